@@ -1,0 +1,35 @@
+// The catalogue's data file: a 16-byte header, then `count` record images of 2568 bytes.
+#ifndef KORVALITH_DATA_FILE_H
+#define KORVALITH_DATA_FILE_H
+
+#include "catalogue.h"
+
+#define DATA_FILE_NAME_MAX 256
+
+struct CatalogueFileHeader {
+  char tag[8];    // "[QZT]", NUL, two zero bytes
+  float version;  // 1.0: bytes 00 00 80 3F
+  int count;      // number of record images that follow
+};
+
+static_assert(sizeof(CatalogueFileHeader) == 16, "the data file header is 16 bytes");
+static_assert(sizeof(float) == 4, "the header holds a single-precision version");
+
+// Name of the data file, handed to the file functions unchanged (relative to the current
+// folder unless it says otherwise). At most 255 characters.
+extern char dataFileName[DATA_FILE_NAME_MAX];
+
+// Fills catalogue and recordCount from the file named by dataFileName; expects a cleared
+// catalogue and recordCount 0. Damaged files are taken as far as they are sound: at most
+// MAX_CDS records, only records read whole, every text terminated within its 256 bytes.
+// Returns 1 when the file was read or no such file exists, 0 when a file of that name
+// exists but could not be read (it must then not be replaced unread).
+int LoadCatalogue(void);
+
+// Writes catalogue and recordCount to the file named by dataFileName without ever leaving a
+// damaged file: the new file is written beside the old one, flushed to disk, then put in its
+// place in one step. Returns 1 on success; 0 when any step failed, in which case the old
+// file is left as it was and no temporary file remains.
+int SaveCatalogue(void);
+
+#endif

@@ -1,0 +1,40 @@
+// The file calls of the catalogue's data file, gathered in one place so that a test can make
+// any one of them fail on demand (a full disk, a file that cannot be created or replaced).
+// Outside tests no fault is ever armed and each call is the plain platform call.
+#ifndef KORVALITH_FILE_OPS_H
+#define KORVALITH_FILE_OPS_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+enum FileStep {
+  FILE_STEP_OPEN,
+  FILE_STEP_WRITE,
+  FILE_STEP_FLUSH,
+  FILE_STEP_CLOSE,
+  FILE_STEP_REPLACE,
+  FILE_STEP_COUNT
+};
+
+// Makes the call of `step` that follows `successes` successful ones fail, once.
+// A failing write stores only part of its bytes, as on a disk that fills up.
+void FailFileStepAfter(enum FileStep step, int successes);
+void ClearFileFaults(void);
+
+// fopen; NULL on failure.
+FILE *FileOpen(const char *path, const char *mode);
+// fwrite of size bytes; returns the number of bytes written.
+size_t FileWrite(const void *data, size_t size, FILE *stream);
+// Pushes the stream's bytes to the disk itself, not only to the system; 1 on success.
+int FileFlushToDisk(FILE *stream);
+// fclose; 1 on success. The stream is closed in every case.
+int FileClose(FILE *stream);
+// Puts the file `from` in the place of `to` in one step, replacing it; 1 on success.
+// Tries again for a short while when another program briefly holds the target open.
+int FileReplace(const char *from, const char *to);
+// Removes a file; 1 on success.
+int FileRemove(const char *path);
+// 1 when something (a file or a folder) exists under that name.
+int FileExists(const char *path);
+
+#endif

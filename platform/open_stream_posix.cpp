@@ -1,0 +1,99 @@
+// Text streams with the Windows meaning, built on glibc's custom streams.
+#include "platform.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+
+namespace {
+
+// Ctrl-Z ends a text stream for the Windows C run-time; doing the same here keeps both
+// builds reading the same tables from the same bytes.
+const int kTextEnd = 0x1A;
+
+struct TextStream {
+  FILE *raw;
+  int ended;
+};
+
+ssize_t ReadText(void *cookie, char *buffer, size_t size) {
+  TextStream *stream = static_cast<TextStream *>(cookie);
+  size_t taken = 0;
+  while (taken < size && !stream->ended) {
+    int c = getc(stream->raw);
+    if (c == EOF) break;
+    if (c == kTextEnd) {
+      stream->ended = 1;
+      break;
+    }
+    if (c == '\r') {
+      int next = getc(stream->raw);
+      if (next == '\n') {
+        c = '\n';
+      } else if (next != EOF) {
+        ungetc(next, stream->raw);
+      }
+    }
+    buffer[taken++] = (char)c;
+  }
+  if (taken == 0 && ferror(stream->raw)) return -1;
+  return (ssize_t)taken;
+}
+
+ssize_t WriteText(void *cookie, const char *buffer, size_t size) {
+  TextStream *stream = static_cast<TextStream *>(cookie);
+  for (size_t i = 0; i < size; i++) {
+    if (buffer[i] == '\n' && putc('\r', stream->raw) == EOF) return i == 0 ? -1 : (ssize_t)i;
+    if (putc(buffer[i], stream->raw) == EOF) return i == 0 ? -1 : (ssize_t)i;
+  }
+  // Pass the bytes on now, so that a full disk shows up as a failed write of this stream.
+  if (fflush(stream->raw) != 0) return -1;
+  return (ssize_t)size;
+}
+
+int SeekText(void *cookie, off64_t *position, int whence) {
+  TextStream *stream = static_cast<TextStream *>(cookie);
+  if (fseeko(stream->raw, (off_t)*position, whence) != 0) return -1;
+  stream->ended = 0;
+  *position = (off64_t)ftello(stream->raw);
+  return 0;
+}
+
+int CloseText(void *cookie) {
+  TextStream *stream = static_cast<TextStream *>(cookie);
+  int result = fclose(stream->raw);
+  free(stream);
+  return result == 0 ? 0 : -1;
+}
+
+// The mode without its "t", as the C library here understands it.
+void RawMode(const char *mode, char *raw, size_t size) {
+  size_t length = 0;
+  for (const char *p = mode; *p != '\0' && length + 1 < size; p++) {
+    if (*p != 't') raw[length++] = *p;
+  }
+  raw[length] = '\0';
+}
+
+}  // namespace
+
+FILE *OpenStream(const char *path, const char *mode) {
+  if (strchr(mode, 't') == NULL) return fopen(path, mode);
+  char raw[16];
+  RawMode(mode, raw, sizeof raw);
+  TextStream *stream = static_cast<TextStream *>(malloc(sizeof(TextStream)));
+  if (stream == NULL) return NULL;
+  stream->raw = fopen(path, raw);
+  stream->ended = 0;
+  if (stream->raw == NULL) {
+    free(stream);
+    return NULL;
+  }
+  cookie_io_functions_t functions = {ReadText, WriteText, SeekText, CloseText};
+  FILE *text = fopencookie(stream, raw, functions);
+  if (text == NULL) {
+    fclose(stream->raw);
+    free(stream);
+  }
+  return text;
+}

@@ -1,0 +1,29 @@
+// The few platform services that the INI component and the catalogue need.
+//
+// On Windows these are the real Win32 calls and the C run-time's own streams. On other
+// systems (the native build, where the sanitizers and fuzzers run) this layer stands in for
+// them so that both builds read and write the same bytes.
+#ifndef KORVALITH_PLATFORM_H
+#define KORVALITH_PLATFORM_H
+
+#include <stdio.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <commdlg.h>
+#else
+// Copies src, terminator included, into dst; returns dst.
+char *lstrcpyA(char *dst, const char *src);
+// Removes the file; non-zero on success, 0 when it is missing, a folder or cannot be removed.
+int DeleteFileA(const char *path);
+// Puts the last component of path (after the last '/' or '\\') into title.
+// Returns 0 on success, the size needed when size is too small, -1 for an empty name.
+short GetFileTitleA(const char *path, char *title, unsigned short size);
+#endif
+
+// fopen with the meaning that the modes have on Windows: with "t" in the mode the stream is
+// a text stream, on which a CR LF pair reads as one LF and every LF written becomes CR LF.
+// Without "t" (or with "b") the bytes pass unchanged.
+FILE *OpenStream(const char *path, const char *mode);
+
+#endif

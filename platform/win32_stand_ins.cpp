@@ -1,0 +1,26 @@
+// Stand-ins for the Win32 calls of the INI component, for builds off Windows.
+#include "platform.h"
+
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+char *lstrcpyA(char *dst, const char *src) { return strcpy(dst, src); }
+
+int DeleteFileA(const char *path) {
+  struct stat info;
+  if (path == NULL || stat(path, &info) != 0 || S_ISDIR(info.st_mode)) return 0;
+  return unlink(path) == 0;
+}
+
+short GetFileTitleA(const char *path, char *title, unsigned short size) {
+  const char *name = path;
+  for (const char *p = path; *p != '\0'; p++) {
+    if (*p == '/' || *p == '\\') name = p + 1;
+  }
+  size_t length = strlen(name);
+  if (length == 0) return -1;
+  if (length + 1 > size) return (short)(length + 1);
+  memcpy(title, name, length + 1);
+  return 0;
+}

@@ -1,0 +1,67 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string UniqueName() {
+  static std::atomic<unsigned> counter{0};
+  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::ostringstream name;
+  name << "korvalith-test-" << std::hex << ticks << "-" << counter++;
+  return name.str();
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+  previous_ = fs::current_path().string();
+  fs::path folder = fs::temp_directory_path() / UniqueName();
+  if (!fs::create_directory(folder)) throw std::runtime_error("cannot make a scratch folder");
+  path_ = folder.string();
+  fs::current_path(folder);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::current_path(previous_, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+std::string ReadFileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool WriteFileBytes(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), (std::streamsize)bytes.size());
+  return (bool)out;
+}
+
+bool PathExists(const std::string &path) {
+  std::error_code ignored;
+  return fs::exists(path, ignored);
+}
+
+std::string ListCurrentFolder() {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(fs::current_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const auto &name : names) listing += (listing.empty() ? "" : " ") + name;
+  return listing;
+}

@@ -1,0 +1,30 @@
+// Helpers shared by the unit tests of both builds.
+#ifndef KORVALITH_TEST_SUPPORT_H
+#define KORVALITH_TEST_SUPPORT_H
+
+#include <string>
+
+// A fresh, empty folder that is the current folder for the life of the object (the program's
+// files are relative to the current folder); removed with its contents afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder &) = delete;
+  ScratchFolder &operator=(const ScratchFolder &) = delete;
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::string &path);
+// Writes the bytes unchanged (binary); true on success.
+bool WriteFileBytes(const std::string &path, const std::string &bytes);
+bool PathExists(const std::string &path);
+// The names in the current folder, sorted.
+std::string ListCurrentFolder();
+
+#endif
