@@ -1,1 +1,121 @@
-#include "catalogue.h"
+#include "data_file.h"
+
+#include <string.h>
+
+#include "file_ops.h"
+#include "record_texts.h"
+
+char dataFileName[DATA_FILE_NAME_MAX];
+
+namespace {
+
+const char fileTag[8] = "[QZT]";
+const float fileVersion = 1.0f;
+const char temporarySuffix[] = ".tmp";
+
+// The new file is written under this name beside the old one, then put in its place.
+char temporaryFileName[DATA_FILE_NAME_MAX + sizeof temporarySuffix - 1];
+
+int DataFileNameIsTerminated(void) {
+  return memchr(dataFileName, '\0', DATA_FILE_NAME_MAX) != NULL;
+}
+
+int MakeTemporaryFileName(void) {
+  if (!DataFileNameIsTerminated() || dataFileName[0] == '\0') return 0;
+  strcpy(temporaryFileName, dataFileName);
+  strcat(temporaryFileName, temporarySuffix);
+  return 1;
+}
+
+// The file's count is not trusted: a damaged file may announce any number.
+int RecordsToTake(int count) {
+  if (count < 0) return 0;
+  if (count > MAX_CDS) return MAX_CDS;
+  return count;
+}
+
+// A damaged file may hold texts without a terminator; none may run past its 256 bytes.
+void TerminateTexts(CdRecord *record) {
+  for (int i = 0; i < CD_TEXT_COUNT; i++) RecordText(record, i)[CD_TEXT_MAX - 1] = '\0';
+}
+
+// Takes the records that the file holds whole into the front of the table. Returns 0 on a
+// read error (as opposed to the file ending early, which only ends the reading).
+int ReadRecords(FILE *stream) {
+  CatalogueFileHeader header;
+  if (fread(&header, sizeof header, 1, stream) != 1) return !ferror(stream);
+  int wanted = RecordsToTake(header.count);
+  for (int i = 0; i < wanted; i++) {
+    CdRecord record;
+    if (fread(&record, sizeof record, 1, stream) != 1) return !ferror(stream);
+    TerminateTexts(&record);
+    record.used = 1;
+    catalogue.slots[i] = record;
+    recordCount = i + 1;
+  }
+  return 1;
+}
+
+// Slots beyond MAX_CDS do not exist, whatever recordCount says.
+int SlotsToSave(void) { return RecordsToTake(recordCount); }
+
+// The header's count must agree with the images that follow it even if the records in use
+// did not fill the front of the table, so it is counted, not taken from recordCount.
+int CountRecordsToSave(void) {
+  int count = 0;
+  for (int i = 0; i < SlotsToSave(); i++) count += catalogue.slots[i].used == 1;
+  return count;
+}
+
+int WriteHeader(FILE *stream) {
+  CatalogueFileHeader header;
+  memcpy(header.tag, fileTag, sizeof header.tag);
+  header.version = fileVersion;
+  header.count = CountRecordsToSave();
+  return FileWrite(&header, sizeof header, stream) == sizeof header;
+}
+
+int WriteRecords(FILE *stream) {
+  for (int i = 0; i < SlotsToSave(); i++) {
+    const CdRecord *record = &catalogue.slots[i];
+    if (record->used != 1) continue;
+    if (FileWrite(record, sizeof *record, stream) != sizeof *record) return 0;
+  }
+  return 1;
+}
+
+// Writes the whole file and makes sure it reached the disk; the stream is closed either way.
+int WriteDataFile(FILE *stream) {
+  int written = WriteHeader(stream) && WriteRecords(stream) && FileFlushToDisk(stream);
+  int closed = FileClose(stream);
+  return written && closed;
+}
+
+}  // namespace
+
+int LoadCatalogue(void) {
+  ClearCatalogue(&catalogue);
+  recordCount = 0;
+  // A name that is not a string names no file, but nothing shows that none exists either.
+  if (!DataFileNameIsTerminated()) return 0;
+  FILE *stream = FileOpen(dataFileName, "rb");
+  if (stream == NULL) return !FileExists(dataFileName);
+  int read = ReadRecords(stream);
+  FileClose(stream);
+  if (!read) {
+    ClearCatalogue(&catalogue);
+    recordCount = 0;
+  }
+  return read;
+}
+
+// The old file stays as it was until the new one is complete on disk: a full disk or any
+// other failure part-way must not cost the user the catalogue saved last time.
+int SaveCatalogue(void) {
+  if (!MakeTemporaryFileName()) return 0;
+  FILE *stream = FileOpen(temporaryFileName, "wb");
+  if (stream == NULL) return 0;
+  if (WriteDataFile(stream) && FileReplace(temporaryFileName, dataFileName)) return 1;
+  FileRemove(temporaryFileName);
+  return 0;
+}

@@ -1,0 +1,37 @@
+// The settings file "QZT.ini" in the current folder: where the main window stood and the name
+// of the catalogue data file. Read once at start-up, before the main window exists; written
+// anew once at exit, while it still exists. Windows build only.
+#ifndef KORVALITH_SETTINGS_H
+#define KORVALITH_SETTINGS_H
+
+#include <windows.h>
+
+#define SETTINGS_FILE_NAME "QZT.ini"
+#define DEFAULT_DATA_FILE_NAME "QZT.cdd"
+#define FORMAT_BUFFER_MAX 256
+
+// The main window's top-left corner in screen pixels, as read at start-up.
+extern int posX;
+extern int posY;
+// The main window, created by the shell; SaveSettings asks it for its position.
+extern HWND mainWindow;
+// Scratch text for the window coordinates that SaveSettings writes.
+extern char formatBuffer[FORMAT_BUFFER_MAX];
+// 1 when a data file of that name exists but could not be read at start-up: this run's
+// catalogue must then never replace it.
+extern int dataFileUnread;
+
+// With a settings file: PosX, PosY and DataCD from it (keys matched whole and case-sensitive,
+// wherever they stand; 0 for a missing position). Without one (first start): the window
+// centred on the primary screen. Then the data file is read in both cases.
+// A DataCD value that does not fit the 255 characters of dataFileName is refused, and an
+// empty or missing one means "QZT.cdd", so the file read is the file the exit save writes.
+// Sets dataFileUnread when the data file exists but could not be read. Returns 1.
+int LoadStartupData(void);
+
+// Deletes "QZT.ini" and writes it anew: a four-line comment banner, then PosX and PosY (the
+// window's outer top-left corner; for a minimised window, the corner it has when restored) and
+// DataCD (dataFileName, or "QZT.cdd" when empty). Returns 1.
+int SaveSettings(void);
+
+#endif

@@ -1,0 +1,141 @@
+#include "catalogue_fixture.h"
+
+#include <string.h>
+
+#include <sstream>
+
+namespace {
+
+const char *const textNames[10] = {"name",         "description", "capacity",     "brand",
+                                   "type",         "contents",    "borrowerName", "lenderName",
+                                   "dateBorrowed", "dateLent"};
+const int textOffsets[10] = {8, 264, 520, 776, 1032, 1288, 1544, 1800, 2056, 2312};
+
+char *TextField(CdRecord *record, int index) {
+  return reinterpret_cast<char *>(record) + textOffsets[index];
+}
+
+const char *TextField(const CdRecord *record, int index) {
+  return reinterpret_cast<const char *>(record) + textOffsets[index];
+}
+
+void PutText(char *field, const std::string &text, char filler) {
+  memset(field, filler, CD_TEXT_MAX);
+  size_t length = text.size() < CD_TEXT_MAX ? text.size() : CD_TEXT_MAX;
+  memcpy(field, text.data(), length);
+  if (length < CD_TEXT_MAX) field[length] = '\0';
+}
+
+std::string FieldAt(size_t offset) {
+  if (offset < 4) return "used";
+  if (offset < 8) return "notMine";
+  int index = (int)((offset - 8) / CD_TEXT_MAX);
+  std::ostringstream where;
+  where << textNames[index] << " byte " << (offset - 8) % CD_TEXT_MAX;
+  return where.str();
+}
+
+}  // namespace
+
+RecordTextValues TextsFor(const std::string &seed) {
+  RecordTextValues texts;
+  for (int i = 0; i < 10; i++) texts[i] = seed + " " + textNames[i];
+  return texts;
+}
+
+RecordTextValues SameText(const std::string &text) {
+  RecordTextValues texts;
+  texts.fill(text);
+  return texts;
+}
+
+CdRecord MakeRecord(int used, int notMine, const RecordTextValues &texts, char filler) {
+  CdRecord record;
+  memset(&record, filler, sizeof record);
+  record.used = used;
+  record.notMine = notMine;
+  for (int i = 0; i < 10; i++) PutText(TextField(&record, i), texts[i], filler);
+  return record;
+}
+
+CdRecord AsLoaded(CdRecord record) {
+  record.used = 1;
+  for (int i = 0; i < 10; i++) TextField(&record, i)[CD_TEXT_MAX - 1] = '\0';
+  return record;
+}
+
+std::string Int32Bytes(int32_t value) {
+  uint32_t bits = (uint32_t)value;
+  std::string bytes;
+  for (int i = 0; i < 4; i++) bytes += (char)((bits >> (8 * i)) & 0xff);
+  return bytes;
+}
+
+std::string HeaderBytes(int32_t count, const std::string &tag, const std::string &version) {
+  return tag + version + Int32Bytes(count);
+}
+
+std::string ImageBytes(int32_t used, int32_t notMine, const RecordTextValues &texts, char filler) {
+  std::string image = Int32Bytes(used) + Int32Bytes(notMine);
+  for (int i = 0; i < 10; i++) {
+    std::string field = texts[i].substr(0, CD_TEXT_MAX);
+    if (field.size() < CD_TEXT_MAX) field += '\0';
+    field.resize(CD_TEXT_MAX, filler);
+    image += field;
+  }
+  return image;
+}
+
+std::string RawBytes(const CdRecord &record) {
+  return std::string(reinterpret_cast<const char *>(&record), sizeof record);
+}
+
+std::string RecordDifference(const CdRecord &actual, const CdRecord &expected) {
+  const unsigned char *a = reinterpret_cast<const unsigned char *>(&actual);
+  const unsigned char *b = reinterpret_cast<const unsigned char *>(&expected);
+  for (size_t offset = 0; offset < sizeof(CdRecord); offset++) {
+    if (a[offset] == b[offset]) continue;
+    std::ostringstream message;
+    message << "differs at " << FieldAt(offset) << ": " << (int)a[offset] << " instead of "
+            << (int)b[offset];
+    return message.str();
+  }
+  return "";
+}
+
+std::string ContentDifference(const CdRecord &actual, const CdRecord &expected) {
+  std::ostringstream message;
+  if (actual.used != expected.used) message << "used " << actual.used << "; ";
+  if (actual.notMine != expected.notMine) message << "notMine " << actual.notMine << "; ";
+  for (int i = 0; i < 10; i++) {
+    const char *a = TextField(&actual, i);
+    const char *b = TextField(&expected, i);
+    if (strncmp(a, b, CD_TEXT_MAX) != 0) {
+      message << textNames[i] << " \"" << std::string(a, strnlen(a, CD_TEXT_MAX)) << "\"; ";
+    }
+  }
+  return message.str();
+}
+
+std::string FreeSlotProblem(int index) {
+  CdRecord *slot = &catalogue.slots[index];
+  std::ostringstream problem;
+  if (slot->used != 0) problem << "used " << slot->used << "; ";
+  if (slot->notMine != 0) problem << "notMine " << slot->notMine << "; ";
+  for (int i = 0; i < 10; i++) {
+    if (TextField(slot, i)[0] != '\0') problem << textNames[i] << " not empty; ";
+  }
+  return problem.str();
+}
+
+void StoreRecords(const std::vector<CdRecord> &records) {
+  ClearCatalogue(&catalogue);
+  for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
+  recordCount = (int)records.size();
+}
+
+void FillWithJunk(void) {
+  memset(&catalogue, 'j', sizeof catalogue);
+  for (int i = 0; i < MAX_CDS; i++) catalogue.slots[i].used = 1;
+  recordCount = MAX_CDS;
+}

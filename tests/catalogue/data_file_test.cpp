@@ -1,0 +1,289 @@
+// The data file: what a save writes byte for byte, what a load makes of sound and damaged
+// files, and what LoadCatalogue reports.
+#include "data_file.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <string.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "catalogue_fixture.h"
+#include "file_ops.h"
+#include "test_support.h"
+
+namespace {
+
+const size_t headerSize = 16;
+const size_t imageSize = 2568;
+
+void UseDataFile(const char *name) { strcpy(dataFileName, name); }
+
+// Loads as the start-up does: from a cleared table.
+int LoadFromClearedTable(void) {
+  ClearCatalogue(&catalogue);
+  recordCount = 0;
+  return LoadCatalogue();
+}
+
+void ExpectCatalogueHolds(const std::vector<CdRecord> &expected) {
+  ASSERT_EQ(recordCount, (int)expected.size());
+  for (size_t i = 0; i < expected.size(); i++) {
+    ASSERT_EQ(RecordDifference(catalogue.slots[i], expected[i]), "") << "slot " << i;
+  }
+  for (int i = (int)expected.size(); i < MAX_CDS; i++) {
+    ASSERT_EQ(FreeSlotProblem(i), "") << "slot " << i;
+  }
+}
+
+// Records that exercise the file: notMine 0, 1 and 7, texts of 255 characters, empty texts,
+// French text and bytes after the terminators that differ from record to record.
+std::vector<CdRecord> VariedRecords(int count) {
+  const int notMineValues[3] = {0, 1, 7};
+  std::vector<CdRecord> records;
+  for (int i = 0; i < count; i++) {
+    RecordTextValues texts = TextsFor("cd" + std::to_string(i));
+    if (i % 4 == 1) texts = SameText(std::string(255, (char)('A' + i % 26)));
+    if (i % 4 == 2) texts[1] = "";
+    if (i % 4 == 3) texts[0] = "\xc9t\xe9 \xe0 No\xebl";
+    CdRecord record = MakeRecord(1, notMineValues[i % 3], texts, (char)(0x41 + i % 50));
+    records.push_back(AsLoaded(record));
+  }
+  return records;
+}
+
+TEST(SaveCatalogue, SavedRecordsLoadBackWholeInTheirSlots) {
+  const int counts[] = {0, 1, 3, 4, MAX_CDS};
+  for (int count : counts) {
+    SCOPED_TRACE("records: " + std::to_string(count));
+    ScratchFolder folder;
+    UseDataFile("QZT.cdd");
+    std::vector<CdRecord> records = VariedRecords(count);
+    StoreRecords(records);
+
+    ASSERT_EQ(SaveCatalogue(), 1);
+    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
+    EXPECT_EQ(ReadFileBytes("QZT.cdd").size(), headerSize + imageSize * count);
+
+    FillWithJunk();
+    ASSERT_EQ(LoadFromClearedTable(), 1);
+    ExpectCatalogueHolds(records);
+  }
+}
+
+TEST(SaveCatalogue, WritesTheHeaderAndEachImageFieldByField) {
+  ScratchFolder folder;
+  UseDataFile("QZT.cdd");
+  RecordTextValues own = TextsFor("own");
+  RecordTextValues lent = TextsFor("lent");
+  lent[2] = std::string(255, 'c');
+  StoreRecords({MakeRecord(1, 0, own, '\x5a'), MakeRecord(1, 1, lent, '\x00')});
+
+  ASSERT_EQ(SaveCatalogue(), 1);
+
+  std::string expected = std::string("[QZT]\0\0\0", 8) + std::string("\x00\x00\x80\x3f", 4) +
+                         std::string("\x02\x00\x00\x00", 4) + ImageBytes(1, 0, own, '\x5a') +
+                         ImageBytes(1, 1, lent, '\x00');
+  std::string actual = ReadFileBytes("QZT.cdd");
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t offset = 0; offset < expected.size(); offset++) {
+    ASSERT_EQ((int)(unsigned char)actual[offset], (int)(unsigned char)expected[offset])
+        << "file offset " << offset;
+  }
+  EXPECT_EQ(actual.substr(headerSize + 8, 9), std::string("own name\0", 9))
+      << "first image's name at offset 8";
+  EXPECT_EQ(actual.substr(headerSize + imageSize + 2312, 14), std::string("lent dateLent\0", 14))
+      << "second image's dateLent at offset 2312";
+}
+
+TEST(SaveCatalogue, EmptyCatalogueIsTheSixteenByteHeaderAlone) {
+  ScratchFolder folder;
+  UseDataFile("QZT.cdd");
+  StoreRecords({});
+  ASSERT_EQ(SaveCatalogue(), 1);
+  EXPECT_EQ(ReadFileBytes("QZT.cdd"), std::string("[QZT]\0\0\0\0\0\x80\x3f\0\0\0\0", 16));
+}
+
+// The records in use should fill the front of the table; if they ever do not, the file must
+// still say exactly how many images it holds, and hold no slot beyond the table.
+TEST(SaveCatalogue, HeaderCountAlwaysAgreesWithTheImagesWritten) {
+  CdRecord a = MakeRecord(1, 0, TextsFor("a"));
+  CdRecord b = MakeRecord(1, 1, TextsFor("b"));
+  CdRecord freed = MakeRecord(0, 0, TextsFor("freed"));
+  CdRecord odd = MakeRecord(7, 0, TextsFor("odd"));
+  struct Case {
+    const char *label;
+    std::vector<CdRecord> slots;
+    int recordCount;
+    std::vector<CdRecord> written;
+  } cases[] = {
+      {"sound table", {a, b}, 2, {a, b}},
+      {"gap inside the counted slots", {a, freed, b}, 3, {a, b}},
+      {"used other than 1 is not a record", {a, odd, b}, 3, {a, b}},
+      {"record beyond recordCount", {a, b}, 1, {a}},
+      {"negative recordCount", {a, b}, -1, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    UseDataFile("QZT.cdd");
+    StoreRecords(c.slots);
+    recordCount = c.recordCount;
+
+    ASSERT_EQ(SaveCatalogue(), 1);
+
+    std::string expected = HeaderBytes((int32_t)c.written.size());
+    for (const CdRecord &record : c.written) expected += RawBytes(record);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == expected);
+  }
+}
+
+TEST(SaveCatalogue, RecordCountAboveTheTableSavesTheTableOnly) {
+  ScratchFolder folder;
+  UseDataFile("QZT.cdd");
+  std::vector<CdRecord> records = VariedRecords(MAX_CDS);
+  StoreRecords(records);
+  recordCount = MAX_CDS + 5;
+  ASSERT_EQ(SaveCatalogue(), 1);
+  std::string bytes = ReadFileBytes("QZT.cdd");
+  ASSERT_EQ(bytes.size(), headerSize + imageSize * MAX_CDS);
+  EXPECT_EQ(bytes.substr(12, 4), Int32Bytes(MAX_CDS));
+}
+
+TEST(SaveCatalogue, ReplacesTheOldFileAndAStaleTemporary) {
+  ScratchFolder folder;
+  UseDataFile("QZT.cdd");
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", "old catalogue"));
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd.tmp", "left by an interrupted save"));
+  CdRecord record = MakeRecord(1, 0, TextsFor("new"));
+  StoreRecords({record});
+
+  ASSERT_EQ(SaveCatalogue(), 1);
+
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(1) + RawBytes(record));
+}
+
+TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {
+  RecordTextValues textsA = TextsFor("a");
+  RecordTextValues textsB = TextsFor("b");
+  std::string imageA = ImageBytes(1, 0, textsA, '\x11');
+  std::string imageB = ImageBytes(1, 1, textsB, '\x22');
+  CdRecord a = AsLoaded(MakeRecord(1, 0, textsA, '\x11'));
+  CdRecord b = AsLoaded(MakeRecord(1, 1, textsB, '\x22'));
+  std::string header2 = HeaderBytes(2);
+  std::string allFf(imageSize, '\xff');
+  CdRecord ffRecord = AsLoaded(MakeRecord(-1, -1, SameText(std::string(256, '\xff')), '\xff'));
+  CdRecord noNul = MakeRecord(1, 5, SameText(std::string(255, 'T')));
+
+  std::string images301;
+  std::vector<CdRecord> first300;
+  for (int i = 0; i <= MAX_CDS; i++) {
+    RecordTextValues texts = TextsFor("n" + std::to_string(i));
+    images301 += ImageBytes(1, i % 2, texts);
+    if (i < MAX_CDS) first300.push_back(AsLoaded(MakeRecord(1, i % 2, texts)));
+  }
+
+  struct Case {
+    const char *label;
+    std::string bytes;
+    std::vector<CdRecord> expected;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"ends inside the tag", header2.substr(0, 5), {}},
+      {"ends inside the count", header2.substr(0, 15), {}},
+      {"count 0", HeaderBytes(0), {}},
+      {"count 1, no image", HeaderBytes(1), {}},
+      {"count 1, image of 1 byte", HeaderBytes(1) + imageA.substr(0, 1), {}},
+      {"count 1, image one byte short", HeaderBytes(1) + imageA.substr(0, imageSize - 1), {}},
+      {"count 2, second image cut", header2 + imageA + imageB.substr(0, 1000), {a}},
+      {"count 2, both images", header2 + imageA + imageB, {a, b}},
+      {"bytes after the last image", HeaderBytes(1) + imageA + "trailing", {a}},
+      {"image after the last one", HeaderBytes(1) + imageA + imageB, {a}},
+      {"count 0 before images", HeaderBytes(0) + imageA + imageB, {}},
+      {"count -1", HeaderBytes(-1) + imageA + imageB, {}},
+      {"count INT_MIN", HeaderBytes(INT_MIN) + imageA, {}},
+      {"count INT_MAX, two images", HeaderBytes(INT_MAX) + imageA + imageB, {a, b}},
+      {"count 300, 300 images", HeaderBytes(MAX_CDS) + images301.substr(0, imageSize * MAX_CDS),
+       first300},
+      {"count 301, 301 images", HeaderBytes(MAX_CDS + 1) + images301, first300},
+      {"count 301, two images", HeaderBytes(MAX_CDS + 1) + imageA + imageB, {a, b}},
+      {"other tag", HeaderBytes(2, "NOT QZT!") + imageA + imageB, {a, b}},
+      {"other version",
+       HeaderBytes(1, std::string("[QZT]\0\0\0", 8), std::string("\x00\x00\x00\x40", 4)) + imageA,
+       {a}},
+      {"version not a number",
+       HeaderBytes(1, std::string("[QZT]\0\0\0", 8), "\xff\xff\xff\xff") + imageA,
+       {a}},
+      {"used 0 in the image", HeaderBytes(1) + ImageBytes(0, 0, textsA, '\x11'), {a}},
+      {"used 7 in the image", HeaderBytes(1) + ImageBytes(7, 1, textsB, '\x22'), {b}},
+      {"notMine 7 taken unchanged",
+       HeaderBytes(1) + ImageBytes(1, 7, textsA),
+       {AsLoaded(MakeRecord(1, 7, textsA))}},
+      {"texts without terminator",
+       HeaderBytes(1) + ImageBytes(1, 5, SameText(std::string(256, 'T'))),
+       {noNul}},
+      {"0xff everywhere", std::string(headerSize + 2 * imageSize, '\xff'), {}},
+      {"0xff images", header2 + allFf + allFf, {ffRecord, ffRecord}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    UseDataFile("QZT.cdd");
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    EXPECT_EQ(LoadFromClearedTable(), 1);
+    ExpectCatalogueHolds(c.expected);
+  }
+}
+
+TEST(LoadCatalogue, StartsFromAnEmptyTableWhateverItHeld) {
+  ScratchFolder folder;
+  UseDataFile("QZT.cdd");
+  RecordTextValues texts = TextsFor("only");
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", HeaderBytes(1) + ImageBytes(1, 1, texts)));
+  FillWithJunk();
+  EXPECT_EQ(LoadCatalogue(), 1);
+  ExpectCatalogueHolds({AsLoaded(MakeRecord(1, 1, texts))});
+}
+
+// 0 means a file is there that was not read, which the exit save must then not replace.
+TEST(LoadCatalogue, ReportsWhetherAFileOfThatNameWasLeftUnread) {
+  struct Case {
+    const char *label;
+    const char *name;
+    bool makeFile;
+    bool makeFolder;
+    bool refuseOpen;
+    int expected;
+  } cases[] = {
+      {"no such file", "QZT.cdd", false, false, false, 1},
+      {"empty name", "", false, false, false, 1},
+      {"sound file", "QZT.cdd", true, false, false, 1},
+      {"a folder of that name", "QZT.cdd", false, true, false, 0},
+      {"a file that cannot be opened", "QZT.cdd", true, false, true, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    UseDataFile(c.name);
+    if (c.makeFile) {
+      ASSERT_TRUE(WriteFileBytes(c.name, HeaderBytes(1) + ImageBytes(1, 0, TextsFor("x"))));
+    }
+    if (c.makeFolder) {
+      ASSERT_TRUE(std::filesystem::create_directory(c.name));
+    }
+    if (c.refuseOpen) FailFileStepAfter(FILE_STEP_OPEN, 0);
+    FillWithJunk();
+
+    EXPECT_EQ(LoadCatalogue(), c.expected);
+    ClearFileFaults();
+
+    EXPECT_EQ(recordCount, c.makeFile && c.expected == 1 ? 1 : 0);
+    for (int i = recordCount; i < MAX_CDS; i++) ASSERT_EQ(FreeSlotProblem(i), "") << "slot " << i;
+  }
+}
+
+}  // namespace

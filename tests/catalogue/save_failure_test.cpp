@@ -1,0 +1,163 @@
+// A save that fails at any step must leave the file of the last good save exactly as it was,
+// and no temporary file beside it.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <errno.h>
+#include <sys/mount.h>
+#endif
+
+#include "catalogue.h"
+#include "catalogue_fixture.h"
+#include "data_file.h"
+#include "file_ops.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<CdRecord> NumberedRecords(int count) {
+  std::vector<CdRecord> records;
+  for (int i = 0; i < count; i++) {
+    records.push_back(MakeRecord(1, i % 2, TextsFor("cd" + std::to_string(i))));
+  }
+  return records;
+}
+
+std::string FileOf(const std::vector<CdRecord> &records) {
+  std::string bytes = HeaderBytes((int32_t)records.size());
+  for (const CdRecord &record : records) bytes += RawBytes(record);
+  return bytes;
+}
+
+TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
+  // Three records: the header is write 0, the images are writes 1 to 3.
+  struct Case {
+    const char *label;
+    FileStep step;
+    int successes;
+  } cases[] = {
+      {"temporary cannot be created", FILE_STEP_OPEN, 0},
+      {"header write short", FILE_STEP_WRITE, 0},
+      {"first image write short", FILE_STEP_WRITE, 1},
+      {"last image write short", FILE_STEP_WRITE, 3},
+      {"flush to disk fails", FILE_STEP_FLUSH, 0},
+      {"close fails", FILE_STEP_CLOSE, 0},
+      {"replacement fails", FILE_STEP_REPLACE, 0},
+  };
+  const std::string oldFile = FileOf(NumberedRecords(2));
+  for (const Case &c : cases) {
+    for (bool oldFileThere : {true, false}) {
+      SCOPED_TRACE(std::string(c.label) + (oldFileThere ? ", old file there" : ", no old file"));
+      ScratchFolder folder;
+      strcpy(dataFileName, "QZT.cdd");
+      if (oldFileThere) {
+        ASSERT_TRUE(WriteFileBytes("QZT.cdd", oldFile));
+      }
+      StoreRecords(NumberedRecords(3));
+      FailFileStepAfter(c.step, c.successes);
+
+      int saved = SaveCatalogue();
+      ClearFileFaults();
+
+      EXPECT_EQ(saved, 0);
+      EXPECT_EQ(ListCurrentFolder(), oldFileThere ? "QZT.cdd" : "");
+      if (oldFileThere) {
+        EXPECT_TRUE(ReadFileBytes("QZT.cdd") == oldFile);
+      }
+    }
+  }
+}
+
+TEST(SaveCatalogue, UnusableNameWritesNothing) {
+  struct Case {
+    const char *label;
+    const char *name;
+    bool folderOfThatName;
+    const char *listing;
+  } cases[] = {
+      {"empty name", "", false, ""},
+      {"name of a folder", "QZT.cdd", true, "QZT.cdd"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    strcpy(dataFileName, c.name);
+    if (c.folderOfThatName) {
+      ASSERT_TRUE(std::filesystem::create_directory(c.name));
+    }
+    StoreRecords(NumberedRecords(1));
+
+    EXPECT_EQ(SaveCatalogue(), 0);
+
+    EXPECT_EQ(ListCurrentFolder(), c.listing);
+    if (c.folderOfThatName) {
+      EXPECT_TRUE(std::filesystem::is_directory(c.name));
+    }
+  }
+}
+
+#ifdef __linux__
+
+// A small file system of its own under the scratch folder, unmounted before the folder goes.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const char *place) : place_(place) {
+    std::filesystem::create_directory(place_);
+    mounted_ = mount("korvalith-test", place_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    error_ = mounted_ ? 0 : errno;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(place_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const char *why() const { return strerror(error_); }
+
+ private:
+  std::string place_;
+  bool mounted_;
+  int error_;
+};
+
+TEST(SaveCatalogue, FullDiskLeavesTheOldFileAndNoTemporary) {
+  struct Case {
+    const char *label;
+    int records;
+    int expected;
+  } cases[] = {
+      {"new catalogue fits beside the old one", 10, 1},
+      {"new catalogue does not fit", MAX_CDS, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    SmallDisk disk("disk");
+    if (!disk.mounted()) {
+      GTEST_SKIP() << "cannot mount a 64 KB tmpfs here (" << disk.why()
+                   << "); a full disk is then shown through the fault seam only";
+    }
+    const std::string oldFile = FileOf(NumberedRecords(2));
+    ASSERT_TRUE(WriteFileBytes("disk/QZT.cdd", oldFile));
+    strcpy(dataFileName, "disk/QZT.cdd");
+    std::vector<CdRecord> records = NumberedRecords(c.records);
+    StoreRecords(records);
+
+    EXPECT_EQ(SaveCatalogue(), c.expected);
+
+    std::error_code ignored;
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator("disk", ignored)) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"QZT.cdd"});
+    EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == (c.expected ? FileOf(records) : oldFile));
+  }
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The in-memory table: clearing it and closing the gap a deleted record leaves.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "catalogue_fixture.h"
+
+namespace {
+
+// A record of its own in every field, so that a text left behind or taken from a neighbour
+// shows; notMine runs through 0, 1 and an unusual 7.
+CdRecord NumberedRecord(int number) {
+  const int notMineValues[3] = {0, 1, 7};
+  return MakeRecord(1, notMineValues[number % 3], TextsFor("cd" + std::to_string(number)));
+}
+
+TEST(ClearCatalogue, FreesAndEmptiesEverySlotAndLeavesTheCountAlone) {
+  FillWithJunk();
+  recordCount = 123;
+  EXPECT_EQ(ClearCatalogue(&catalogue), 1);
+  EXPECT_EQ(recordCount, 123);
+  for (int i = 0; i < MAX_CDS; i++) EXPECT_EQ(FreeSlotProblem(i), "") << "slot " << i;
+}
+
+TEST(CompactCatalogue, MovesTheRecordsInUseToTheFrontInOrderAndWhole) {
+  struct Case {
+    const char *label;
+    int filled;              // slots 0..filled-1 hold NumberedRecord(slot)
+    std::vector<int> freed;  // then these get used = 0 (or another value than 1)
+    int freedUsedValue;
+  } cases[] = {
+      {"record in the middle deleted", 3, {1}, 0},
+      {"first record deleted", 3, {0}, 0},
+      {"last used slot deleted", 3, {2}, 0},
+      {"no gap", 3, {}, 0},
+      {"several gaps", 8, {1, 2, 5, 7}, 0},
+      {"every record deleted", 4, {0, 1, 2, 3}, 0},
+      {"empty table", 0, {}, 0},
+      {"full table, no gap", MAX_CDS, {}, 0},
+      {"full table, slot 150 deleted", MAX_CDS, {150}, 0},
+      {"full table, first and last deleted", MAX_CDS, {0, MAX_CDS - 1}, 0},
+      {"used other than 1 counts as free", 4, {1}, 7},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    FillWithJunk();
+    ClearCatalogue(&catalogue);
+    std::vector<CdRecord> expected;
+    for (int i = 0; i < c.filled; i++) catalogue.slots[i] = NumberedRecord(i);
+    for (int slot : c.freed) catalogue.slots[slot].used = c.freedUsedValue;
+    for (int i = 0; i < c.filled; i++) {
+      if (catalogue.slots[i].used == 1) expected.push_back(NumberedRecord(i));
+    }
+    recordCount = 4242;
+
+    EXPECT_EQ(CompactCatalogue(&catalogue), 1);
+
+    EXPECT_EQ(recordCount, 4242);
+    for (size_t d = 0; d < expected.size(); d++) {
+      ASSERT_EQ(ContentDifference(catalogue.slots[d], expected[d]), "") << "slot " << d;
+    }
+    for (int i = (int)expected.size(); i < MAX_CDS; i++) {
+      ASSERT_EQ(FreeSlotProblem(i), "") << "slot " << i;
+    }
+  }
+}
+
+TEST(CompactCatalogue, CopiesTextsAsStringsAndNeverPastTheirField) {
+  struct Case {
+    const char *label;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"255 characters come whole", std::string(255, 'x'), std::string(255, 'x')},
+      {"empty text", "", ""},
+      {"French text in the ANSI code page", "Musique \xe9t\xe9 \xe0 No\xebl",
+       "Musique \xe9t\xe9 \xe0 No\xebl"},
+      {"a text without terminator is cut to 255", std::string(256, 'y'), std::string(255, 'y')},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ClearCatalogue(&catalogue);
+    catalogue.slots[1] = MakeRecord(1, 0, SameText(c.text), 'z');
+    recordCount = 1;
+
+    CompactCatalogue(&catalogue);
+
+    const CdRecord &moved = catalogue.slots[0];
+    const char *texts[10] = {
+        moved.name,     moved.description,  moved.capacity,   moved.brand,        moved.type,
+        moved.contents, moved.borrowerName, moved.lenderName, moved.dateBorrowed, moved.dateLent};
+    for (int i = 0; i < 10; i++) {
+      ASSERT_NE(memchr(texts[i], '\0', CD_TEXT_MAX), nullptr) << "text " << i;
+      EXPECT_EQ(std::string(texts[i]), c.expected) << "text " << i;
+    }
+    EXPECT_EQ(moved.used, 1);
+    EXPECT_EQ(FreeSlotProblem(1), "");
+  }
+}
+
+}  // namespace
