@@ -1,1 +1,200 @@
+// IniLoad and the scan that turns a whole INI file into the object's tables.
+//
+// The scan reads one character at a time and lets the first character of each construct
+// decide what it is; it knows no syntax error. A construct starts wherever the previous one
+// stopped, which is not always the start of a line.
+#include <limits.h>
+
 #include "ini.h"
+#include "ini_internal.h"
+#include "platform.h"
+
+int iniCurrentChar = 0;
+
+namespace {
+
+// A reading loop takes up to two characters more than a text can hold; those are read and
+// dropped, so the next construct starts after them.
+const int SCAN_TAKE_MAX = INI_TEXT_MAX + 1;
+const int STORED_TEXT_MAX = INI_TEXT_MAX - 1;
+
+int ReadScanChar(IniFile *ini) {
+  iniCurrentChar = getc(ini->file);
+  return iniCurrentChar;
+}
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+
+void BeginText() { iniTextIndex = 0; }
+
+// Takes the current character into text; past the stored length it is counted but dropped.
+void TakeCurrentChar(char *text) {
+  if (iniTextIndex < STORED_TEXT_MAX) text[iniTextIndex] = (char)iniCurrentChar;
+  iniTextIndex++;
+}
+
+void EndText(char *text) {
+  text[iniTextIndex < STORED_TEXT_MAX ? iniTextIndex : STORED_TEXT_MAX] = '\0';
+}
+
+// Reads up to and including the next LF, starting with the current character.
+void SkipRestOfLine(IniFile *ini) {
+  while (iniCurrentChar != '\n' && iniCurrentChar != EOF) ReadScanChar(ini);
+}
+
+void RemoveTrailingBlanks(char *text) {
+  iniTextIndex = 0;
+  while (text[iniTextIndex] != '\0') iniTextIndex++;
+  while (iniTextIndex > 0 && IsBlank((unsigned char)text[iniTextIndex - 1])) {
+    text[--iniTextIndex] = '\0';
+  }
+}
+
+// After ';': the rest of the line, unchanged, is the comment's text.
+void ScanComment(IniFile *ini) {
+  if (ini->commentCount == INI_MAX_ENTRIES) return;
+  IniCommentEntry *entry = &ini->comments[ini->commentCount];
+  entry->used = 1;
+  BeginText();
+  while (iniTextIndex < SCAN_TAKE_MAX && ReadScanChar(ini) != EOF && iniCurrentChar != '\n') {
+    TakeCurrentChar(entry->text);
+  }
+  EndText(entry->text);
+  ini->commentCount++;
+}
+
+// After '[': everything up to ']' is the name, line ends included; the rest of the line
+// after the ']' is dropped.
+void ScanSection(IniFile *ini) {
+  if (ini->sectionCount == INI_MAX_ENTRIES) return;
+  IniSectionEntry *entry = &ini->sections[ini->sectionCount];
+  entry->used = 1;
+  BeginText();
+  while (iniTextIndex < SCAN_TAKE_MAX && ReadScanChar(ini) != EOF && iniCurrentChar != ']') {
+    TakeCurrentChar(entry->name);
+  }
+  EndText(entry->name);
+  SkipRestOfLine(ini);
+  ini->sectionCount++;
+}
+
+// After '/': "/*" runs to the next '/' (so "/*/" is a whole block), "//" to the line end,
+// and any other character is dropped with the '/'. Nothing is stored.
+void ScanSlashComment(IniFile *ini) {
+  ReadScanChar(ini);
+  if (iniCurrentChar == '*') {
+    while (ReadScanChar(ini) != EOF && iniCurrentChar != '/') {
+    }
+  } else if (iniCurrentChar == '/') {
+    SkipRestOfLine(ini);
+  }
+}
+
+bool EndsKeyName(int c) { return c == '=' || c == '\n' || IsBlank(c) || c == EOF; }
+
+bool EndsValue(int c) { return c == '\n' || c == ';' || c == '/' || c == EOF; }
+
+// Any other character starts a key name. A name without '=' on its line takes the next line
+// as its value; a name ended by a blank runs on to the next '=' wherever it is.
+void ScanKey(IniFile *ini) {
+  if (ini->keyCount == INI_MAX_ENTRIES) return;
+  IniKeyEntry *entry = &ini->keys[ini->keyCount];
+  entry->used = 1;
+  BeginText();
+  while (iniTextIndex < SCAN_TAKE_MAX && !EndsKeyName(iniCurrentChar)) {
+    TakeCurrentChar(entry->name);
+    ReadScanChar(ini);
+  }
+  EndText(entry->name);
+  if (IsBlank(iniCurrentChar)) {
+    while (iniCurrentChar != '=' && iniCurrentChar != EOF) ReadScanChar(ini);
+  }
+  if (iniCurrentChar == EOF) return;  // a name with nothing after it is not a key
+  ReadScanChar(ini);
+  while (IsBlank(iniCurrentChar)) ReadScanChar(ini);
+  BeginText();
+  while (iniTextIndex < SCAN_TAKE_MAX && !EndsValue(iniCurrentChar)) {
+    TakeCurrentChar(entry->value);
+    ReadScanChar(ini);
+  }
+  EndText(entry->value);
+  RemoveTrailingBlanks(entry->value);
+  ini->keyCount++;
+  if (iniCurrentChar == ';' || iniCurrentChar == '/') SkipRestOfLine(ini);
+}
+
+void ScanFile(IniFile *ini) {
+  while (ReadScanChar(ini) != EOF) {
+    switch (iniCurrentChar) {
+      case ';':
+        ScanComment(ini);
+        break;
+      case '[':
+        ScanSection(ini);
+        break;
+      case '/':
+        ScanSlashComment(ini);
+        break;
+      case '\n':
+        break;
+      default:
+        ScanKey(ini);
+        break;
+    }
+    if (iniCurrentChar == EOF) return;
+  }
+}
+
+bool IsEmptyText(const char *text) { return text == NULL || text[0] == '\0'; }
+
+// The path field holds 259 characters; a longer path is refused rather than cut, since a
+// cut path would name another file.
+bool IsPathTooLong(const char *path) {
+  for (int length = 0; length < INI_TEXT_MAX; length++) {
+    if (path[length] == '\0') return false;
+  }
+  return true;
+}
+
+// A loaded file must also be writable: a read-only settings file is refused.
+bool CanOpenForReadAndWrite(const char *path) {
+  FILE *probe = OpenStream(path, "rt+");
+  if (probe == NULL) return false;
+  fclose(probe);
+  return true;
+}
+
+// The length in bytes on disk, CRs included; -1 when it cannot be measured or exceeds the
+// 32-bit field.
+int MeasureFileSize(FILE *file) {
+  long size = -1;
+  if (fseek(file, 0, SEEK_END) == 0) size = ftell(file);
+  fseek(file, 0, SEEK_SET);
+  return size < 0 || size > INT_MAX ? -1 : (int)size;
+}
+
+}  // namespace
+
+int IniLoad(IniFile *ini, const char *path) {
+  if (IsEmptyText(path)) return 0;
+  if (IsPathTooLong(path)) return 0;
+  if (!CanOpenForReadAndWrite(path)) return 0;
+  if (ini->writeMode == 1) return 0;
+  if (ini->isOpen == 1) return 0;
+  FILE *file = OpenStream(path, "rt");
+  if (file == NULL) return 0;
+  ini->file = file;
+  lstrcpyA(ini->path, path);
+  ini->title[0] = '\0';  // no title left over from an earlier file if this one has none
+  GetFileTitleA(path, ini->title, INI_TEXT_MAX);
+  ini->writeMode = 0;
+  ini->isOpen = 1;
+  ini->sectionCount = 0;
+  ini->keyCount = 0;
+  ini->commentCount = 0;
+  ini->size = MeasureFileSize(file);
+  iniCurrentChar = 0;
+  iniTextIndex = 0;
+  ScanFile(ini);
+  return 1;
+}
