@@ -1,0 +1,61 @@
+// The main window: its class, its seventeen child controls over the background picture, the
+// window procedure with the four commands, and the refresh that runs on every timer tick.
+// Windows build only.
+#ifndef KORVALITH_MAIN_WINDOW_H
+#define KORVALITH_MAIN_WINDOW_H
+
+#include <windows.h>
+
+#include "edit_fields.h"
+
+#define MAIN_WINDOW_CLASS "QZTC"
+#define MAIN_WINDOW_TITLE "Korvalith Version 1.00"
+#define MAIN_WINDOW_WIDTH 505
+#define MAIN_WINDOW_HEIGHT 425
+#define MAIN_WINDOW_STYLE 0x100A0000  // WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX
+
+#define IDB_BACKGROUND 501
+#define IDI_MAIN_WINDOW 500
+
+#define ID_ADD 10
+#define ID_DELETE 11
+#define ID_SAVE 12
+#define ID_MYCD 13
+#define ID_ABOUT 14
+
+#define TIMER_REFRESH 20
+#define REFRESH_INTERVAL_MS 200
+
+// Handles, set once at start-up (the list box handle, cdListBox, lives with the catalogue).
+extern HWND mainWindow;
+extern HWND backgroundStatic;
+extern HBITMAP backgroundBitmap;
+extern HWND editField[EDIT_FIELD_COUNT];
+extern HWND addButton;
+extern HWND deleteButton;
+extern HWND saveButton;
+extern HWND myCdCheckBox;
+extern HWND aboutButton;
+
+// The slot shown in the edit fields, as the last refresh read it from the list box.
+extern int selectedIndex;
+// 1 between Add and Save (editing mode), else 0 (view mode).
+extern int editingFlag;
+// 1 once the catalogue and the settings have been saved for this run: a session end saves
+// them, and the window's destruction after it must not save again.
+extern int exitSaveDone;
+
+// Start-up up to the message loop: registers the class, clears the catalogue, loads the
+// settings and the data file, creates the window and its controls and fills the list. Tells
+// the user when an existing data file could not be read. 1 when the main window exists.
+int StartProgram(HINSTANCE instance);
+
+// Runs until WM_QUIT and returns its exit code.
+int RunMessageLoop(void);
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Brings the controls into line with the program's state; run on every tick. Returns 1.
+int RefreshControls(void);
+
+#endif

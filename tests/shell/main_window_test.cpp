@@ -1,0 +1,414 @@
+#include "main_window.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue_list.h"
+#include "data_file.h"
+#include "file_ops.h"
+#include "program_fixture.h"
+#include "settings.h"
+
+namespace {
+
+struct CreatedWindow {
+  HWND parent;
+  std::string className;
+  std::string text;
+  DWORD style;
+  DWORD exStyle;
+  int x, y, width, height;
+  INT_PTR id;
+};
+
+std::vector<CreatedWindow> createdWindows;
+
+std::string NameArgument(LPCSTR name) {
+  if (name == NULL) return "";
+  if (IS_INTRESOURCE(name)) return "#atom";
+  return name;
+}
+
+LRESULT CALLBACK RecordCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const CREATESTRUCTA *create = reinterpret_cast<CBT_CREATEWNDA *>(lParam)->lpcs;
+    CreatedWindow created = {create->hwndParent,
+                             NameArgument(create->lpszClass),
+                             NameArgument(create->lpszName),
+                             static_cast<DWORD>(create->style),
+                             create->dwExStyle,
+                             create->x,
+                             create->y,
+                             create->cx,
+                             create->cy,
+                             reinterpret_cast<INT_PTR>(create->hMenu)};
+    createdWindows.push_back(created);
+  }
+  return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+std::string SettingsText(const std::string &position, const std::string &dataFile) {
+  return ";====================================\r\n"
+         ";                QZT.INI pour QZT v1.00\r\n"
+         ";               par l'equipe Korvalith (korvalith.example)\r\n"
+         ";====================================\r\n"
+         "\r\n"
+         "[POSITION]\r\n" +
+         position +
+         "\r\n"
+         "[CONFIG]\r\n"
+         "DataCD=" +
+         dataFile + "\r\n";
+}
+
+using MainWindowTest = ProgramTest;
+
+// What the start-up passes when it creates the main window and its seventeen controls, in
+// creation order, before the system adjusts anything.
+TEST_F(MainWindowTest, CreatesTheWindowAndItsControlsInOrder) {
+  WriteFileBytes("QZT.ini", "PosX=120\nPosY=80\n");
+  createdWindows.clear();
+  HHOOK hook = SetWindowsHookExA(WH_CBT, RecordCreation, NULL, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  StartProgramHere();
+  UnhookWindowsHookEx(hook);
+
+  struct Expected {
+    const char *className;
+    const char *text;
+    DWORD style;
+    DWORD exStyle;
+    int x, y, width, height;
+    int id;
+  };
+  const Expected expected[] = {
+      {"QZTC", "Korvalith Version 1.00", 0x100A0000, 0, 120, 80, 505, 425, 0},
+      {"STATIC", "", 0x5000000E, 0, 0, 0, 499, 400, 0},
+      {"LISTBOX", "", 0x50200000, 0x200, 10, 30, 234, 255, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 54, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 88, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 122, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 156, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 190, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 224, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 258, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 292, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 326, 230, 17, 0},
+      {"EDIT", "", 0x50000080, 0x200, 260, 360, 230, 17, 0},
+      {"BUTTON", "&Ajouter un CD dans la liste", 0x50000000, 0, 17, 295, 220, 20, 10},
+      {"BUTTON", "&Supprimer le CD de la liste", 0x50000000, 0, 17, 320, 220, 20, 11},
+      {"BUTTON", "&Enregistrer le CD dans la liste", 0x50000000, 0, 17, 345, 220, 20, 12},
+      {"BUTTON", "", 0x50000003, 0, 20, 373, 14, 14, 13},
+      {"BUTTON", "&A Propos...", 0x50000000, 0, 157, 370, 80, 17, 14},
+  };
+  // Windows the platform makes for itself (input method windows, say) have other parents.
+  std::vector<CreatedWindow> program;
+  for (const CreatedWindow &created : createdWindows) {
+    if (created.className == "QZTC" || (created.parent != NULL && created.parent == mainWindow)) {
+      program.push_back(created);
+    }
+  }
+  ASSERT_EQ(program.size(), sizeof(expected) / sizeof(expected[0]));
+  for (size_t i = 0; i < program.size(); i++) {
+    const CreatedWindow &got = program[i];
+    const Expected &want = expected[i];
+    SCOPED_TRACE("window #" + std::to_string(i) + " " + want.className + " \"" + want.text + "\"");
+    EXPECT_EQ(got.className, want.className);
+    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.style, want.style);
+    EXPECT_EQ(got.exStyle, want.exStyle);
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.id, want.id);
+    EXPECT_EQ(got.parent, i == 0 ? nullptr : mainWindow);
+  }
+}
+
+TEST_F(MainWindowTest, RegistersTheWindowClass) {
+  StartProgramHere();
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(NULL), "QZTC", &windowClass));
+  EXPECT_EQ(windowClass.style, static_cast<UINT>(CS_DBLCLKS));
+  EXPECT_EQ(windowClass.lpfnWndProc, MainWndProc);
+  EXPECT_EQ(windowClass.cbClsExtra, 0);
+  EXPECT_EQ(windowClass.cbWndExtra, 0);
+  EXPECT_EQ(windowClass.hCursor, LoadCursorA(NULL, IDC_ARROW));
+  EXPECT_EQ(windowClass.hbrBackground, GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(windowClass.lpszMenuName, nullptr);
+  EXPECT_EQ(windowClass.hIcon, LoadIconA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(500)));
+}
+
+// Fonts and the background picture can only be asked for inside the program's own thread.
+TEST_F(MainWindowTest, GivesTheGuiFontToEditFieldsAndPushButtonsOnly) {
+  StartProgramHere();
+  HGDIOBJ guiFont = GetStockObject(DEFAULT_GUI_FONT);
+  struct Case {
+    const char *control;
+    HWND window;
+    HGDIOBJ font;
+  };
+  std::vector<Case> cases = {
+      {"background", backgroundStatic, NULL},
+      {"list box", cdListBox, NULL},
+      {"add", addButton, guiFont},
+      {"delete", deleteButton, guiFont},
+      {"save", saveButton, guiFont},
+      {"check box", myCdCheckBox, NULL},
+      {"about", aboutButton, guiFont},
+  };
+  for (int i = 0; i < EDIT_FIELD_COUNT; i++) {
+    cases.push_back({"edit field", editField[i], guiFont});
+  }
+  for (const Case &c : cases) {
+    ASSERT_NE(c.window, nullptr) << c.control;
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(c.window, WM_GETFONT, 0, 0)), c.font)
+        << c.control;
+  }
+}
+
+TEST_F(MainWindowTest, ShowsTheBackgroundBitmap) {
+  StartProgramHere();
+  EXPECT_EQ(
+      reinterpret_cast<HBITMAP>(SendMessageA(backgroundStatic, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+      backgroundBitmap);
+#ifdef KORVALITH_TEST_HAS_RESOURCES
+  EXPECT_NE(backgroundBitmap, nullptr) << "bitmap 501 is linked in";
+#endif
+}
+
+// What the start-up takes from the files it finds, and which data file it then uses.
+TEST_F(MainWindowTest, StartupReadsSettingsAndDataFile) {
+  const int centreX = (GetSystemMetrics(SM_CXSCREEN) - 505) / 2;
+  const int centreY = (GetSystemMetrics(SM_CYSCREEN) - 425) / 2;
+  const std::string name255(255, 'n');
+  const std::string name256(256, 'n');
+  struct Case {
+    const char *row;
+    const char *settings;  // NULL: no settings file
+    std::string settingsTail;
+    const char *dataFile;  // the file given the records, NULL for none
+    int x, y;
+    std::string dataFileName;
+    int records;
+  };
+  const Case cases[] = {
+      {"first start", NULL, "", NULL, centreX, centreY, "QZT.cdd", 0},
+      {"first start, QZT.cdd there", NULL, "", "QZT.cdd", centreX, centreY, "QZT.cdd", 2},
+      {"stored settings", "[POSITION]\nPosX=100\nPosY=50\n[CONFIG]\nDataCD=other.cdd\n", "",
+       "other.cdd", 100, 50, "other.cdd", 2},
+      {"keys in any section, negative", "[CONFIG]\nPosY=-7\nPosX=-20\n", "", NULL, -20, -7,
+       "QZT.cdd", 0},
+      {"no DataCD key", "PosX=30\nPosY=40\n", "", "QZT.cdd", 30, 40, "QZT.cdd", 2},
+      {"empty DataCD", "PosX=30\nPosY=40\nDataCD=\n", "", "QZT.cdd", 30, 40, "QZT.cdd", 2},
+      {"no keys at all", "; nothing here\n", "", "QZT.cdd", 0, 0, "QZT.cdd", 2},
+      {"key names are case-sensitive", "posx=100\nPOSY=50\nDataCd=other.cdd\n", "", "QZT.cdd", 0, 0,
+       "QZT.cdd", 2},
+      {"DataCD of 255 characters", "PosX=1\nPosY=2\nDataCD=", name255 + "\n", NULL, 1, 2, name255,
+       0},
+      {"DataCD of 256 characters is refused", "PosX=1\nPosY=2\nDataCD=", name256 + "\n", "QZT.cdd",
+       1, 2, "QZT.cdd", 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    {
+      ScratchFolder rowFolder;
+      if (c.settings != NULL) WriteFileBytes("QZT.ini", c.settings + c.settingsTail);
+      if (c.dataFile != NULL) {
+        WriteFileBytes(c.dataFile, DataFileBytes({MakeRecord("A", 0), MakeRecord("B", 1)}));
+      }
+      StartProgramHere();
+      EXPECT_EQ(posX, c.x);
+      EXPECT_EQ(posY, c.y);
+      EXPECT_EQ(std::string(dataFileName), c.dataFileName);
+      EXPECT_EQ(recordCount, c.records);
+      EXPECT_EQ(ListLines().size(), static_cast<size_t>(c.records));
+      EXPECT_EQ(dataFileUnread, 0);
+      EXPECT_TRUE(startBoxes_.empty());
+      RECT rectangle;
+      GetWindowRect(mainWindow, &rectangle);
+      EXPECT_EQ(rectangle.left, c.x);
+      EXPECT_EQ(rectangle.top, c.y);
+      CloseProgram();
+    }
+    NextRow();
+  }
+}
+
+// The eleven lines of the settings file, from the window's place at exit, and the data file.
+TEST_F(MainWindowTest, ExitWritesBothFiles) {
+  const std::string centre =
+      "PosX=" + std::to_string((GetSystemMetrics(SM_CXSCREEN) - 505) / 2) +
+      "\r\nPosY=" + std::to_string((GetSystemMetrics(SM_CYSCREEN) - 425) / 2) + "\r\n";
+  struct Case {
+    const char *row;
+    const char *settings;
+    int moveX, moveY;  // where the window is moved during the run; -1: not moved
+    std::string expected;
+    const char *dataFile;
+  };
+  const Case cases[] = {
+      {"first start", NULL, -1, -1, SettingsText(centre, "QZT.cdd"), "QZT.cdd"},
+      {"stored place", "PosX=100\nPosY=50\nDataCD=cat.cdd\n", -1, -1,
+       SettingsText("PosX=100\r\nPosY=50\r\n", "cat.cdd"), "cat.cdd"},
+      {"moved", "PosX=100\nPosY=50\nDataCD=cat.cdd\n", 300, 200,
+       SettingsText("PosX=300\r\nPosY=200\r\n", "cat.cdd"), "cat.cdd"},
+      {"negative place", "PosX=-20\nPosY=-8\n", -1, -1,
+       SettingsText("PosX=-20\r\nPosY=-8\r\n", "QZT.cdd"), "QZT.cdd"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    {
+      ScratchFolder rowFolder;
+      if (c.settings != NULL) WriteFileBytes("QZT.ini", c.settings);
+      StartProgramHere();
+      if (c.moveX >= 0) {
+        SetWindowPos(mainWindow, NULL, c.moveX, c.moveY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      }
+      PutRecords({MakeRecord("A", 0)});
+      EXPECT_TRUE(CloseProgram().empty());
+      EXPECT_EQ(ReadFileBytes("QZT.ini"), c.expected);
+      EXPECT_EQ(ReadFileBytes(c.dataFile), DataFileBytes({MakeRecord("A", 0)}));
+    }
+    NextRow();
+  }
+}
+
+TEST_F(MainWindowTest, MinimisedWindowSavesItsRestoredPlace) {
+  WriteFileBytes("QZT.ini", "PosX=120\nPosY=80\n");
+  StartProgramHere();
+  ShowWindow(mainWindow, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(mainWindow));
+  RECT parked;
+  GetWindowRect(mainWindow, &parked);
+  EXPECT_NE(parked.left, 120) << "a minimised window is expected to be parked elsewhere";
+  CloseProgram();
+  EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=120\r\nPosY=80\r\n", "QZT.cdd"));
+}
+
+// A session end saves as a close would, once: the later destruction writes nothing again.
+TEST_F(MainWindowTest, SessionEndSavesOnce) {
+  struct Case {
+    WPARAM ending;
+    bool saved;
+  };
+  const Case cases[] = {{TRUE, true}, {FALSE, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.ending ? "session ends" : "session end cancelled");
+    {
+      ScratchFolder rowFolder;
+      WriteFileBytes("QZT.ini", "PosX=120\nPosY=80\n");
+      StartProgramHere();
+      PutRecords({MakeRecord("A", 1)});
+      BoxWatcher watcher;
+      EXPECT_EQ(MainWndProc(mainWindow, WM_ENDSESSION, c.ending, 0), 0);
+      EXPECT_TRUE(watcher.boxes().empty());
+      EXPECT_EQ(PathExists("QZT.cdd"), c.saved);
+      if (c.saved) {
+        EXPECT_EQ(ReadFileBytes("QZT.cdd"), DataFileBytes({MakeRecord("A", 1)}));
+        EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=120\r\nPosY=80\r\n", "QZT.cdd"));
+        DeleteFileA("QZT.cdd");
+        DeleteFileA("QZT.ini");
+      }
+      CloseProgram();
+      EXPECT_EQ(PathExists("QZT.cdd"), !c.saved);
+      EXPECT_EQ(PathExists("QZT.ini"), !c.saved);
+    }
+    NextRow();
+  }
+}
+
+// A catalogue that cannot be written leaves the old file as it was, the user is told which
+// file, and the settings are still saved.
+TEST_F(MainWindowTest, FailedSaveKeepsTheOldFileAndTellsTheUser) {
+  struct Case {
+    const char *row;
+    const char *dataCd;
+    FileStep failingStep;  // FILE_STEP_COUNT: no fault armed
+  };
+  const Case cases[] = {
+      {"folder missing", "missing\\QZT.cdd", FILE_STEP_COUNT},
+      {"file cannot be replaced", "QZT.cdd", FILE_STEP_REPLACE},
+      {"disk full", "QZT.cdd", FILE_STEP_WRITE},
+  };
+  const std::string oldBytes = DataFileBytes({MakeRecord("Old", 0)});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    {
+      ScratchFolder rowFolder;
+      WriteFileBytes("QZT.ini", std::string("PosX=10\nPosY=20\nDataCD=") + c.dataCd + "\n");
+      bool oldFileThere = c.failingStep != FILE_STEP_COUNT;
+      if (oldFileThere) WriteFileBytes(c.dataCd, oldBytes);
+      StartProgramHere();
+      PutRecords({MakeRecord("New", 1), MakeRecord("Newer", 0)});
+      if (oldFileThere) FailFileStepAfter(c.failingStep, 0);
+      std::vector<ShownBox> boxes = CloseProgram();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].caption, "Korvalith Version 1.00");
+      EXPECT_EQ(boxes[0].text,
+                std::string("Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab ") +
+                    c.dataCd +
+                    " \xbb.\n\nLe fichier tel qu'il \xe9tait avant cette session est conserv\xe9, "
+                    "mais les modifications de cette session sont perdues.");
+      EXPECT_EQ(boxes[0].owner, nullptr);
+      EXPECT_EQ(boxes[0].icon, LoadIconA(NULL, IDI_ERROR));
+      if (oldFileThere) EXPECT_EQ(ReadFileBytes(c.dataCd), oldBytes);
+      EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", c.dataCd));
+    }
+    NextRow();
+  }
+}
+
+// A data file that exists but cannot be read is never replaced by this run's catalogue, and
+// the user is told at start-up.
+TEST_F(MainWindowTest, UnreadDataFileIsNeverReplaced) {
+  struct Case {
+    const char *row;
+    bool folder;  // else a file held open without sharing
+  };
+  const Case cases[] = {{"a folder of that name", true}, {"a file locked by another", false}};
+  const std::string oldBytes = DataFileBytes({MakeRecord("Old", 0)});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    {
+      ScratchFolder rowFolder;
+      HANDLE lock = INVALID_HANDLE_VALUE;
+      if (c.folder) {
+        CreateDirectoryA("QZT.cdd", NULL);
+      } else {
+        WriteFileBytes("QZT.cdd", oldBytes);
+        lock = CreateFileA("QZT.cdd", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+      }
+      StartProgramHere();
+      EXPECT_EQ(dataFileUnread, 1);
+      ASSERT_EQ(startBoxes_.size(), 1u);
+      EXPECT_EQ(startBoxes_[0].caption, "Korvalith Version 1.00");
+      EXPECT_EQ(startBoxes_[0].text,
+                "Le fichier du catalogue \xab QZT.cdd \xbb existe mais n'a pas pu \xeatre lu.\n\n"
+                "Pour ne pas le remplacer, le catalogue ne sera pas enregistr\xe9 \xe0 la "
+                "fermeture du programme.");
+      EXPECT_EQ(startBoxes_[0].owner, nullptr);
+      EXPECT_EQ(startBoxes_[0].icon, LoadIconA(NULL, IDI_WARNING));
+      PutRecords({MakeRecord("New", 1)});
+      EXPECT_TRUE(CloseProgram().empty()) << "no failure is reported for a file left alone";
+      if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+      if (c.folder) {
+        EXPECT_EQ(GetFileAttributesA("QZT.cdd") & FILE_ATTRIBUTE_DIRECTORY,
+                  static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+      } else {
+        EXPECT_EQ(ReadFileBytes("QZT.cdd"), oldBytes);
+      }
+      EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.ini");
+    }
+    NextRow();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "program_fixture.h"
+
+#include <string.h>
+
+#include "catalogue_list.h"
+#include "data_file.h"
+#include "file_ops.h"
+#include "main_window.h"
+#include "settings.h"
+
+namespace {
+
+std::vector<ShownBox> watchedBoxes;
+HWND lastDismissedBox;
+
+BOOL CALLBACK FindVisibleBox(HWND window, LPARAM found) {
+  char className[16] = "";
+  GetClassNameA(window, className, sizeof(className));
+  if (strcmp(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND *>(found) = window;
+  return FALSE;
+}
+
+BOOL CALLBACK ReadBoxChild(HWND child, LPARAM shown) {
+  ShownBox *box = reinterpret_cast<ShownBox *>(shown);
+  char className[16] = "";
+  GetClassNameA(child, className, sizeof(className));
+  if (lstrcmpiA(className, "Static") != 0) return TRUE;
+  HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+  if (icon != NULL) box->icon = icon;
+  std::string text = TextOf(child);
+  if (text.size() > box->text.size()) box->text = text;
+  return TRUE;
+}
+
+void CALLBACK DismissBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND found = NULL;
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&found));
+  if (found == NULL || found == lastDismissedBox) return;
+  ShownBox box = {TextOf(found), "", GetWindow(found, GW_OWNER), NULL};
+  EnumChildWindows(found, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
+  watchedBoxes.push_back(box);
+  lastDismissedBox = found;
+  PostMessageA(found, WM_COMMAND, IDOK, 0);
+}
+
+// Messages left for this thread, the WM_QUIT of a destroyed main window among them.
+void DrainMessages() {
+  MSG message;
+  while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+    if (message.message != WM_QUIT) DispatchMessageA(&message);
+  }
+}
+
+// The program's state as a new process has it: everything zero.
+void ResetProgramState() {
+  memset(&catalogue, 0, sizeof(catalogue));
+  recordCount = 0;
+  selectedIndex = 0;
+  editingFlag = 0;
+  exitSaveDone = 0;
+  dataFileUnread = 0;
+  posX = 0;
+  posY = 0;
+  dataFileName[0] = '\0';
+  formatBuffer[0] = '\0';
+  mainWindow = backgroundStatic = cdListBox = NULL;
+  addButton = deleteButton = saveButton = myCdCheckBox = aboutButton = NULL;
+  for (HWND &field : editField) field = NULL;
+  backgroundBitmap = NULL;
+}
+
+const char *const kFieldSuffixes[] = {"-name",     "-description", "-capacity", "-brand",
+                                      "-type",     "-contents",    "-borrower", "-lender",
+                                      "-borrowed", "-lent"};
+
+}  // namespace
+
+BoxWatcher::BoxWatcher() {
+  watchedBoxes.clear();
+  lastDismissedBox = NULL;
+  timer_ = SetTimer(NULL, 0, 20, DismissBox);
+}
+
+BoxWatcher::~BoxWatcher() { KillTimer(NULL, timer_); }
+
+const std::vector<ShownBox> &BoxWatcher::boxes() const { return watchedBoxes; }
+
+CdRecord MakeRecord(const std::string &name, int notMine) {
+  CdRecord record = {};
+  record.used = 1;
+  record.notMine = notMine;
+  char *texts[] = {record.name,         record.description, record.capacity,     record.brand,
+                   record.type,         record.contents,    record.borrowerName, record.lenderName,
+                   record.dateBorrowed, record.dateLent};
+  for (int i = 0; i < 10; i++) {
+    std::string text = name + kFieldSuffixes[i];
+    strncpy(texts[i], text.c_str(), CD_TEXT_MAX - 1);
+  }
+  return record;
+}
+
+std::string DataFileBytes(const std::vector<CdRecord> &records) {
+  std::string bytes("[QZT]\0\0\0\x00\x00\x80\x3f", 12);
+  int count = static_cast<int>(records.size());
+  bytes.append(reinterpret_cast<const char *>(&count), 4);
+  for (const CdRecord &record : records) {
+    bytes.append(reinterpret_cast<const char *>(&record), sizeof(record));
+  }
+  return bytes;
+}
+
+std::string TextOf(HWND window) {
+  char text[1024] = "";
+  GetWindowTextA(window, text, sizeof(text));
+  return text;
+}
+
+std::vector<std::string> ListLines() {
+  std::vector<std::string> lines;
+  int count = static_cast<int>(SendMessageA(cdListBox, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; i++) {
+    char line[CD_TEXT_MAX + 4] = "";
+    SendMessageA(cdListBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void ProgramTest::SetUp() { ResetProgramState(); }
+
+void ProgramTest::TearDown() {
+  CloseProgram();
+  ClearFileFaults();
+  ResetProgramState();
+}
+
+void ProgramTest::NextRow() {
+  TearDown();
+  SetUp();
+}
+
+void ProgramTest::StartProgramHere() {
+  BoxWatcher watcher;
+  ASSERT_EQ(StartProgram(GetModuleHandleA(NULL)), 1);
+  startBoxes_ = watcher.boxes();
+}
+
+std::vector<ShownBox> ProgramTest::CloseProgram() {
+  std::vector<ShownBox> boxes;
+  if (mainWindow != NULL && IsWindow(mainWindow)) {
+    BoxWatcher watcher;
+    DestroyWindow(mainWindow);
+    boxes = watcher.boxes();
+  }
+  DrainMessages();
+  return boxes;
+}
+
+void ProgramTest::Tick() { MainWndProc(mainWindow, WM_TIMER, TIMER_REFRESH, 0); }
+
+LRESULT ProgramTest::Command(int id) { return MainWndProc(mainWindow, WM_COMMAND, id, 0); }
+
+void ProgramTest::PutRecords(const std::vector<CdRecord> &records) {
+  ClearCatalogue(&catalogue);
+  for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
+  recordCount = static_cast<int>(records.size());
+  FillCatalogueList(&catalogue);
+}

@@ -1,0 +1,66 @@
+// Runs the real program start-up in the test's own process, in a fresh current folder, so the
+// tests can read what only the program's thread can see and call its window procedure directly.
+#ifndef KORVALITH_PROGRAM_FIXTURE_H
+#define KORVALITH_PROGRAM_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "test_support.h"
+
+// A message box seen while a call ran, as the user would have seen it.
+struct ShownBox {
+  std::string caption;
+  std::string text;
+  HWND owner;
+  HICON icon;
+};
+
+// While alive, every message box this thread shows is recorded and dismissed with OK. The
+// boxes are modal: a thread timer, which runs inside the box's own message loop, finds them.
+class BoxWatcher {
+ public:
+  BoxWatcher();
+  ~BoxWatcher();
+  BoxWatcher(const BoxWatcher &) = delete;
+  BoxWatcher &operator=(const BoxWatcher &) = delete;
+  const std::vector<ShownBox> &boxes() const;
+
+ private:
+  UINT_PTR timer_;
+};
+
+// A record whose ten texts are `name` followed by the field's own suffix.
+CdRecord MakeRecord(const std::string &name, int notMine);
+// The bytes of a data file holding these records.
+std::string DataFileBytes(const std::vector<CdRecord> &records);
+std::string TextOf(HWND window);
+std::vector<std::string> ListLines();
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The program's start-up up to its message loop; the boxes it showed go to startBoxes.
+  void StartProgramHere();
+  // Destroys the main window as the default handling of WM_CLOSE does; returns the boxes shown.
+  std::vector<ShownBox> CloseProgram();
+  // Table rows that each run the program in a folder of their own end with this: the program's
+  // state is made new again.
+  void NextRow();
+  // One tick of the refresh timer.
+  void Tick();
+  LRESULT Command(int id);
+  // Puts these records in the catalogue and the list, as a load would.
+  void PutRecords(const std::vector<CdRecord> &records);
+
+  ScratchFolder folder_;
+  std::vector<ShownBox> startBoxes_;
+};
+
+#endif
