@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifdef __linux__
 #include <errno.h>
 #include <sys/mount.h>
@@ -100,6 +103,35 @@ TEST(SaveCatalogue, UnusableNameWritesNothing) {
     }
   }
 }
+
+#ifdef _WIN32
+
+// Another program holding the data file open without sharing: it can be neither read nor
+// replaced, and neither attempt may cost the file.
+TEST(DataFile, FileHeldWithoutSharingIsNeitherReadNorReplaced) {
+  ScratchFolder folder;
+  strcpy(dataFileName, "QZT.cdd");
+  const std::string oldFile = FileOf(NumberedRecords(2));
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", oldFile));
+  HANDLE holder = CreateFileA("QZT.cdd", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+
+  FillWithJunk();
+  int loaded = LoadCatalogue();
+  int loadedCount = recordCount;
+  StoreRecords(NumberedRecords(3));
+  int saved = SaveCatalogue();
+  CloseHandle(holder);
+
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(loadedCount, 0);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == oldFile);
+}
+
+#endif
 
 #ifdef __linux__
 
