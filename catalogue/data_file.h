@@ -19,11 +19,13 @@ static_assert(sizeof(float) == 4, "the header holds a single-precision version")
 // folder unless it says otherwise). At most 255 characters.
 extern char dataFileName[DATA_FILE_NAME_MAX];
 
-// Fills catalogue and recordCount from the file named by dataFileName; expects a cleared
-// catalogue and recordCount 0. Damaged files are taken as far as they are sound: at most
-// MAX_CDS records, only records read whole, every text terminated within its 256 bytes.
-// Returns 1 when the file was read or no such file exists, 0 when a file of that name
-// exists but could not be read (it must then not be replaced unread).
+// Fills catalogue and recordCount from the file named by dataFileName. The start-up clears
+// the table first; this clears it again, so the table never mixes stale slots with the file.
+// Damaged files are taken as far as they are sound: at most MAX_CDS records, only records
+// read whole, each with used = 1 and every text terminated within its 256 bytes; recordCount
+// is the number taken. Returns 1 when the file was read or no such file exists, 0 when a
+// file of that name exists but could not be opened or read (the table is then left empty,
+// and the file must not be replaced unread).
 int LoadCatalogue(void);
 
 // Writes catalogue and recordCount to the file named by dataFileName without ever leaving a
