@@ -162,8 +162,15 @@ std::vector<std::string> QueriesFor(const IniFile &ini, const uint8_t *data, siz
     }
   }
   queries.push_back(piece);
-  for (unsigned i = 0; i < ini.keyCount; i++) queries.push_back(ini.keys[i].name);
-  for (unsigned i = 0; i < ini.sectionCount; i++) queries.push_back(ini.sections[i].name);
+  // A sample of the names keeps the runs fast on full tables; the last entry is always in it.
+  for (unsigned i = 0; i < ini.keyCount; i += 1 + ini.keyCount / 8) {
+    queries.push_back(ini.keys[i].name);
+  }
+  for (unsigned i = 0; i < ini.sectionCount; i += 1 + ini.sectionCount / 8) {
+    queries.push_back(ini.sections[i].name);
+  }
+  if (ini.keyCount > 0) queries.push_back(ini.keys[ini.keyCount - 1].name);
+  if (ini.sectionCount > 0) queries.push_back(ini.sections[ini.sectionCount - 1].name);
   if (ini.keyCount > 0) {
     queries.push_back(std::string(ini.keys[0].name) + std::string(260, 'x'));
   }

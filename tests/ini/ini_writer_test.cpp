@@ -53,9 +53,11 @@ TEST(IniWriter, SettingsSaveWritesElevenLines) {
                                           "\r\n[CONFIG]\r\nDataCD=QZT.cdd\r\n");
 }
 
+// The old file is removed, not emptied: a second name of it keeps the old contents.
 TEST(IniWriter, CreateStartsAnEmptyFileInPlaceOfTheOld) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.ini", "old contents\r\n"));
+  std::filesystem::create_hard_link("QZT.ini", "other-name.ini");
   std::unique_ptr<IniFile> ini = NewIniFile();
   ASSERT_EQ(IniCreate(ini.get(), "QZT.ini"), 1);
   EXPECT_TRUE(PathExists("QZT.ini"));
@@ -66,6 +68,7 @@ TEST(IniWriter, CreateStartsAnEmptyFileInPlaceOfTheOld) {
   EXPECT_EQ(IniWriteSection(ini.get(), "S"), 1);
   ASSERT_EQ(IniClose(ini.get()), 1);
   EXPECT_EQ(ReadFileBytes("QZT.ini"), "[S]\r\n");
+  EXPECT_EQ(ReadFileBytes("other-name.ini"), "old contents\r\n");
 }
 
 // The counts start again from 0, though earlier entries stay in the tables.
