@@ -57,9 +57,9 @@ struct IniFile {
 };
 
 // --- Accessors: answer only in Reading; refuse when writeMode is 1, then when isOpen is 0.
-int IniGetFileTitle(IniFile *ini, char *title);               // 1
+int IniGetFileTitle(IniFile *ini, char *title);                // 1
 int IniGetComment(IniFile *ini, unsigned number, char *text);  // number counts from 1
-int IniGetFilePath(IniFile *ini, char *path);                 // 0 always, even when copied
+int IniGetFilePath(IniFile *ini, char *path);                  // 0 always, even when copied
 int IniGetFileSize(IniFile *ini);
 unsigned IniGetSectionCount(IniFile *ini);
 unsigned IniGetKeyCount(IniFile *ini);
@@ -84,21 +84,24 @@ int IniLoad(IniFile *ini, const char *path);
 int IniGetString(IniFile *ini, const char *key, char *value, int mode);
 // The value converted like atoi; a value beyond the 32-bit range gives the nearest limit.
 int IniGetInt(IniFile *ini, const char *key, int mode);
-// The value converted like atof.
+// The value converted like atof (by strtod, so that no text is beyond its range).
 double IniGetFloat(IniFile *ini, const char *key, int mode);
 int IniHasSection(IniFile *ini, const char *name, int mode);
 
 // Characters before the terminator; 0 for a null pointer.
 int IniStrLen(const char *text);
 // Whole-text equality of query (whose length is given) and name; 0 when either is null or
-// empty or when length is not within 1 to INI_TEXT_MAX.
+// empty or when length is not within 1 to INI_TEXT_MAX. Positions 0 to length are compared,
+// and the comparison stops where both texts end, so a length beyond the query reads nothing
+// past its terminator.
 int IniMatchExact(const char *query, const char *name, int length);
 int IniMatchNoCase(const char *query, const char *name, int length);
 
 // --- Writer.
 // Deletes the file at path and creates it anew, empty, in text mode; the object becomes
-// Writing. Refuses an object that is not Closed and a path of INI_TEXT_MAX characters or more
-// (nothing is deleted then). When the file cannot be created the deletion stands.
+// Writing. Refuses an object that is not Closed and a null path or one of INI_TEXT_MAX
+// characters or more (nothing is deleted then). When the file cannot be created the deletion
+// stands.
 int IniCreate(IniFile *ini, const char *path);
 // Line writers: one whole line each, ended by a line end (CR LF in the file); the line is
 // entered in its table while the table has room (texts longer than 259 characters are entered
@@ -106,7 +109,8 @@ int IniCreate(IniFile *ini, const char *path);
 int IniWriteComment(IniFile *ini, const char *text);
 int IniWriteSection(IniFile *ini, const char *name);
 int IniWriteKey(IniFile *ini, const char *name, const char *value);
-// Bare writers: text with no line end, nothing entered. They test only that a stream is open.
+// Bare writers: text with no line end, nothing entered. They test only that a stream is open,
+// so they also pass on a loaded file, whose read-only stream takes nothing.
 int IniWriteInt(IniFile *ini, int value);
 int IniWriteFloat(IniFile *ini, float value);  // "%f"
 int IniWriteRaw(IniFile *ini, const char *text);
