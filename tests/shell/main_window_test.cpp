@@ -358,7 +358,9 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheOldFileAndTellsTheUser) {
                     "mais les modifications de cette session sont perdues.");
       EXPECT_EQ(boxes[0].owner, nullptr);
       EXPECT_EQ(boxes[0].icon, LoadIconA(NULL, IDI_ERROR));
-      if (oldFileThere) EXPECT_EQ(ReadFileBytes(c.dataCd), oldBytes);
+      if (oldFileThere) {
+        EXPECT_EQ(ReadFileBytes(c.dataCd), oldBytes);
+      }
       EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", c.dataCd));
     }
     NextRow();
