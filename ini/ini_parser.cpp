@@ -52,6 +52,7 @@ void RemoveTrailingBlanks(char *text) {
 
 // After ';': the rest of the line, unchanged, is the comment's text.
 void ScanComment(IniFile *ini) {
+  // A full table drops only the ';': what follows it is scanned as constructs of their own.
   if (ini->commentCount == INI_MAX_ENTRIES) return;
   IniCommentEntry *entry = &ini->comments[ini->commentCount];
   entry->used = 1;
@@ -97,6 +98,8 @@ bool EndsValue(int c) { return c == '\n' || c == ';' || c == '/' || c == EOF; }
 // Any other character starts a key name. A name without '=' on its line takes the next line
 // as its value; a name ended by a blank runs on to the next '=' wherever it is.
 void ScanKey(IniFile *ini) {
+  // A full table drops this one character, so the rest of the line is scanned character by
+  // character: a ';' in it still starts a comment and a '[' a section.
   if (ini->keyCount == INI_MAX_ENTRIES) return;
   IniKeyEntry *entry = &ini->keys[ini->keyCount];
   entry->used = 1;
