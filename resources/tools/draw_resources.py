@@ -322,7 +322,8 @@ def disc_colour(u, v):
     # The rainbow runs outwards in the two sectors facing the light.
     sector = math.cos(2 * (angle + 0.55))
     strength = max(0.0, sector) ** 2
-    hue = 0.95 * (radius - CLEAR_RING) / (1.0 - CLEAR_RING)
+    # Red at the inside to violet at the rim.
+    hue = 0.85 * max(0.0, min(1.0, (radius - 0.48) / (RIM - 0.02 - 0.48)))
     rainbow = hue_colour(hue, 0.9, 1.0)
     colour = mix(silver, rainbow, 0.7 * strength)
     if radius > RIM:

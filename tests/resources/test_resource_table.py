@@ -1,0 +1,92 @@
+"""The resource section of a built program: exactly bitmap 501, icons 1 to 4 and icon groups 500
+and "A", all language neutral, holding the committed pictures.
+
+Usage: test_resource_table.py PROGRAM.exe (reads the table with icoutils' wrestool)."""
+
+import os
+import re
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import picture_files  # noqa: E402
+
+PROGRAM = None
+
+RT_BITMAP, RT_ICON, RT_GROUP_ICON = 2, 3, 14
+LISTING_LINE = re.compile(r"^--type=(\d+) --name=(\S+) --language=(\d+) \[type=[\w ]+ "
+                          r"offset=0x[0-9a-fA-F]+ size=(\d+)\]$")
+
+
+def wrestool(*arguments):
+    return subprocess.run(["wrestool"] + list(arguments) + [PROGRAM], check=True,
+                          stdout=subprocess.PIPE).stdout
+
+
+def raw_resource(kind, name):
+    return wrestool("-x", "--raw", "--type=%d" % kind, "--name=%s" % name)
+
+
+def parse_group(data):
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    entries = [struct.unpack_from("<BBBBHHIH", data, 6 + 14 * i) for i in range(count)]
+    return (reserved, kind, count), entries
+
+
+class ResourceTable(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.listing = []
+        for line in wrestool("-l").decode("ascii").splitlines():
+            match = LISTING_LINE.match(line.strip())
+            if match is None:
+                raise AssertionError("unexpected wrestool line: %r" % line)
+            kind, name, language, size = match.groups()
+            cls.listing.append((int(kind), name.strip("'"), int(language), int(size)))
+        cls.icon_images = picture_files.IconFile(
+            picture_files.read_bytes(picture_files.ICON_PATH)).images
+
+    def test_holds_exactly_the_bitmap_icons_and_groups_in_neutral_language(self):
+        expected = {(RT_BITMAP, "501"), (RT_ICON, "1"), (RT_ICON, "2"), (RT_ICON, "3"),
+                    (RT_ICON, "4"), (RT_GROUP_ICON, "A"), (RT_GROUP_ICON, "500")}
+        entries = [(kind, name) for kind, name, _, _ in self.listing]
+        self.assertEqual(sorted(entries), sorted(expected))
+        languages = {(kind, name): language for kind, name, language, _ in self.listing}
+        self.assertEqual({k: v for k, v in languages.items() if v != 0}, {},
+                         "entries not language neutral")
+
+    def test_icon_groups_list_their_own_icons_at_both_sizes(self):
+        icon_sizes = {name: size for kind, name, _, size in self.listing if kind == RT_ICON}
+        cases = [("500", (1, 2)), ("A", (3, 4))]
+        for group, members in cases:
+            with self.subTest(group=group):
+                header, entries = parse_group(raw_resource(RT_GROUP_ICON, group))
+                self.assertEqual(header, (0, 1, 2), "group %s header" % group)
+                expected = [(32, 32, 0, 0, 1, 8, icon_sizes.get(str(members[0])), members[0]),
+                            (48, 48, 0, 0, 1, 8, icon_sizes.get(str(members[1])), members[1])]
+                self.assertEqual(entries, expected, "group %s entries" % group)
+
+    def test_icons_and_bitmap_hold_the_committed_pictures(self):
+        background = picture_files.read_bytes(picture_files.BACKGROUND_PATH)
+        cases = [
+            (RT_ICON, "1", self.icon_images[0], "32 x 32 image"),
+            (RT_ICON, "3", self.icon_images[0], "32 x 32 image"),
+            (RT_ICON, "2", self.icon_images[1], "48 x 48 image"),
+            (RT_ICON, "4", self.icon_images[1], "48 x 48 image"),
+            (RT_BITMAP, "501", background[14:], "background without its file header"),
+        ]
+        for kind, name, expected, what in cases:
+            with self.subTest(type=kind, name=name):
+                self.assertTrue(raw_resource(kind, name) == expected,
+                                "resource %d/%s is not the %s" % (kind, name, what))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit("usage: test_resource_table.py PROGRAM.exe")
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
