@@ -154,6 +154,8 @@ def layout_label(text, left, top, right=None):
     scale = (CAP_HEIGHT - 2 * STROKE_RADIUS) / 10.0
     widths = []
     for char in text:
+        if char != " " and char not in GLYPHS:
+            raise ValueError("the lettering has no glyph for %r" % char)
         if char == " ":
             widths.append(None)
         else:
@@ -193,9 +195,11 @@ def stroke_coverage(strokes, radius):
         segments = list(zip(stroke, stroke[1:])) or [(stroke[0], stroke[0])]
         xs = [x for x, _ in stroke]
         ys = [y for _, y in stroke]
-        for py in range(int(math.floor(min(ys) - radius)) - 1, int(math.ceil(max(ys) + radius)) + 1):
-            for px in range(int(math.floor(min(xs) - radius)) - 1,
-                            int(math.ceil(max(xs) + radius)) + 1):
+        rows = range(int(math.floor(min(ys) - radius)) - 1, int(math.ceil(max(ys) + radius)) + 1)
+        columns = range(int(math.floor(min(xs) - radius)) - 1,
+                        int(math.ceil(max(xs) + radius)) + 1)
+        for py in rows:
+            for px in columns:
                 d = min(distance_to_segment(px + 0.5, py + 0.5, ax, ay, bx, by)
                         for (ax, ay), (bx, by) in segments)
                 c = max(0.0, min(1.0, radius + 0.5 - d))
@@ -280,8 +284,9 @@ def hue_colour(hue, saturation, value):
     h = (hue % 1.0) * 6.0
     sector = int(h)
     f = h - sector
-    p, q, t = value * (1 - saturation), value * (1 - saturation * f), value * (1 - saturation *
-                                                                               (1 - f))
+    p = value * (1 - saturation)
+    q = value * (1 - saturation * f)
+    t = value * (1 - saturation * (1 - f))
     r, g, b = ((value, t, p), (q, value, p), (p, value, t), (p, q, value), (t, p, value),
                (value, p, q))[sector % 6]
     return (r * 255, g * 255, b * 255)
@@ -415,8 +420,8 @@ ICON_FILE = "korvalith.ico"
 
 
 def write_resources(folder):
-    outputs = ((BACKGROUND_FILE, encode_background(draw_background())), (ICON_FILE,
-                                                                         draw_icon_file()))
+    outputs = ((BACKGROUND_FILE, encode_background(draw_background())),
+               (ICON_FILE, draw_icon_file()))
     for name, data in outputs:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)
@@ -426,8 +431,8 @@ def main(argv):
     if len(argv) > 2:
         sys.stderr.write("usage: draw_resources.py [output folder]\n")
         return 2
-    folder = argv[1] if len(argv) == 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                         os.pardir)
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = argv[1] if len(argv) == 2 else os.path.normpath(os.path.join(here, os.pardir))
     write_resources(folder)
     return 0
 
