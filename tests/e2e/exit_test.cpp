@@ -1,0 +1,255 @@
+// What a running Korvalith leaves on disk: at a normal close, minimised, at the end of the
+// Windows session, when the data file cannot be written and when it could not be read.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "scenario.h"
+#include "test_support.h"
+
+namespace {
+
+// A file opened by the driver, as another program holding it would.
+class HeldFile {
+ public:
+  HeldFile(const char *name, DWORD shareMode)
+      : handle_(CreateFileA(name, GENERIC_READ, shareMode, NULL, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, NULL)) {}
+  ~HeldFile() { Release(); }
+  HeldFile(const HeldFile &) = delete;
+  HeldFile &operator=(const HeldFile &) = delete;
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsFolder(const char *name) {
+  DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::string> Names(const std::vector<Cd> &cds) {
+  std::vector<std::string> names;
+  for (const Cd &cd : cds) names.push_back(cd.texts[FIELD_NAME]);
+  return names;
+}
+
+// Add, type a whole CD, let the refresh lay out the loan fields, Save; returns the record.
+Cd AddCd(ProgramRun &run, const std::string &stem) {
+  EXPECT_TRUE(run.Click(SLOT_ADD));
+  bool ticked = run.Checked();
+  ScreenTexts typed = ScreenTextsOf(FullCd(stem, 1));
+  TypeScreenTexts(run, typed);
+  EXPECT_TRUE(run.WaitForTick());
+  EXPECT_TRUE(run.Click(SLOT_SAVE));
+  return CdSavedFrom(typed, ticked);
+}
+
+testing::AssertionResult MoveWindow(ProgramRun &run, int x, int y) {
+  SetWindowPos(run.window(), NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (WaitUntil([&] { return WindowRect(run.window()).left == x; }, STATE_TIMEOUT_MS)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "the window did not move to " << x << "," << y;
+}
+
+// One message box, without owner, with an icon, naming the file.
+testing::AssertionResult ToldAbout(const std::vector<MessageBoxSeen> &messages,
+                                   const std::string &fileName) {
+  if (messages.empty()) return testing::AssertionFailure() << "the user was told nothing";
+  for (const MessageBoxSeen &seen : messages) {
+    if (seen.text.find(fileName) == std::string::npos) {
+      return testing::AssertionFailure()
+             << "the message \"" << Printable(seen.text) << "\" does not name " << fileName;
+    }
+    if (seen.hasOwner) return testing::AssertionFailure() << "the message box has an owner";
+    if (!seen.hasIcon) return testing::AssertionFailure() << "the message box has no icon";
+  }
+  return testing::AssertionSuccess();
+}
+
+struct DataFileCase {
+  const char *name;
+  std::string settings;
+  std::string dataFile;       // the file read at start and written at exit
+  std::string writtenDataCd;  // the DataCD of the settings written at exit
+};
+
+// The data file named by the settings is read at start and written at exit; with no name
+// (no key, or an empty value) it is QZT.cdd, the name the settings then record.
+TEST(Close, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
+  const DataFileCase cases[] = {
+      {"default name", PreparedSettingsFile(40, 30, "QZT.cdd"), "QZT.cdd", "QZT.cdd"},
+      {"another name", PreparedSettingsFile(40, 30, "autre.cdd"), "autre.cdd", "autre.cdd"},
+      {"a file in a sub-folder", PreparedSettingsFile(40, 30, "cds\\liste.cdd"), "cds\\liste.cdd",
+       "cds\\liste.cdd"},
+      {"no DataCD key", SettingsLines({"[POSITION]", "PosX=40", "PosY=30"}), "QZT.cdd", "QZT.cdd"},
+      {"empty DataCD value",
+       SettingsLines({"[POSITION]", "PosX=40", "PosY=30", "[CONFIG]", "DataCD="}), "QZT.cdd",
+       "QZT.cdd"},
+  };
+  for (const DataFileCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    CreateDirectoryA("cds", NULL);
+    std::vector<Cd> cds = {FullCd("Premier", 1), FullCd("Second", 0)};
+    ASSERT_TRUE(WriteFileBytes("QZT.ini", c.settings));
+    WriteCatalogue(cds, c.dataFile);
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(Names(cds), run.ListLines());
+    cds.push_back(AddCd(run, "Nouveau"));
+    ASSERT_TRUE(run.Close());
+    EXPECT_TRUE(CatalogueFileHolds(c.dataFile, cds));
+    EXPECT_TRUE(SettingsFileHolds(40, 30, c.writtenDataCd));
+    if (c.dataFile != "QZT.cdd") {
+      EXPECT_FALSE(PathExists("QZT.cdd"));
+    }
+  }
+}
+
+// Without a settings file the first start still reads the QZT.cdd that lies there, and does
+// not overwrite it with an empty catalogue.
+TEST(Close, FirstStartReadsAnExistingDataFile) {
+  ScratchFolder folder;
+  std::vector<Cd> cds = NumberedCds(3);
+  WriteCatalogue(cds);
+  std::string before = ReadFileBytes("QZT.cdd");
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(Names(cds), run.ListLines());
+  EXPECT_TRUE(FieldsShow(run, cds[0]));
+  ASSERT_TRUE(run.Close());
+  EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before));
+  POINT centre = CentredPosition();
+  EXPECT_TRUE(SettingsFileHolds(centre.x, centre.y, "QZT.cdd"));
+}
+
+// A window closed while minimised stores where it stands when restored, not the place where
+// the system parks minimised windows.
+TEST(Close, MinimisedWindowStoresItsRestoredPosition) {
+  ScratchFolder folder;
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(MoveWindow(run, 150, 60));
+  SendMessageTimeoutA(run.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, STATE_TIMEOUT_MS,
+                      NULL);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window()) != FALSE; }, STATE_TIMEOUT_MS));
+  ASSERT_TRUE(run.Close());
+  EXPECT_TRUE(SettingsFileHolds(150, 60, "QZT.cdd"));
+}
+
+// When Windows ends the session the program is ended without a WM_CLOSE; what was typed
+// during the run must be on disk by then.
+TEST(Close, EndOfSessionSavesBothFiles) {
+  ScratchFolder folder;
+  std::vector<Cd> cds = {FullCd("Ancien", 0)};
+  WriteSettings(40, 30, "QZT.cdd");
+  WriteCatalogue(cds);
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  cds.push_back(AddCd(run, "Pendant la session"));
+  ASSERT_TRUE(MoveWindow(run, 70, 20));
+  DWORD_PTR agrees = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(run.window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
+                                  STATE_TIMEOUT_MS, &agrees));
+  EXPECT_NE(0u, agrees) << "the program refused to let the session end";
+  ASSERT_TRUE(SendMessageTimeoutA(run.window(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL,
+                                  STATE_TIMEOUT_MS, NULL));
+  run.Kill();
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+  EXPECT_TRUE(SettingsFileHolds(70, 20, "QZT.cdd"));
+}
+
+struct FailedSaveCase {
+  const char *name;
+  const char *dataCd;
+  bool oldFileHeld;  // an old data file exists and another program holds it open
+};
+
+// A data file that cannot be written: the user is told which, the old file stays as it was,
+// nothing is left behind, the settings are still saved and the program ends normally.
+TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
+  const FailedSaveCase cases[] = {
+      {"file in a folder that does not exist", "absent\\QZT.cdd", false},
+      {"old file held open by another program", "QZT.cdd", true},
+  };
+  for (const FailedSaveCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteSettings(40, 30, c.dataCd);
+    if (c.oldFileHeld) WriteCatalogue(NumberedCds(2), c.dataCd);
+    std::string before = ReadFileBytes(c.dataCd);
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    HeldFile held(c.dataCd, FILE_SHARE_READ);
+    ASSERT_EQ(c.oldFileHeld, held.held());
+    AddCd(run, "Perdu");
+    ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+    held.Release();
+    EXPECT_TRUE(ToldAbout(run.messages(), c.dataCd));
+    EXPECT_EQ(1u, run.messages().size());
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.dataCd), before));
+    EXPECT_TRUE(SettingsFileHolds(40, 30, c.dataCd));
+    EXPECT_EQ(c.oldFileHeld ? "QZT.cdd QZT.ini" : "QZT.ini", ListCurrentFolder());
+  }
+}
+
+enum class Unreadable { Folder, HeldWithoutSharing };
+
+struct UnreadCase {
+  const char *name;
+  bool withSettings;
+  Unreadable how;
+};
+
+// A QZT.cdd that exists but could not be read at start is not replaced at exit, even once it
+// could be, and the user is told; the settings are saved as usual.
+TEST(Close, DataFileThatCouldNotBeReadIsNotReplaced) {
+  const UnreadCase cases[] = {
+      {"a folder, with settings", true, Unreadable::Folder},
+      {"a folder, first start", false, Unreadable::Folder},
+      {"held without sharing at start, with settings", true, Unreadable::HeldWithoutSharing},
+      {"held without sharing at start, first start", false, Unreadable::HeldWithoutSharing},
+  };
+  for (const UnreadCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    if (c.withSettings) WriteSettings(40, 30, "QZT.cdd");
+    if (c.how == Unreadable::Folder) {
+      ASSERT_TRUE(CreateDirectoryA("QZT.cdd", NULL));
+      ASSERT_TRUE(WriteFileBytes("QZT.cdd\\inside.txt", "kept"));
+    } else {
+      WriteCatalogue(NumberedCds(2));
+    }
+    std::string before = ReadFileBytes("QZT.cdd");
+    ProgramRun run;
+    StartOptions options;
+    options.messageBoxes = MessageBoxes::Dismiss;
+    {
+      HeldFile held("QZT.cdd", 0);
+      ASSERT_EQ(c.how == Unreadable::HeldWithoutSharing, held.held());
+      ASSERT_TRUE(run.Start(options));
+    }
+    ASSERT_TRUE(run.DismissOpenMessageBoxes());
+    EXPECT_EQ(0, run.ListCount());
+    AddCd(run, "Nouveau");
+    ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+    EXPECT_TRUE(ToldAbout(run.messages(), "QZT.cdd"));
+    if (c.how == Unreadable::Folder) {
+      EXPECT_TRUE(IsFolder("QZT.cdd"));
+      EXPECT_EQ("kept", ReadFileBytes("QZT.cdd\\inside.txt"));
+    } else {
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before));
+    }
+    POINT position = c.withSettings ? POINT{40, 30} : CentredPosition();
+    EXPECT_TRUE(SettingsFileHolds(position.x, position.y, "QZT.cdd"));
+    EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+  }
+}
+
+}  // namespace

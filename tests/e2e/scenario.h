@@ -1,0 +1,45 @@
+// Preparing a folder for a run and checking what the window shows.
+#ifndef KORVALITH_E2E_SCENARIO_H
+#define KORVALITH_E2E_SCENARIO_H
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "program_files.h"
+#include "program_run.h"
+
+// Texts as typed into edit fields 0 to 9, top to bottom.
+typedef std::array<std::string, EDIT_COUNT> ScreenTexts;
+
+// CDs whose every text has the same length from one CD to the next (numbered 001, 002, ...),
+// so that a compacted slot holds no bytes of its former record after a terminator.
+std::vector<Cd> NumberedCds(int count, int firstNumber = 1);
+// A CD with every one of its ten texts filled in; notMine as given.
+Cd FullCd(const std::string &stem, int notMine);
+
+// The record that Save makes of these screen texts with the check box ticked or not, once the
+// refresh has emptied the two loan fields that do not apply.
+Cd CdSavedFrom(const ScreenTexts &typed, bool ticked);
+ScreenTexts ScreenTextsOf(const Cd &cd);
+
+void WriteCatalogue(const std::vector<Cd> &cds, const std::string &name = "QZT.cdd");
+void WriteSettings(int posX, int posY, const std::string &dataCd);
+
+void TypeScreenTexts(ProgramRun &run, const ScreenTexts &texts);
+// All ten fields show the texts of this CD, each in its screen place.
+testing::AssertionResult FieldsShow(const ProgramRun &run, const Cd &cd);
+// The check box and the loan fields as the refresh leaves them for this check state: the
+// borrower and date-lent fields enabled for the user's own CD, the lender and date-borrowed
+// fields for someone else's.
+testing::AssertionResult LoanFieldsFollow(const ProgramRun &run, bool ticked);
+
+testing::AssertionResult CatalogueFileHolds(const std::string &name, const std::vector<Cd> &cds,
+                                            Padding padding = Padding::Exact);
+testing::AssertionResult SettingsFileHolds(int posX, int posY, const std::string &dataCd);
+
+// The position that a first start computes for a 505 x 425 window.
+POINT CentredPosition();
+RECT WindowRect(HWND window);
+
+#endif
