@@ -70,6 +70,15 @@ class ResourceTable(unittest.TestCase):
                             (48, 48, 0, 0, 1, 8, icon_sizes.get(str(members[1])), members[1])]
                 self.assertEqual(entries, expected, "group %s entries" % group)
 
+    def test_icons_are_256_colour_images_with_a_mask(self):
+        for name, size in (("1", 32), ("2", 48), ("3", 32), ("4", 48)):
+            with self.subTest(icon=name):
+                info = picture_files.parse_info_header(raw_resource(RT_ICON, name))
+                shape = (info["width"], info["height"], info["bit_count"], info["colours_used"])
+                # The height counts the colour rows and the mask rows.
+                self.assertIn(shape, [(size, 2 * size, 8, 0), (size, 2 * size, 8, 256)],
+                              "icon %s" % name)
+
     def test_icons_and_bitmap_hold_the_committed_pictures(self):
         background = picture_files.read_bytes(picture_files.BACKGROUND_PATH)
         cases = [
