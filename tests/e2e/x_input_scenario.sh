@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# A person's use of Korvalith, driven only by pointer clicks and key presses (X input events
+# sent with xdotool) and watched only through the screen's pixels:
+#   first start in an empty folder; add a CD to throw away; add a real one, typed field by
+#   field, ticking the check box off for someone else's CD; pick the first line and delete
+#   it; close with Alt+F4. The files left behind must then hold exactly the real CD.
+# It runs on a virtual display of its own, so that no window of another test lies under the
+# pointer. Every wait is a poll with a time limit; every process started here is ended.
+#
+# Usage: x_input_scenario.sh <the build's wine-run> <Korvalith.exe>
+set -euo pipefail
+
+wine_run=$1
+program=$2
+
+work=$(mktemp -d)
+mkdir "$work/folder"
+xvfb_pid=""
+program_pid=""
+
+stop_process() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  local deadline=$((SECONDS + 10))
+  while kill -0 "$pid" 2>/dev/null && ! is_zombie "$pid" && [ $SECONDS -lt $deadline ]; do
+    sleep 0.05
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+is_zombie() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+  [[ $state == Z* ]]
+}
+
+finish() {
+  if [ -n "$program_pid" ]; then stop_process "$program_pid"; fi
+  if [ -n "$xvfb_pid" ]; then stop_process "$xvfb_pid"; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "x_input_scenario: $*" >&2
+  if [ -n "${DISPLAY:-}" ] && import -window root "$PWD/x_input_scenario_failure.png" 2>/dev/null; then
+    echo "x_input_scenario: the screen at that moment: $PWD/x_input_scenario_failure.png" >&2
+  fi
+  if [ -s "$work/wine.log" ]; then sed 's/^/wine: /' "$work/wine.log" >&2; fi
+  exit 1
+}
+
+# poll <seconds> <description> <command...>: until the command succeeds.
+poll() {
+  local seconds=$1 description=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || fail "waited ${seconds} s in vain for $description"
+    sleep 0.05
+  done
+}
+
+# --- The display -----------------------------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+poll 30 "the virtual display" test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# --- The program -----------------------------------------------------------------------------
+(cd "$work/folder" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 120 xdotool search --sync --all --pid "$program_pid" \
+  --name '^Korvalith Version 1\.00$' | head -n 1) || fail "no Korvalith window appeared"
+
+# Without a window manager the X window is the client area; with one it would be the whole
+# frame, whose 3-pixel border and caption lie above and left of the client area.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+frame=$(((WIDTH - 499) / 2))
+client_left=$((X + frame))
+client_top=$((Y + HEIGHT - 400 - frame))
+
+# Client rectangles (x y width height) of the controls, as the program lays them out.
+declare -A rect=(
+  [list]="10 30 234 255"
+  [add]="17 295 220 20"
+  [delete]="17 320 220 20"
+  [save]="17 345 220 20"
+  [mycd]="20 373 14 14"
+)
+for i in 0 1 2 3 4 5 6 7 8 9; do rect[edit$i]="260 $((54 + 34 * i)) 230 17"; done
+
+click_at() {  # client x, client y
+  xdotool mousemove --sync $((client_left + $1)) $((client_top + $2)) click 1
+}
+
+click() {  # control name: a click in its middle
+  local x y w h
+  read -r x y w h <<<"${rect[$1]}"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+type_into() {  # edit field number, text
+  click "edit$1"
+  xdotool type --delay 25 "$2"
+}
+
+# A push button looks enabled when its label is drawn in black; greyed, it has no black.
+button_looks_enabled() {
+  local x y w h black
+  read -r x y w h <<<"${rect[$1]}"
+  black=$(import -window root -crop "$((w - 60))x10+$((client_left + x + 30))+$((client_top + y + 5))" \
+    -depth 8 txt:- 2>/dev/null | grep -c '#000000') || true
+  [ "${black:-0}" -gt 0 ]
+}
+button_looks_disabled() { ! button_looks_enabled "$1"; }
+
+# An enabled edit field is white inside; a disabled one is grey. Its right end holds no text.
+edit_looks_enabled() {
+  local x y w h
+  read -r x y w h <<<"${rect[edit$1]}"
+  import -window root -crop "1x1+$((client_left + x + w - 20))+$((client_top + y + h / 2))" \
+    -depth 8 txt:- 2>/dev/null | grep -q '#FFFFFF'
+}
+edit_looks_disabled() { ! edit_looks_enabled "$1"; }
+
+program_ended() { is_zombie "$program_pid"; }
+
+# --- What the person does --------------------------------------------------------------------
+poll 30 "Add to look enabled after the start" button_looks_enabled add
+
+# A CD to throw away: only its name. A first start has the check box ticked (own CD).
+click add
+poll 10 "Save to look enabled after Add" button_looks_enabled save
+type_into 0 "A jeter"
+click save
+poll 10 "Add to look enabled again after Save" button_looks_enabled add
+
+# The real CD, lent to the user by someone else.
+click add
+poll 10 "Save to look enabled after the second Add" button_looks_enabled save
+type_into 0 "Mon album"
+type_into 1 "Concert 2024"
+type_into 2 "Verbatim"
+type_into 3 "CD-R"
+type_into 4 "700"
+type_into 5 "Musique"
+click mycd
+poll 10 "the lender field to open once the box is unticked" edit_looks_enabled 7
+poll 10 "the borrower field to close once the box is unticked" edit_looks_disabled 6
+type_into 7 "Paul"
+type_into 8 "01/03/2024"
+click save
+poll 10 "Add to look enabled after the second Save" button_looks_enabled add
+
+# The first line is the CD to throw away, the user's own: its lender field is closed.
+click_at 60 38
+poll 10 "the first CD (own) to be shown" edit_looks_disabled 7
+click delete
+poll 10 "the real CD (someone else's) to be shown after Delete" edit_looks_enabled 7
+
+xdotool key alt+F4
+poll 30 "Korvalith to end after Alt+F4" program_ended
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "Korvalith exited with status $status"
+
+# --- What it left on disk --------------------------------------------------------------------
+python3 - "$work/folder" <<'EOF' || fail "the saved files are not what the person typed"
+import struct, sys, os
+
+folder = sys.argv[1]
+problems = []
+
+data = open(os.path.join(folder, "QZT.cdd"), "rb").read()
+header = b"[QZT]\0\0\0" + struct.pack("<fi", 1.0, 1)
+if data[:16] != header:
+    problems.append("header %r, expected %r" % (data[:16], header))
+if len(data) != 16 + 2568:
+    problems.append("QZT.cdd has %d bytes, expected %d" % (len(data), 16 + 2568))
+else:
+    used, not_mine = struct.unpack("<ii", data[16:24])
+    if (used, not_mine) != (1, 1):
+        problems.append("used, notMine = %d, %d; expected 1, 1" % (used, not_mine))
+    expected = ["Mon album", "Concert 2024", "700", "Verbatim", "CD-R", "Musique",
+                "", "Paul", "01/03/2024", ""]
+    for i, wanted in enumerate(expected):
+        field = data[24 + 256 * i:24 + 256 * (i + 1)]
+        text = field.split(b"\0", 1)[0].decode("cp1252")
+        if b"\0" not in field or text != wanted:
+            problems.append("text field %d is %r, expected %r" % (i + 1, text, wanted))
+
+lines = open(os.path.join(folder, "QZT.ini"), "rb").read().split(b"\r\n")
+rule = b";" + b"=" * 36
+expected_lines = [rule, b";                QZT.INI pour QZT v1.00", None, rule, b"",
+                  b"[POSITION]", b"PosX=259", b"PosY=171", b"", b"[CONFIG]",
+                  b"DataCD=QZT.cdd", b""]
+if len(lines) != len(expected_lines):
+    problems.append("QZT.ini has lines %r" % lines)
+else:
+    for number, (line, wanted) in enumerate(zip(lines, expected_lines), 1):
+        if wanted is None:
+            if not (line.startswith(b";" + b" " * 15) and len(line) > 16 and line[16:17] != b" "):
+                problems.append("QZT.ini line %d is %r, not a credit line" % (number, line))
+        elif line != wanted:
+            problems.append("QZT.ini line %d is %r, expected %r" % (number, line, wanted))
+
+for problem in problems:
+    print("x_input_scenario:", problem, file=sys.stderr)
+sys.exit(1 if problems else 0)
+EOF
+echo "x_input_scenario: passed"
