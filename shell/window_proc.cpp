@@ -22,8 +22,8 @@ static const char kAboutText[] =
 
 static const char kSaveFailedFormat[] =
     "Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab %s \xbb.\n\n"
-    "Le fichier tel qu'il \xe9tait avant cette session est conserv\xe9, mais les "
-    "modifications de cette session sont perdues.";
+    "Les modifications de cette session sont perdues ; si ce fichier existait, il est "
+    "rest\xe9 tel qu'il \xe9tait.";
 
 static void AddCd(void) {
   if (recordCount == MAX_CDS) return;

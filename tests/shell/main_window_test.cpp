@@ -354,8 +354,8 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheOldFileAndTellsTheUser) {
       EXPECT_EQ(boxes[0].text,
                 std::string("Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab ") +
                     c.dataCd +
-                    " \xbb.\n\nLe fichier tel qu'il \xe9tait avant cette session est conserv\xe9, "
-                    "mais les modifications de cette session sont perdues.");
+                    " \xbb.\n\nLes modifications de cette session sont perdues ; si ce fichier "
+                    "existait, il est rest\xe9 tel qu'il \xe9tait.");
       EXPECT_EQ(boxes[0].owner, nullptr);
       EXPECT_EQ(boxes[0].icon, LoadIconA(NULL, IDI_ERROR));
       if (oldFileThere) {
