@@ -22,14 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process's own, so that parallel runs never share a file.
+// A folder of its own for each input, so that parallel runs never share a file. It goes when
+// the input is done: libFuzzer may end the process without running static destructors.
 class PrivateFolder {
  public:
   PrivateFolder() {
+    static unsigned inputs = 0;
     std::ostringstream name;
     name << "korvalith-fuzz-ini-" << std::hex
          << std::chrono::steady_clock::now().time_since_epoch().count() << "-"
-         << reinterpret_cast<uintptr_t>(this);
+         << reinterpret_cast<uintptr_t>(this) << "-" << inputs++;
     path_ = fs::temp_directory_path() / name.str();
     fs::create_directories(path_);
   }
@@ -37,16 +39,13 @@ class PrivateFolder {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
   }
+  PrivateFolder(const PrivateFolder &) = delete;
+  PrivateFolder &operator=(const PrivateFolder &) = delete;
   std::string File(const char *name) const { return (path_ / name).string(); }
 
  private:
   fs::path path_;
 };
-
-const PrivateFolder &Folder() {
-  static PrivateFolder folder;
-  return folder;
-}
 
 IniFile loaded, written, reread, expected;
 
@@ -206,8 +205,8 @@ void CheckClosedRefuses(IniFile *ini) {
 
 // Writes out every entry that a writer accepts and loads the file back: the same entries
 // must come back, in the same order.
-void CheckRoundTrip(const IniFile &source) {
-  const std::string path = Folder().File("out.ini");
+void CheckRoundTrip(const IniFile &source, const PrivateFolder &folder) {
+  const std::string path = folder.File("out.ini");
   memset(&written, 0, sizeof written);
   Check(IniCreate(&written, path.c_str()) == 1, "IniCreate");
   // Numbers on a line comment of their own, which the parser drops.
@@ -262,7 +261,8 @@ void CheckRoundTrip(const IniFile &source) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const std::string path = Folder().File("in.ini");
+  PrivateFolder folder;
+  const std::string path = folder.File("in.ini");
   WriteBytes(path, data, size);
   memset(&loaded, 0, sizeof loaded);
   Check(IniLoad(&loaded, path.c_str()) == 1, "any content loads");
@@ -285,6 +285,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string after = ReadBytes(path);
   Check(after.size() == size && (size == 0 || memcmp(after.data(), data, size) == 0),
         "a loaded file is never changed");
-  CheckRoundTrip(loaded);
+  CheckRoundTrip(loaded, folder);
   return 0;
 }
