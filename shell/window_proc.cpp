@@ -10,8 +10,9 @@ int selectedIndex;
 int editingFlag;
 int exitSaveDone;
 
-// Five lines: the author credit, the product, an empty line, e-mail and web site, each line
-// but the empty one padded with blanks as the box centres them.
+// Five lines: the author credit, the product, an empty line, e-mail and web site; the indents
+// and trailing blanks lay the lines out in the box. The text is split after \xe9 where a hex
+// digit follows, which the escape would otherwise swallow.
 static const char kAboutText[] =
     "         Programme \xe9"
     "crit par l'\xe9quipe Korvalith          \n"
@@ -26,7 +27,7 @@ static const char kSaveFailedFormat[] =
     "rest\xe9 tel qu'il \xe9tait.";
 
 static void AddCd(void) {
-  if (recordCount == MAX_CDS) return;
+  if (recordCount >= MAX_CDS) return;
   editingFlag = 1;
   EnableWindow(myCdCheckBox, TRUE);
   for (int field = 0; field < EDIT_FIELD_COUNT; field++) SetWindowTextA(editField[field], "");
@@ -42,7 +43,7 @@ static void DeleteCd(void) {
 }
 
 static void SaveCd(HWND window) {
-  if (recordCount == MAX_CDS) return;
+  if (recordCount >= MAX_CDS) return;
   editingFlag = 0;
   CdRecord *record = &catalogue.slots[recordCount];
   record->used = 1;
