@@ -1,0 +1,152 @@
+// The exit save of the catalogue on a disk that fills part-way: a small tmpfs of the test's own,
+// filled to leave each number of free pages in turn. The save either fits and writes the new
+// file whole, or fails and leaves the old file byte for byte, and no temporary file stays.
+#include <gtest/gtest.h>
+
+#ifdef __linux__
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "catalogue_fixture.h"
+#include "data_file.h"
+#include "test_support.h"
+
+namespace {
+
+const long kPage = 4096;
+const int kDiskPages = 256;
+
+class SmallDisk {
+ public:
+  explicit SmallDisk(const char *place) : place_(place) {
+    std::filesystem::create_directory(place_);
+    std::string options = "size=" + std::to_string(kDiskPages * kPage);
+    mounted_ = mount("korvalith-disk", place_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    error_ = mounted_ ? 0 : errno;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(place_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const char *why() const { return strerror(error_); }
+
+ private:
+  std::string place_;
+  bool mounted_;
+  int error_;
+};
+
+long FreeBytes(const char *place) {
+  struct statvfs info;
+  if (statvfs(place, &info) != 0) return -1;
+  return (long)info.f_bavail * (long)info.f_frsize;
+}
+
+// Takes all the room there is, then gives back exactly `freePages` pages.
+bool FillLeaving(const char *filler, long freePages) {
+  int fd = open(filler, O_CREAT | O_WRONLY | O_TRUNC, 0600);
+  if (fd < 0) return false;
+  std::vector<char> chunk(kPage, 'f');
+  long written = 0;
+  for (;;) {
+    ssize_t n = write(fd, chunk.data(), chunk.size());
+    if (n <= 0) break;
+    written += n;
+  }
+  bool full = errno == ENOSPC;
+  long kept = written - freePages * kPage;
+  bool shrunk = kept >= 0 && ftruncate(fd, kept) == 0;
+  close(fd);
+  return full && shrunk;
+}
+
+std::string FileOf(const std::vector<CdRecord> &records) {
+  std::string bytes = HeaderBytes((int32_t)records.size());
+  for (const CdRecord &record : records) bytes += RawBytes(record);
+  return bytes;
+}
+
+std::vector<CdRecord> Records(int count, const std::string &seed) {
+  std::vector<CdRecord> records;
+  for (int i = 0; i < count; i++)
+    records.push_back(MakeRecord(1, i % 2, TextsFor(seed + std::to_string(i))));
+  return records;
+}
+
+long PagesFor(size_t bytes) { return (long)((bytes + kPage - 1) / kPage); }
+
+std::vector<std::string> NamesIn(const char *place) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(place)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
+  struct Case {
+    const char *label;
+    int oldRecords;
+    int newRecords;
+  } cases[] = {
+      {"a catalogue grows", 2, 12},
+      {"a catalogue shrinks", 12, 2},
+      {"first save, no old file", -1, 12},
+      {"empty catalogue over a full one", 12, 0},
+  };
+  for (const Case &c : cases) {
+    std::vector<CdRecord> newRecords = Records(c.newRecords, "new");
+    const std::string newFile = FileOf(newRecords);
+    const std::string oldFile = c.oldRecords >= 0 ? FileOf(Records(c.oldRecords, "old")) : "";
+    long needed = PagesFor(newFile.size());
+    for (long freePages = 0; freePages <= needed + 1; freePages++) {
+      SCOPED_TRACE(std::string(c.label) + ", free pages " + std::to_string(freePages));
+      ScratchFolder folder;
+      SmallDisk disk("disk");
+      if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why()
+                     << "): run the tests as root to fill a disk for real";
+      }
+      if (c.oldRecords >= 0) {
+        ASSERT_TRUE(WriteFileBytes("disk/QZT.cdd", oldFile));
+      }
+      ASSERT_TRUE(FillLeaving("disk/filler", freePages));
+      ASSERT_EQ(FreeBytes("disk"), freePages * kPage);
+      strcpy(dataFileName, "disk/QZT.cdd");
+      StoreRecords(newRecords);
+
+      int saved = SaveCatalogue();
+
+      bool fits = freePages >= needed;
+      EXPECT_EQ(saved, fits ? 1 : 0);
+      std::vector<std::string> expectedNames = {"filler"};
+      if (fits || c.oldRecords >= 0) expectedNames.insert(expectedNames.begin(), "QZT.cdd");
+      EXPECT_EQ(NamesIn("disk"), expectedNames);
+      if (fits) {
+        EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == newFile) << "the new file is not whole";
+      } else if (c.oldRecords >= 0) {
+        EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == oldFile) << "the old file changed";
+      }
+      // Room again: the next save goes through.
+      ASSERT_EQ(unlink("disk/filler"), 0);
+      EXPECT_EQ(SaveCatalogue(), 1);
+      EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == newFile);
+      EXPECT_EQ(NamesIn("disk"), std::vector<std::string>{"QZT.cdd"});
+    }
+  }
+}
+
+}  // namespace
+
+#endif
