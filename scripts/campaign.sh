@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# The long reliability campaign of Korvalith, out of CI: each fuzz target for at least ten
+# million executions, the native interruption and hostile-file tests in their long forms and
+# under valgrind, and the Windows program under Wine: killed, on a full disk, with files in
+# the way and through 10,000 Add/Save/Delete cycles. The test command (scripts/test.sh) runs a
+# short form of each.
+#
+# Usage: scripts/campaign.sh [fuzz|native|windows|all]...   (default: all)
+# Environment:
+#   KORVALITH_CAMPAIGN_BUILD  prefix of the build folders (default <repo>/build/campaign-):
+#                             <prefix>native, <prefix>sanitize and <prefix>windows
+#   KORVALITH_FUZZ_RUNS       executions per fuzz target (default 10000000)
+#   KORVALITH_FUZZ_WORKERS    parallel fuzzing processes in all (default: the cores, at most 13)
+#   KORVALITH_KILL_ROUNDS     kills of a saving process (default 10000)
+#   KORVALITH_LOAD_CYCLES     Add/Save/Delete cycles through the window (default 10000)
+# Every figure lands in <prefix>native/campaign/figures.txt; the run ends non-zero if anything failed.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+prefix=${KORVALITH_CAMPAIGN_BUILD:-$root/build/campaign-}
+fuzz_runs=${KORVALITH_FUZZ_RUNS:-10000000}
+cores=$(nproc)
+workers=${KORVALITH_FUZZ_WORKERS:-$((cores > 13 ? 13 : cores))}
+kill_rounds=${KORVALITH_KILL_ROUNDS:-10000}
+load_cycles=${KORVALITH_LOAD_CYCLES:-10000}
+work=${prefix}native/campaign
+figures=$work/figures.txt
+failed=()
+mkdir -p "$work"
+
+sections=("$@")
+[ ${#sections[@]} -gt 0 ] || sections=(all)
+wants() {
+  local s
+  for s in "${sections[@]}"; do [ "$s" = "$1" ] || [ "$s" = all ] && return 0; done
+  return 1
+}
+
+figure() { echo "$*" | tee -a "$figures"; }
+
+build() {
+  local folder=$1
+  shift
+  cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >"$folder.configure.log" 2>&1 &&
+    cmake --build "$folder" -j "$cores" >"$folder.build.log" 2>&1 ||
+    { tail -n 40 "$folder.build.log" "$folder.configure.log" 2>/dev/null; return 1; }
+}
+
+# Real INI-style files of this machine, gathered now and kept in the build folder only: the
+# .ini files of a Wine prefix and the desktop entries. Each fuzz target gets them in the form
+# its input takes.
+gather_seeds() {
+  local seeds=$work/seeds
+  rm -rf "$seeds"
+  mkdir -p "$seeds/raw"
+  local prefixes=("${prefix}windows/wineprefix" "$root/build/windows/wineprefix")
+  local place index=0 file
+  for place in "${prefixes[@]}"; do
+    [ -d "$place" ] || continue
+    # The prefix's .ini files and its setup .inf files, which are INI files too.
+    while IFS= read -r file; do
+      cp "$file" "$seeds/raw/$((index++))-$(basename "$file")"
+    done < <(find "$place" -maxdepth 6 \( -iname '*.ini' -o -iname '*.inf' \) -size -64k 2>/dev/null)
+    break
+  done
+  while IFS= read -r file; do
+    cp "$file" "$seeds/raw/$((index++))-$(basename "$file")"
+  done < <(find /usr/share/applications /usr/share/wine /etc/xdg -maxdepth 3 -name '*.desktop' \
+    -size -64k 2>/dev/null)
+  python3 - "$seeds" <<'EOF'
+import os, struct, sys
+seeds = sys.argv[1]
+raw = os.path.join(seeds, "raw")
+for target in ("fuzz_ini_load", "fuzz_ini_queries", "fuzz_ini_writer"):
+    os.makedirs(os.path.join(seeds, target), exist_ok=True)
+for index, name in enumerate(sorted(os.listdir(raw))):
+    text = open(os.path.join(raw, name), "rb").read()[:60000]
+    leaf = "%03d" % index
+    open(os.path.join(seeds, "fuzz_ini_load", leaf), "wb").write(text)
+    # The file, then look-ups of the names it holds, in both modes.
+    script = b""
+    for line in text.splitlines()[:40]:
+        name_part = line.split(b"=", 1)[0].strip(b"[] \t;")[:200].replace(b"\0", b"")
+        for operation in (0, 1, 3, 5):
+            script += bytes([operation, 1 + operation % 2, 7, 0]) + name_part + b"\0"
+    open(os.path.join(seeds, "fuzz_ini_queries", leaf), "wb").write(
+        struct.pack("<H", len(text) & 0xFFFF) + text[:0xFFFF] + script)
+    # The file's lines as writer calls, in plain and in raw form.
+    for plain in (0, 1):
+        calls = bytes([plain])
+        for line in text.splitlines()[:300]:
+            line = line.replace(b"\0", b"").rstrip(b"\r")
+            if line.startswith(b";") or line.startswith(b"#"):
+                calls += b"\0" + line[1:] + b"\0"
+            elif line.startswith(b"["):
+                calls += b"\1" + line.strip(b"[]") + b"\0"
+            elif b"=" in line:
+                key, value = line.split(b"=", 1)
+                calls += b"\2" + key + b"\0" + value + b"\0"
+            else:
+                calls += b"\3" + b"\0"
+        open(os.path.join(seeds, "fuzz_ini_writer", "%s-%d" % (leaf, plain)), "wb").write(calls)
+EOF
+  figure "seeds gathered from this machine: $(ls "$seeds/raw" | wc -l) INI-style files"
+}
+
+# Runs one target for the given number of executions, spread over parallel jobs that share
+# one corpus; prints the executions done, summed over the jobs.
+fuzz_target() {
+  local target=$1 jobs=$2
+  local folder=$work/fuzz/$target
+  rm -rf "$folder"
+  mkdir -p "$folder/corpus"
+  local per_job=$(((fuzz_runs + jobs - 1) / jobs))
+  local extra=()
+  [ -d "$work/seeds/$target" ] && extra+=("$work/seeds/$target")
+  (
+    cd "$folder" &&
+      TMPDIR=$fuzz_tmp ASAN_OPTIONS=detect_leaks=1 "${prefix}sanitize/fuzz/$target" \
+        -jobs="$jobs" -workers="$jobs" -runs="$per_job" -timeout=20 -rss_limit_mb=4096 \
+        -print_final_stats=1 corpus "$root/fuzz/corpus/$target" "${extra[@]}" >fuzz.log 2>&1
+  )
+  local rc=$?
+  local executed
+  executed=$(cat "$folder"/fuzz-*.log "$folder/fuzz.log" 2>/dev/null |
+    awk '/stat::number_of_executed_units/ {sum += $2} END {print sum + 0}')
+  local crashes
+  crashes=$(ls "$folder" | grep -c -E '^(crash|leak|timeout|oom)-' || true)
+  figure "fuzz $target: $executed executions in $jobs jobs, $crashes failing inputs, exit $rc"
+  [ "$rc" -eq 0 ] && [ "$crashes" -eq 0 ] && [ "$executed" -ge "$fuzz_runs" ]
+}
+
+run_fuzz() {
+  build "${prefix}sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DKORVALITH_SANITIZE=ON -DKORVALITH_FUZZ=ON || { failed+=("sanitize build"); return; }
+  # A memory file system of our own when we may mount one: the saves flush to disk.
+  fuzz_tmp=$work/fuzz-tmp
+  mkdir -p "$fuzz_tmp"
+  mountpoint -q "$fuzz_tmp" || mount -t tmpfs -o size=2g korvalith-fuzz "$fuzz_tmp" 2>/dev/null ||
+    fuzz_tmp=${TMPDIR:-/tmp}
+  gather_seeds
+  # Jobs in proportion to each target's cost per execution.
+  local -A share=([fuzz_ini_load]=6 [fuzz_catalogue_load]=3 [fuzz_catalogue_round_trip]=2
+    [fuzz_ini_queries]=1 [fuzz_ini_writer]=1)
+  local total=13 target pids=() names=()
+  for target in fuzz_ini_load fuzz_catalogue_load fuzz_catalogue_round_trip fuzz_ini_queries \
+    fuzz_ini_writer; do
+    local jobs=$((share[$target] * workers / total))
+    [ "$jobs" -ge 1 ] || jobs=1
+    fuzz_target "$target" "$jobs" &
+    pids+=($!)
+    names+=("$target")
+  done
+  local i
+  for i in "${!pids[@]}"; do wait "${pids[$i]}" || failed+=("${names[$i]}"); done
+  mountpoint -q "$work/fuzz-tmp" && umount "$work/fuzz-tmp"
+}
+
+# gtest's own summary line, for the figures.
+summary_of() { grep -E '^\[  (PASSED|FAILED)  \]|kills|cycles|executions' "$1" | tr '\n' ' '; }
+
+run_native() {
+  build "${prefix}native" || { failed+=("native build"); return; }
+  local bin=${prefix}native/tests/reliability log=$work/native
+  mkdir -p "$log"
+  KORVALITH_KILL_ROUNDS=$kill_rounds "$bin/korvalith_save_interruption_test" >"$log/interruption.log" 2>&1 ||
+    failed+=("save interruption")
+  figure "native interrupted saves: $(summary_of "$log/interruption.log")"
+  "$bin/korvalith_disk_full_test" >"$log/disk_full.log" 2>&1 || failed+=("native disk full")
+  figure "native full disk: $(summary_of "$log/disk_full.log")"
+  bash "$root/tests/reliability/run_unprivileged.sh" "$bin/korvalith_permissions_test" \
+    >"$log/permissions.log" 2>&1 || failed+=("native permissions")
+  figure "native permissions as $(stat -c %U "$log/permissions.log" >/dev/null; echo nobody): $(summary_of "$log/permissions.log")"
+  valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+    "$bin/korvalith_hostile_files_test" >"$log/valgrind.log" 2>&1 || failed+=("valgrind")
+  figure "valgrind memcheck over the hostile files: $(grep -E 'ERROR SUMMARY|definitely lost' "$log/valgrind.log" | tr '\n' ' ') $(summary_of "$log/valgrind.log")"
+}
+
+run_windows() {
+  build "${prefix}windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" ||
+    { failed+=("windows build"); return; }
+  local log=$work/windows
+  mkdir -p "$log"
+  (
+    cd "${prefix}windows" &&
+      KORVALITH_LOAD_CYCLES=$load_cycles KORVALITH_KILL_REPEATS=20 \
+        xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -R '^reliability\.' \
+        --timeout 36000 -j 4
+  ) >"$log/ctest.log" 2>&1 || failed+=("windows reliability")
+  WINEPREFIX="${prefix}windows/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  figure "windows reliability tests under Wine: $(grep -E 'tests passed|tests failed' "$log/ctest.log")"
+  grep -E '^[0-9]+ Add/Save/Delete cycles|^killed|^full disk|^in the way' "$log"/*.log "${prefix}windows"/reliability-figures-*.txt 2>/dev/null |
+    sed 's/^[^:]*://' | tee -a "$figures"
+}
+
+date -u '+campaign started %Y-%m-%d %H:%M UTC' | tee -a "$figures"
+wants fuzz && run_fuzz
+wants native && run_native
+wants windows && run_windows
+date -u '+campaign ended %Y-%m-%d %H:%M UTC' | tee -a "$figures"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "campaign FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "campaign passed; figures in $figures"
