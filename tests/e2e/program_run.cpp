@@ -257,14 +257,24 @@ bool ProgramRun::Running() const {
 }
 
 // Rule 1 of the refresh enables one of Add and Save and disables the other on every tick,
-// and no other code touches them: both forced on shows a tick the moment one goes off.
+// and no other code touches them: both forced on shows a tick the moment one goes off. A
+// message sent to the program is answered only between two of its messages, never inside a
+// tick, so one sent after the forcing shows whether a tick undid it meanwhile, and one sent
+// after the change shows that the tick has ended.
 testing::AssertionResult ProgramRun::WaitForTick() {
   HWND add = control(SLOT_ADD);
   HWND save = control(SLOT_SAVE);
-  EnableWindow(add, TRUE);
-  EnableWindow(save, TRUE);
-  if (WaitUntil([&] { return !IsWindowEnabled(add) || !IsWindowEnabled(save); },
-                STATE_TIMEOUT_MS)) {
+  bool forced = WaitUntil(
+      [&] {
+        EnableWindow(add, TRUE);
+        EnableWindow(save, TRUE);
+        SendWithTimeout(window_, WM_NULL, 0, 0);
+        return IsWindowEnabled(add) && IsWindowEnabled(save);
+      },
+      STATE_TIMEOUT_MS);
+  if (forced && WaitUntil([&] { return !IsWindowEnabled(add) || !IsWindowEnabled(save); },
+                          STATE_TIMEOUT_MS)) {
+    SendWithTimeout(window_, WM_NULL, 0, 0);
     return testing::AssertionSuccess();
   }
   return testing::AssertionFailure()

@@ -129,7 +129,11 @@ edit_looks_disabled() { ! edit_looks_enabled "$1"; }
 program_ended() { is_zombie "$program_pid"; }
 
 # --- What the person does --------------------------------------------------------------------
+# Save and Delete are created enabled; the first refresh greys them (and ticks the check box
+# for the empty catalogue's cleared slot). Only then does the person start.
 poll 30 "Add to look enabled after the start" button_looks_enabled add
+poll 30 "the first refresh to grey Save" button_looks_disabled save
+poll 30 "the first refresh to grey Delete" button_looks_disabled delete
 
 # A CD to throw away: only its name. A first start has the check box ticked (own CD).
 click add
@@ -147,6 +151,7 @@ type_into 2 "Verbatim"
 type_into 3 "CD-R"
 type_into 4 "700"
 type_into 5 "Musique"
+poll 10 "the lender field to be closed while the box is ticked" edit_looks_disabled 7
 click mycd
 poll 10 "the lender field to open once the box is unticked" edit_looks_enabled 7
 poll 10 "the borrower field to close once the box is unticked" edit_looks_disabled 6
