@@ -18,8 +18,18 @@ namespace {
 const int SCAN_TAKE_MAX = INI_TEXT_MAX + 1;
 const int STORED_TEXT_MAX = INI_TEXT_MAX - 1;
 
+// The component is single-threaded by contract, so the stream needs no lock around each
+// character where the C library offers a read without one.
+int ReadStreamChar(FILE *file) {
+#ifdef _WIN32
+  return getc(file);
+#else
+  return getc_unlocked(file);
+#endif
+}
+
 int ReadScanChar(IniFile *ini) {
-  iniCurrentChar = getc(ini->file);
+  iniCurrentChar = ReadStreamChar(ini->file);
   return iniCurrentChar;
 }
 

@@ -63,7 +63,23 @@ xvfb-run -a -s "-screen 0 1024x768x24" \
   --out "$windows/results.json" --repetitions "$wine_repetitions" ||
   echo "bench: the measurements under Wine failed; their rows stay empty" >&2
 
-echo
+machine() {
+  local cpu memory system
+  cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)
+  memory=$(free -h | awk '/^Mem:/ {print $2}')
+  system=$(. /etc/os-release && echo "$PRETTY_NAME")
+  echo "- Date: $(date -u +%Y-%m-%d)"
+  echo "- Machine: $(nproc) logical CPUs, ${cpu:-unknown CPU}, ${memory} of memory"
+  echo "- System: ${system}, Linux $(uname -r), $(wine --version)"
+  echo "- Repetitions: ${repetitions} (native, interleaved), ${wine_repetitions} (Wine); medians"
+}
+
 wine_results=()
 [ -f "$windows/results.json" ] && wine_results=(--wine "$windows/results.json")
-python3 "$root/bench/report.py" --native "$native/results.json" "${wine_results[@]}"
+# The report says 1 when a benchmark could not be measured; pipefail passes that on.
+{
+  echo
+  machine
+  echo
+  python3 "$root/bench/report.py" --native "$native/results.json" "${wine_results[@]}"
+} | tee "$root/build/bench-report.md"
