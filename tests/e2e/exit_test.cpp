@@ -82,6 +82,11 @@ struct DataFileCase {
 // The data file named by the settings is read at start and written at exit; with no name
 // (no key, or an empty value) it is QZT.cdd, the name the settings then record.
 TEST(Close, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
+  // 255 characters in folders of a few dozen, each name well below the system's limit.
+  const std::string folderName(62, 'f');
+  const std::string longestName =
+      folderName + "\\" + folderName + "\\" + folderName + "\\" + std::string(62, 'g') + ".cdd";
+  ASSERT_EQ(255u, longestName.size());
   const DataFileCase cases[] = {
       {"default name", PreparedSettingsFile(40, 30, "QZT.cdd"), "QZT.cdd", "QZT.cdd"},
       {"another name", PreparedSettingsFile(40, 30, "autre.cdd"), "autre.cdd", "autre.cdd"},
@@ -91,11 +96,22 @@ TEST(Close, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
       {"empty DataCD value",
        SettingsLines({"[POSITION]", "PosX=40", "PosY=30", "[CONFIG]", "DataCD="}), "QZT.cdd",
        "QZT.cdd"},
+      {"a name of 255 characters", PreparedSettingsFile(40, 30, longestName), longestName,
+       longestName},
+      {"a name of 256 characters is refused", PreparedSettingsFile(40, 30, "d" + longestName),
+       "QZT.cdd", "QZT.cdd"},
+      {"a name of 258 characters is refused",
+       PreparedSettingsFile(40, 30, std::string(254, 'n') + ".cdd"), "QZT.cdd", "QZT.cdd"},
   };
   for (const DataFileCase &c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     CreateDirectoryA("cds", NULL);
+    std::string nested;
+    for (int depth = 0; depth < 3; depth++) {
+      nested += folderName + "\\";
+      CreateDirectoryA(nested.c_str(), NULL);
+    }
     std::vector<Cd> cds = {FullCd("Premier", 1), FullCd("Second", 0)};
     ASSERT_TRUE(WriteFileBytes("QZT.ini", c.settings));
     WriteCatalogue(cds, c.dataFile);
@@ -143,26 +159,45 @@ TEST(Close, MinimisedWindowStoresItsRestoredPosition) {
   EXPECT_TRUE(SettingsFileHolds(150, 60, "QZT.cdd"));
 }
 
+struct SessionCase {
+  const char *name;
+  BOOL sessionEnds;  // WM_ENDSESSION's wParam: FALSE when the end of the session was called off
+};
+
 // When Windows ends the session the program is ended without a WM_CLOSE; what was typed
-// during the run must be on disk by then.
+// during the run must be on disk by then. An end called off changes nothing: the run goes on
+// and saves at its normal close.
 TEST(Close, EndOfSessionSavesBothFiles) {
-  ScratchFolder folder;
-  std::vector<Cd> cds = {FullCd("Ancien", 0)};
-  WriteSettings(40, 30, "QZT.cdd");
-  WriteCatalogue(cds);
-  ProgramRun run;
-  ASSERT_TRUE(run.Start());
-  cds.push_back(AddCd(run, "Pendant la session"));
-  ASSERT_TRUE(MoveWindow(run, 70, 20));
-  DWORD_PTR agrees = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(run.window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
-                                  STATE_TIMEOUT_MS, &agrees));
-  EXPECT_NE(0u, agrees) << "the program refused to let the session end";
-  ASSERT_TRUE(SendMessageTimeoutA(run.window(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL,
-                                  STATE_TIMEOUT_MS, NULL));
-  run.Kill();
-  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
-  EXPECT_TRUE(SettingsFileHolds(70, 20, "QZT.cdd"));
+  const SessionCase cases[] = {{"session ends", TRUE}, {"end of session called off", FALSE}};
+  for (const SessionCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    std::vector<Cd> cds = {FullCd("Ancien", 0)};
+    WriteSettings(40, 30, "QZT.cdd");
+    WriteCatalogue(cds);
+    std::string settingsBefore = ReadFileBytes("QZT.ini");
+    std::string dataBefore = ReadFileBytes("QZT.cdd");
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    cds.push_back(AddCd(run, "Pendant la session"));
+    ASSERT_TRUE(MoveWindow(run, 70, 20));
+    DWORD_PTR agrees = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(run.window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
+                                    STATE_TIMEOUT_MS, &agrees));
+    EXPECT_NE(0u, agrees) << "the program refused to let the session end";
+    ASSERT_TRUE(SendMessageTimeoutA(run.window(), WM_ENDSESSION, c.sessionEnds, 0, SMTO_NORMAL,
+                                    STATE_TIMEOUT_MS, NULL));
+    if (c.sessionEnds) {
+      run.Kill();
+    } else {
+      ASSERT_TRUE(run.WaitForTick()) << "the program stopped running";
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settingsBefore));
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), dataBefore));
+      ASSERT_TRUE(run.Close());
+    }
+    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+    EXPECT_TRUE(SettingsFileHolds(70, 20, "QZT.cdd"));
+  }
 }
 
 struct FailedSaveCase {
