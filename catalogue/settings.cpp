@@ -4,11 +4,14 @@
 #include <string.h>
 
 #include "data_file.h"
+#include "file_ops.h"
 #include "ini.h"
 #include "platform.h"
 
 #define MAIN_WINDOW_WIDTH 505
 #define MAIN_WINDOW_HEIGHT 425
+// The new settings are written under this name, then put in the place of the old ones.
+#define SETTINGS_TEMPORARY_NAME SETTINGS_FILE_NAME ".tmp"
 
 int posX;
 int posY;
@@ -83,10 +86,25 @@ static void WriteCoordinate(IniFile *ini, const char *key, int value) {
   IniWriteKey(ini, key, formatBuffer);
 }
 
+// The writer notices no output error, and deleting the old file first would lose it to a full
+// disk or any failed write: the settings are written beside it, pushed to the disk, and only
+// then put in its place. A save that fails part-way leaves the old file as it was. The C
+// run-time may already have tried to write, and failed, before the flush: its error flag says.
+static int SettingsReachedTheDisk(IniFile *ini) {
+  if (ini->writeMode != 1 || ini->isOpen != 1) return 0;
+  return !ferror(ini->file) && FileFlushToDisk(ini->file) && !ferror(ini->file);
+}
+
+static void PutSettingsInPlace(IniFile *ini) {
+  int written = SettingsReachedTheDisk(ini);
+  IniClose(ini);
+  if (written && FileReplace(SETTINGS_TEMPORARY_NAME, SETTINGS_FILE_NAME)) return;
+  FileRemove(SETTINGS_TEMPORARY_NAME);
+}
+
 int SaveSettings(void) {
   IniFile ini = {};
-  DeleteFileA(SETTINGS_FILE_NAME);
-  IniCreate(&ini, SETTINGS_FILE_NAME);
+  IniCreate(&ini, SETTINGS_TEMPORARY_NAME);
   IniWriteComment(&ini, kBannerRule);
   IniWriteComment(&ini, kBannerTitle);
   IniWriteComment(&ini, kBannerCredit);
@@ -99,6 +117,6 @@ int SaveSettings(void) {
   IniWriteRaw(&ini, "\n");
   IniWriteSection(&ini, "CONFIG");
   IniWriteKey(&ini, "DataCD", dataFileName[0] != '\0' ? dataFileName : DEFAULT_DATA_FILE_NAME);
-  IniClose(&ini);
+  PutSettingsInPlace(&ini);
   return 1;
 }

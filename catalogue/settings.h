@@ -29,9 +29,11 @@ extern int dataFileUnread;
 // Sets dataFileUnread when the data file exists but could not be read. Returns 1.
 int LoadStartupData(void);
 
-// Deletes "QZT.ini" and writes it anew: a four-line comment banner, then PosX and PosY (the
-// window's outer top-left corner; for a minimised window, the corner it has when restored) and
-// DataCD (dataFileName, or "QZT.cdd" when empty). Returns 1.
+// Writes "QZT.ini" anew: a four-line comment banner, then PosX and PosY (the window's outer
+// top-left corner; for a minimised window, the corner it has when restored) and DataCD
+// (dataFileName, or "QZT.cdd" when empty). The new file is written as "QZT.ini.tmp", pushed to
+// the disk and then put in the old one's place, so that a save that fails part-way (a full
+// disk) leaves the old file as it was and no temporary file. Returns 1.
 int SaveSettings(void);
 
 #endif

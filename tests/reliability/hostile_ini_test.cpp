@@ -161,7 +161,9 @@ TEST(HostileIni, EveryFileLoadsWithinBoundsAndAnswers) {
 
 #ifdef _WIN32
 
+// As a new process starts: no window yet, everything zero.
 void ResetStartupState(void) {
+  mainWindow = NULL;
   ClearCatalogue(&catalogue);
   recordCount = 0;
   posX = posY = 0;

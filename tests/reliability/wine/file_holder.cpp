@@ -1,0 +1,21 @@
+// Holds a file open without sharing, as another program would, until told to let go:
+//   korvalith_file_holder <file> <marker>
+// It makes the marker file once it holds the file and lets go when the marker is deleted
+// (or after two minutes). Exit code 0 when it held the file, 1 when it could not open it.
+#include <windows.h>
+
+int main(int argc, char **argv) {
+  if (argc != 3) return 2;
+  HANDLE held = CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  if (held == INVALID_HANDLE_VALUE) return 1;
+  HANDLE marker = CreateFileA(argv[2], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (marker != INVALID_HANDLE_VALUE) CloseHandle(marker);
+  for (int waited = 0; waited < 120000; waited += 10) {
+    if (GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES) break;
+    Sleep(10);
+  }
+  CloseHandle(held);
+  return 0;
+}

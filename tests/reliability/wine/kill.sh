@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the driver's kill cases: each time the driver asks (a <token>.kill file in a folder of
+# ours), the Korvalith process started with that token on its command line is sent SIGKILL,
+# as a crash or the system would end it. Only a process carrying the token is ever signalled.
+#
+# Usage: kill.sh <the build's wine-run> <korvalith_reliability_outside_driver.exe>
+set -uo pipefail
+wine_run=$1
+driver=$2
+
+requests=$(mktemp -d)
+listener=""
+finish() {
+  if [ -n "$listener" ]; then kill "$listener" 2>/dev/null; wait "$listener" 2>/dev/null; fi
+  rm -rf "$requests"
+}
+trap finish EXIT
+
+# The process whose command line holds the token, or nothing.
+pid_of_token() {
+  local token=$1 entry
+  for entry in /proc/[0-9]*; do
+    if tr '\0' ' ' <"$entry/cmdline" 2>/dev/null | grep -qF -- "$token"; then
+      echo "${entry#/proc/}"
+      return
+    fi
+  done
+}
+
+listen() {
+  local request token pid
+  while true; do
+    for request in "$requests"/*.kill; do
+      [ -e "$request" ] || continue
+      token=$(cat "$request")
+      pid=$(pid_of_token "$token")
+      if [ -n "$pid" ]; then
+        kill -KILL "$pid" 2>/dev/null
+        echo "kill.sh: SIGKILL sent to process $pid ($token)"
+        mv "$request" "$request.done"
+      fi
+    done
+    sleep 0.05
+  done
+}
+listen &
+listener=$!
+
+KORVALITH_KILL_FOLDER=$requests "$wine_run" "$driver" --gtest_filter='Killed.*'

@@ -1,0 +1,329 @@
+// Cases that need help from outside Wine, given by the script that runs this program:
+// - Killed: the script SIGKILLs the program's Wine process when asked (KORVALITH_KILL_FOLDER);
+// - SmallDisk: a small tmpfs mounted by the script (KORVALITH_SMALL_DISK);
+// - AsOrdinaryUser: run as an unprivileged user, with a folder that user cannot write in
+//   (KORVALITH_READ_ONLY_FOLDER).
+// Each skips, saying so, when run without its script.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+#include "test_support.h"
+#include "wine_support.h"
+
+namespace {
+
+const char kNotSavedText[] = "Le catalogue n'a pas pu \xeatre enregistr\xe9";
+
+bool Mentions(const std::vector<MessageBoxSeen> &messages, const char *start) {
+  for (const MessageBoxSeen &seen : messages) {
+    if (seen.text.compare(0, strlen(start), start) == 0) return true;
+  }
+  return false;
+}
+
+std::string Told(const std::vector<MessageBoxSeen> &messages) {
+  std::string told;
+  for (const MessageBoxSeen &seen : messages) told += "[" + Printable(seen.text) + "]";
+  return told;
+}
+
+// Add a CD through the window: Add, the texts, a refresh, Save. Returns the CD saved.
+Cd AddThroughTheWindow(ProgramRun &run, const std::string &stem) {
+  EXPECT_TRUE(run.Click(SLOT_ADD));
+  ScreenTexts typed = ScreenTextsOf(FullCd(stem, 1));
+  TypeScreenTexts(run, typed);
+  EXPECT_TRUE(run.WaitForTick());
+  bool ticked = run.Checked();
+  EXPECT_TRUE(run.Click(SLOT_SAVE));
+  return CdSavedFrom(typed, ticked);
+}
+
+testing::AssertionResult MoveTo(ProgramRun &run, int x, int y) {
+  SetWindowPos(run.window(), NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (WaitUntil([&] { return WindowRect(run.window()).left == x; }, STATE_TIMEOUT_MS)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "the window did not move";
+}
+
+// ---------------------------------------------------------------------------------------
+// Killed
+
+// Asks the script to SIGKILL the run started with this token, and waits for its end.
+testing::AssertionResult KillFromOutside(ProgramRun &run, const std::string &token) {
+  std::string request =
+      WindowsPathOfUnixPath(EnvironmentValue("KORVALITH_KILL_FOLDER")) + "\\" + token + ".kill";
+  if (!WriteFileBytes(request, token)) {
+    return testing::AssertionFailure() << "cannot write the kill request " << request;
+  }
+  if (!WaitUntil([&] { return !run.Running(); }, EXIT_TIMEOUT_MS)) {
+    return testing::AssertionFailure()
+           << "the program was not killed within " << EXIT_TIMEOUT_MS << " ms";
+  }
+  DeleteFileA(request.c_str());
+  return testing::AssertionSuccess();
+}
+
+std::string NewToken(void) {
+  static int counter = 0;
+  return "korvalith-kill-" + std::to_string(GetCurrentProcessId()) + "-" +
+         std::to_string(GetTickCount()) + "-" + std::to_string(counter++);
+}
+
+enum class AtKill { Idle, Editing, AfterChanges };
+
+TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
+  if (EnvironmentValue("KORVALITH_KILL_FOLDER").empty()) {
+    GTEST_SKIP() << "needs its script (tests/reliability/wine/kill.sh), which SIGKILLs the "
+                    "program's Wine process from outside";
+  }
+  const int repeats = EnvironmentNumber("KORVALITH_KILL_REPEATS", 2);
+  std::mt19937 random(77);
+  int kills = 0;
+  for (int repeat = 0; repeat < repeats; repeat++) {
+    for (AtKill when : {AtKill::Idle, AtKill::Editing, AtKill::AfterChanges}) {
+      SCOPED_TRACE("repeat " + std::to_string(repeat) + ", case " + std::to_string((int)when));
+      ScratchFolder folder;
+      // The last clean exit: settings and three CDs.
+      WriteSettings(40, 30, "QZT.cdd");
+      WriteCatalogue(NumberedCds(2));
+      std::vector<Cd> cds = NumberedCds(2);
+      {
+        ProgramRun clean;
+        ASSERT_TRUE(clean.Start());
+        cds.push_back(AddThroughTheWindow(clean, "Propre"));
+        ASSERT_TRUE(MoveTo(clean, 60, 50));
+        ASSERT_TRUE(clean.Close());
+      }
+      const std::string catalogue = ReadFileBytes("QZT.cdd");
+      const std::string settings = ReadFileBytes("QZT.ini");
+      ASSERT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+
+      std::string token = NewToken();
+      StartOptions options;
+      options.arguments = token;
+      ProgramRun run;
+      ASSERT_TRUE(run.Start(options));
+      if (when != AtKill::Idle) {
+        int changes = 1 + (int)(random() % 3);
+        for (int i = 0; i < changes; i++) AddThroughTheWindow(run, "Perdu" + std::to_string(i));
+        ASSERT_TRUE(run.WaitForTick());
+        ASSERT_TRUE(run.Click(SLOT_DELETE));
+        ASSERT_TRUE(MoveTo(run, 200, 150));
+      }
+      if (when == AtKill::Editing) {
+        ASSERT_TRUE(run.Click(SLOT_ADD));
+        run.SetEditText(0, "en cours de saisie");
+      }
+      ASSERT_TRUE(KillFromOutside(run, token));
+      kills++;
+
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
+      EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+      // And the next start finds the catalogue of the last clean exit.
+      ProgramRun next;
+      ASSERT_TRUE(next.Start());
+      EXPECT_EQ(next.ListCount(), (int)cds.size());
+      ASSERT_TRUE(next.Close());
+    }
+  }
+  printf(
+      "killed %d times (idle, editing, after changes): the files were those of the last "
+      "clean exit each time\n",
+      kills);
+}
+
+// ---------------------------------------------------------------------------------------
+// SmallDisk
+
+long long FreeBytesOf(const std::string &folder) {
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExA((folder + "\\").c_str(), &available, NULL, NULL)) return -1;
+  return (long long)available.QuadPart;
+}
+
+// Writes a filler file until the disk is full, then gives back `keep` bytes.
+testing::AssertionResult FillLeaving(const std::string &filler, long long keep) {
+  HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE) return testing::AssertionFailure() << "no filler file";
+  std::vector<char> chunk(4096, 'f');
+  long long written = 0;
+  DWORD done = 0;
+  while (WriteFile(file, chunk.data(), (DWORD)chunk.size(), &done, NULL) && done > 0) {
+    written += done;
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = written > keep ? written - keep : 0;
+  // Wine grows a file to its own length by writing its last byte again, which a full disk
+  // refuses: shrink only when there is something to give back.
+  bool shrunk = keep == 0 || (SetFilePointerEx(file, end, NULL, FILE_BEGIN) && SetEndOfFile(file));
+  DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!shrunk) {
+    return testing::AssertionFailure()
+           << "cannot shrink the filler to " << end.QuadPart << " bytes (error " << error << ")";
+  }
+  return testing::AssertionSuccess();
+}
+
+struct DiskCase {
+  const char *label;
+  long long freeBytes;  // left free before the window closes
+  bool settingsLinked;  // the old settings file has a second name on the disk (a snapshot)
+};
+
+TEST(SmallDisk, FullDiskAtExitKeepsTheOldFilesAndTellsTheUser) {
+  const std::string disk = EnvironmentValue("KORVALITH_SMALL_DISK");
+  if (disk.empty()) {
+    GTEST_SKIP() << "needs its script (tests/reliability/wine/small_disk.sh), which mounts a "
+                    "small tmpfs for the program's folder";
+  }
+  const DiskCase cases[] = {
+      {"no room at all", 0, false},
+      {"room for part of the catalogue", 8192, false},
+      {"no room, the old settings also kept under another name", 0, true},
+      {"part of the catalogue, the old settings also under another name", 8192, true},
+  };
+  int index = 0;
+  for (const DiskCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string folder = WindowsPathOfUnixPath(disk) + "\\case" + std::to_string(index++);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    WriteSettings(40, 30, "QZT.cdd");
+    WriteCatalogue(NumberedCds(3));
+    const std::string catalogue = ReadFileBytes("QZT.cdd");
+    const std::string settings = ReadFileBytes("QZT.ini");
+    if (c.settingsLinked) {
+      ASSERT_TRUE(CreateHardLinkA("snapshot-QZT.ini", "QZT.ini", NULL));
+    }
+    {
+      ProgramRun run;
+      ASSERT_TRUE(run.Start());
+      for (int i = 0; i < 4; i++) AddThroughTheWindow(run, "Nouveau " + std::to_string(i));
+      ASSERT_TRUE(MoveTo(run, 120, 80));
+      ASSERT_TRUE(FillLeaving("filler", c.freeBytes));
+      ASSERT_EQ(FreeBytesOf("."), c.freeBytes);
+      ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+      EXPECT_TRUE(Mentions(run.messages(), kNotSavedText)) << Told(run.messages());
+    }
+    // The catalogue could not be saved; the settings were saved whole or not at all.
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue)) << "the data file";
+    std::string settingsNow = ReadFileBytes("QZT.ini");
+    if (settingsNow != settings) {
+      EXPECT_EQ("", SettingsFileMismatch(settingsNow, 120, 80, "QZT.cdd")) << "the settings file";
+    }
+    EXPECT_EQ(
+        c.settingsLinked ? "QZT.cdd QZT.ini filler snapshot-QZT.ini" : "QZT.cdd QZT.ini filler",
+        NamesIn("."));
+    // Room again: the next run starts from these files and saves them.
+    ASSERT_TRUE(DeleteFileA("filler"));
+    ProgramRun next;
+    ASSERT_TRUE(next.Start());
+    EXPECT_EQ(next.ListCount(), 3);
+    RECT place = WindowRect(next.window());
+    ASSERT_TRUE(next.Close());
+    EXPECT_TRUE(SettingsFileHolds(place.left, place.top, "QZT.cdd"));
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+    SetCurrentDirectoryA(WindowsPathOfUnixPath(disk).c_str());
+  }
+  printf("full disk at exit: %d cases, the old files kept byte for byte and the user told\n",
+         index);
+}
+
+// ---------------------------------------------------------------------------------------
+// AsOrdinaryUser
+
+struct PermissionCase {
+  const char *label;
+  bool dataReadOnly, settingsReadOnly;
+  const char *dataCd;
+  bool toldNotSaved;
+  bool catalogueKept, settingsKept;
+};
+
+TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
+  if (EnvironmentValue("KORVALITH_AS_ORDINARY_USER").empty()) {
+    GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which runs this "
+                    "program as an unprivileged user with a Wine prefix of that user's";
+  }
+  const PermissionCase cases[] = {
+      {"read-only data file", true, false, "QZT.cdd", true, true, false},
+      // A read-only settings file is refused by the INI load: no keys, so the default data
+      // file is read and written, and the settings file stays as it is.
+      {"read-only settings file", false, true, "autre.cdd", false, false, true},
+      {"both read-only", true, true, "QZT.cdd", true, true, true},
+  };
+  for (const PermissionCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    WriteSettings(40, 30, c.dataCd);
+    WriteCatalogue(NumberedCds(3), "QZT.cdd");
+    WriteCatalogue(NumberedCds(2, 50), "autre.cdd");
+    const std::string catalogue = ReadFileBytes("QZT.cdd");
+    const std::string other = ReadFileBytes("autre.cdd");
+    const std::string settings = ReadFileBytes("QZT.ini");
+    if (c.dataReadOnly) SetFileAttributesA("QZT.cdd", FILE_ATTRIBUTE_READONLY);
+    if (c.settingsReadOnly) SetFileAttributesA("QZT.ini", FILE_ATTRIBUTE_READONLY);
+    std::vector<Cd> cds = NumberedCds(3);
+    {
+      ProgramRun run;
+      ASSERT_TRUE(run.Start());
+      EXPECT_EQ(run.ListCount(), 3);
+      cds.push_back(AddThroughTheWindow(run, "Nouveau"));
+      ASSERT_TRUE(MoveTo(run, 110, 90));
+      ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+      EXPECT_EQ(Mentions(run.messages(), kNotSavedText), c.toldNotSaved) << Told(run.messages());
+    }
+    SetFileAttributesA("QZT.cdd", FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA("QZT.ini", FILE_ATTRIBUTE_NORMAL);
+    if (c.catalogueKept) {
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+    } else {
+      EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+    }
+    if (c.settingsKept) {
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
+    } else {
+      EXPECT_TRUE(SettingsFileHolds(110, 90, "QZT.cdd"));
+    }
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("autre.cdd"), other));
+    EXPECT_EQ("QZT.cdd QZT.ini autre.cdd", ListCurrentFolder());
+  }
+}
+
+// A folder of root's, which the user may read but not write: both files are read, neither can
+// be replaced, and the user is told that the catalogue was not saved.
+TEST(AsOrdinaryUser, FolderWhereNothingCanBeWritten) {
+  const std::string unixFolder = EnvironmentValue("KORVALITH_READ_ONLY_FOLDER");
+  if (unixFolder.empty()) {
+    GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which prepares a "
+                    "folder that this user cannot write in";
+  }
+  std::string folder = WindowsPathOfUnixPath(unixFolder);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  const std::string catalogue = ReadFileBytes("QZT.cdd");
+  const std::string settings = ReadFileBytes("QZT.ini");
+  ASSERT_FALSE(catalogue.empty());
+  ASSERT_FALSE(WriteFileBytes("probe", "x")) << "this folder must not be writable";
+  {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(run.ListCount(), 2);
+    AddThroughTheWindow(run, "Impossible");
+    ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+    EXPECT_TRUE(Mentions(run.messages(), kNotSavedText)) << Told(run.messages());
+  }
+  EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+  EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
+  EXPECT_EQ("QZT.cdd QZT.ini", NamesIn("."));
+}
+
+}  // namespace
