@@ -29,10 +29,12 @@ stop_process() {
   wait "$pid" 2>/dev/null || true
 }
 
+# True once the process has ended: gone, or a zombie that nobody has waited for yet.
 is_zombie() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
-  [[ $state == Z* ]]
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  [[ $stat == Z* ]]
 }
 
 finish() {
