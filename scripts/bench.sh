@@ -65,8 +65,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" \
 
 machine() {
   local cpu memory system
-  cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)
-  memory=$(free -h | awk '/^Mem:/ {print $2}')
+  cpu=$(sed -n 's/^model name[[:space:]]*: *//p' /proc/cpuinfo | head -n 1)
+  memory=$(awk '/^MemTotal:/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
   system=$(. /etc/os-release && echo "$PRETTY_NAME")
   echo "- Date: $(date -u +%Y-%m-%d)"
   echo "- Machine: $(nproc) logical CPUs, ${cpu:-unknown CPU}, ${memory} of memory"
