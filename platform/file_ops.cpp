@@ -49,6 +49,17 @@ int ReplaceMayClear(void) {
 #endif
 }
 
+// Windows refuses to put a file in the place of a read-only one; Wine and a POSIX rename do
+// not look. A file that the user made read-only must stay as it is whatever runs the program.
+int IsReadOnlyFile(const char *path) {
+#ifdef _WIN32
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+  return access(path, F_OK) == 0 && access(path, W_OK) != 0;
+#endif
+}
+
 int ReplaceOnce(const char *from, const char *to) {
 #ifdef _WIN32
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -93,6 +104,7 @@ int FileClose(FILE *stream) {
 
 int FileReplace(const char *from, const char *to) {
   if (StepFails(FILE_STEP_REPLACE)) return 0;
+  if (IsReadOnlyFile(to)) return 0;
   for (int attempt = 1;; attempt++) {
     if (ReplaceOnce(from, to)) return 1;
     if (attempt == kReplaceAttempts || !ReplaceMayClear()) return 0;

@@ -31,6 +31,7 @@ int FileFlushToDisk(FILE *stream);
 int FileClose(FILE *stream);
 // Puts the file `from` in the place of `to` in one step, replacing it; 1 on success.
 // Tries again for a short while when another program briefly holds the target open.
+// Refuses (0) to replace a read-only file, as Windows does, on every platform.
 int FileReplace(const char *from, const char *to);
 // Removes a file; 1 on success.
 int FileRemove(const char *path);

@@ -58,8 +58,8 @@ TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
     int saved;  // SaveCatalogue's result
     Outcome outcome;
   } cases[] = {
-      // A read-only file is read; a rename puts the new one in its place, as the folder allows.
-      {"read-only data file", 0444, 0755, 1, 2, 1, Outcome::Replaced},
+      // A read-only file is read, and not replaced, although the folder would allow it.
+      {"read-only data file", 0444, 0755, 1, 2, 0, Outcome::Kept},
       // A file that exists but cannot be read must be reported, so that it is never replaced.
       {"unreadable data file", 0000, 0755, 0, 0, 0, Outcome::Kept},
       {"folder where nothing can be written", 0644, 0555, 1, 2, 0, Outcome::Kept},

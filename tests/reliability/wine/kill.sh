@@ -20,7 +20,7 @@ trap finish EXIT
 pid_of_token() {
   local token=$1 entry
   for entry in /proc/[0-9]*; do
-    if tr '\0' ' ' <"$entry/cmdline" 2>/dev/null | grep -qF -- "$token"; then
+    if { tr '\0' ' ' <"$entry/cmdline"; } 2>/dev/null | grep -qF -- "$token"; then
       echo "${entry#/proc/}"
       return
     fi
