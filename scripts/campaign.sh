@@ -138,9 +138,9 @@ run_fuzz() {
   mountpoint -q "$fuzz_tmp" || mount -t tmpfs -o size=2g korvalith-fuzz "$fuzz_tmp" 2>/dev/null ||
     fuzz_tmp=${TMPDIR:-/tmp}
   gather_seeds
-  # Jobs in proportion to each target's cost per execution.
-  local -A share=([fuzz_ini_load]=6 [fuzz_catalogue_load]=3 [fuzz_catalogue_round_trip]=2
-    [fuzz_ini_queries]=1 [fuzz_ini_writer]=1)
+  # Jobs in proportion to each target's cost per execution, as measured under the sanitizers.
+  local -A share=([fuzz_ini_load]=7 [fuzz_catalogue_load]=2 [fuzz_catalogue_round_trip]=1
+    [fuzz_ini_queries]=2 [fuzz_ini_writer]=1)
   local total=13 target pids=() names=()
   for target in fuzz_ini_load fuzz_catalogue_load fuzz_catalogue_round_trip fuzz_ini_queries \
     fuzz_ini_writer; do
@@ -155,41 +155,59 @@ run_fuzz() {
   mountpoint -q "$work/fuzz-tmp" && umount "$work/fuzz-tmp"
 }
 
-# gtest's own summary line, for the figures.
-summary_of() { grep -E '^\[  (PASSED|FAILED)  \]|kills|cycles|executions' "$1" | tr '\n' ' '; }
+# gtest's own summary line and the figures a test printed.
+summary_of() { grep -a -E '^\[  (PASSED|FAILED)  \]|^[0-9]+ kills|cycles:|^killed|^full disk' "$1" | tr '\n' ' '; }
 
 run_native() {
   build "${prefix}native" || { failed+=("native build"); return; }
   local bin=${prefix}native/tests/reliability log=$work/native
   mkdir -p "$log"
-  KORVALITH_KILL_ROUNDS=$kill_rounds "$bin/korvalith_save_interruption_test" >"$log/interruption.log" 2>&1 ||
-    failed+=("save interruption")
+  "$bin/korvalith_hostile_files_test" >"$log/hostile.log" 2>&1 || failed+=("hostile files")
+  figure "native hostile files: $(summary_of "$log/hostile.log")"
+  KORVALITH_KILL_ROUNDS=$kill_rounds "$bin/korvalith_save_interruption_test" \
+    >"$log/interruption.log" 2>&1 || failed+=("save interruption")
   figure "native interrupted saves: $(summary_of "$log/interruption.log")"
   "$bin/korvalith_disk_full_test" >"$log/disk_full.log" 2>&1 || failed+=("native disk full")
-  figure "native full disk: $(summary_of "$log/disk_full.log")"
+  figure "native full disk (tmpfs): $(summary_of "$log/disk_full.log")"
   bash "$root/tests/reliability/run_unprivileged.sh" "$bin/korvalith_permissions_test" \
     >"$log/permissions.log" 2>&1 || failed+=("native permissions")
-  figure "native permissions as $(stat -c %U "$log/permissions.log" >/dev/null; echo nobody): $(summary_of "$log/permissions.log")"
+  figure "native permissions as nobody: $(summary_of "$log/permissions.log")"
   valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
     "$bin/korvalith_hostile_files_test" >"$log/valgrind.log" 2>&1 || failed+=("valgrind")
-  figure "valgrind memcheck over the hostile files: $(grep -E 'ERROR SUMMARY|definitely lost' "$log/valgrind.log" | tr '\n' ' ') $(summary_of "$log/valgrind.log")"
+  figure "valgrind memcheck, hostile files: $(grep -a -E 'ERROR SUMMARY' "$log/valgrind.log") $(summary_of "$log/valgrind.log")"
+}
+
+# One Windows test program under Wine on a display of its own; its log is kept.
+under_wine() {
+  local name=$1
+  shift
+  xvfb-run -a -s "-screen 0 1024x768x24" "$@" >"$work/windows/$name.log" 2>&1 ||
+    failed+=("windows $name")
+  figure "windows $name: $(summary_of "$work/windows/$name.log")"
 }
 
 run_windows() {
   build "${prefix}windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" ||
     { failed+=("windows build"); return; }
-  local log=$work/windows
-  mkdir -p "$log"
-  (
-    cd "${prefix}windows" &&
-      KORVALITH_LOAD_CYCLES=$load_cycles KORVALITH_KILL_REPEATS=20 \
-        xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -R '^reliability\.' \
-        --timeout 36000 -j 4
-  ) >"$log/ctest.log" 2>&1 || failed+=("windows reliability")
-  WINEPREFIX="${prefix}windows/wineprefix" wineserver -k >/dev/null 2>&1 || true
-  figure "windows reliability tests under Wine: $(grep -E 'tests passed|tests failed' "$log/ctest.log")"
-  grep -E '^[0-9]+ Add/Save/Delete cycles|^killed|^full disk|^in the way' "$log"/*.log "${prefix}windows"/reliability-figures-*.txt 2>/dev/null |
-    sed 's/^[^:]*://' | tee -a "$figures"
+  local build=${prefix}windows
+  local bin=$build/tests/reliability wine_run=$build/wine-run
+  local driver=$bin/korvalith_reliability_outside_driver.exe
+  mkdir -p "$work/windows"
+  under_wine hostile_files "$wine_run" "$bin/korvalith_hostile_files_test.exe"
+  under_wine interrupted_saves "$wine_run" "$bin/korvalith_save_interruption_test.exe"
+  under_wine settings_save "$wine_run" "$bin/korvalith_settings_save_test.exe"
+  under_wine files_in_the_way "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
+    --gtest_filter='FilesInTheWay.*'
+  KORVALITH_KILL_REPEATS=${KORVALITH_KILL_REPEATS:-20} \
+    under_wine killed bash "$root/tests/reliability/wine/kill.sh" "$wine_run" "$driver"
+  under_wine full_disk bash "$root/tests/reliability/wine/small_disk.sh" "$wine_run" "$driver"
+  under_wine as_nobody bash "$root/tests/reliability/wine/as_nobody.sh" "$driver" "$build/nobody"
+  # After one filling of the table to 300, between 1 and 30 records: every Save and Delete
+  # rebuilds the list box, which takes about a second at 300 lines under Wine.
+  KORVALITH_LOAD_CYCLES=$load_cycles KORVALITH_LOAD_LOW=1 KORVALITH_LOAD_HIGH=30 \
+    under_wine long_use "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
+    --gtest_filter='LongUse.*'
+  WINEPREFIX="$build/wineprefix" wineserver -k >/dev/null 2>&1 || true
 }
 
 date -u '+campaign started %Y-%m-%d %H:%M UTC' | tee -a "$figures"

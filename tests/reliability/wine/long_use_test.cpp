@@ -262,6 +262,10 @@ TEST(LongUse, AddSaveDeleteCyclesEndWithTheModelsCatalogue) {
     if (cycle % 50 == 0) {
       ASSERT_TRUE(use.ListAgrees()) << "after cycle " << cycle;
     }
+    if (cycle % 500 == 0) {
+      printf("cycle %d: %d CDs in the table\n", cycle, model.count());
+      fflush(stdout);
+    }
   }
   ASSERT_TRUE(use.ListAgrees()) << "at the end";
   ASSERT_TRUE(run.Close());
