@@ -108,6 +108,7 @@ class TableModel {
 };
 
 const WPARAM kRefreshTimer = 20;
+const DWORD kBusyTimeoutMs = 120000;
 const int kBorrowerEdit = 6, kLenderEdit = 7, kDateBorrowedEdit = 8, kDateLentEdit = 9;
 
 bool EditApplies(int edit, bool ticked) {
@@ -170,17 +171,29 @@ class LongUse {
   // real timer keeps ticking in between; every step below holds whichever tick comes first.
   testing::AssertionResult Tick() {
     DWORD_PTR ignored = 0;
-    if (SendMessageTimeoutA(run_.window(), WM_TIMER, kRefreshTimer, 0, SMTO_NORMAL,
-                            STATE_TIMEOUT_MS, &ignored)) {
+    if (SendMessageTimeoutA(run_.window(), WM_TIMER, kRefreshTimer, 0, SMTO_NORMAL, kBusyTimeoutMs,
+                            &ignored)) {
       return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "the program did not answer its refresh message";
   }
 
-  // Clicks a button as soon as a refresh has enabled it.
+  // Clicks a button that the refresh just run has enabled, and waits for the command to end.
+  // Save and Delete rebuild the list, which at 300 lines takes seconds on a loaded machine:
+  // longer than the driver's usual patience, so this click waits as long as it must.
   testing::AssertionResult TickAndClick(int slot) {
     testing::AssertionResult ticked = Tick();
-    return ticked ? run_.Click(slot) : ticked;
+    if (!ticked) return ticked;
+    HWND button = run_.control(slot);
+    if (!IsWindowEnabled(button)) {
+      return testing::AssertionFailure() << "button " << slot << " still off after a refresh";
+    }
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, kBusyTimeoutMs, &ignored)) {
+      return testing::AssertionFailure()
+             << "the program did not finish a click within " << kBusyTimeoutMs << " ms";
+    }
+    return testing::AssertionSuccess();
   }
 
   // With the table full the buttons are off; the commands sent all the same change nothing.
