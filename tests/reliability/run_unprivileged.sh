@@ -17,6 +17,11 @@ if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; the
   echo "run_unprivileged: cannot become the user nobody here; permission cases skipped" >&2
   exit 77
 fi
+if ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$1" 2>/dev/null; then
+  echo "run_unprivileged: nobody cannot reach $1 (a folder on its way is closed to others);" \
+    "permission cases skipped" >&2
+  exit 77
+fi
 # A temporary folder that nobody can write in, and no home of root's.
 exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
   env HOME=/tmp TMPDIR=/tmp "$@"

@@ -18,9 +18,12 @@ skip() {
 command -v setpriv >/dev/null 2>&1 || skip "setpriv is missing"
 as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 "${as_nobody[@]}" true 2>/dev/null || skip "cannot become nobody"
+"${as_nobody[@]}" test -r "$driver" 2>/dev/null ||
+  skip "nobody cannot read $driver (a folder on its way is closed to others)"
 
 mkdir -p "$home"
 chown nobody:nogroup "$home"
+"${as_nobody[@]}" test -w "$home" 2>/dev/null || skip "nobody cannot reach its home $home"
 if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
   cp "$XAUTHORITY" "$home/Xauthority"
   chown nobody:nogroup "$home/Xauthority"
