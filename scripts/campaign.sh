@@ -139,8 +139,8 @@ run_fuzz() {
     fuzz_tmp=${TMPDIR:-/tmp}
   gather_seeds
   # Jobs in proportion to each target's cost per execution, as measured under the sanitizers.
-  local -A share=([fuzz_ini_load]=7 [fuzz_catalogue_load]=2 [fuzz_catalogue_round_trip]=1
-    [fuzz_ini_queries]=2 [fuzz_ini_writer]=1)
+  local -A share=([fuzz_ini_load]=8 [fuzz_catalogue_load]=2 [fuzz_catalogue_round_trip]=1
+    [fuzz_ini_queries]=1 [fuzz_ini_writer]=1)
   local total=13 target pids=() names=()
   for target in fuzz_ini_load fuzz_catalogue_load fuzz_catalogue_round_trip fuzz_ini_queries \
     fuzz_ini_writer; do
