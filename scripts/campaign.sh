@@ -12,7 +12,8 @@
 #   KORVALITH_FUZZ_RUNS       executions per fuzz target (default 10000000)
 #   KORVALITH_FUZZ_WORKERS    parallel fuzzing processes in all (default: the cores, at most 13)
 #   KORVALITH_KILL_ROUNDS     kills of a saving process (default 10000)
-#   KORVALITH_LOAD_CYCLES     Add/Save/Delete cycles through the window (default 10000)
+#   KORVALITH_LOAD_CYCLES     Add/Save/Delete cycles through the window (default 10000; 0: none)
+#   KORVALITH_KILL_REPEATS    rounds of the three kills of the program under Wine (default 20)
 # Every figure lands in <prefix>native/campaign/figures.txt; the run ends non-zero if anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -204,9 +205,11 @@ run_windows() {
   under_wine as_nobody bash "$root/tests/reliability/wine/as_nobody.sh" "$driver" "$build/nobody"
   # After one filling of the table to 300, between 1 and 30 records: every Save and Delete
   # rebuilds the list box, which takes about a second at 300 lines under Wine.
-  KORVALITH_LOAD_CYCLES=$load_cycles KORVALITH_LOAD_LOW=1 KORVALITH_LOAD_HIGH=30 \
-    under_wine long_use "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
-    --gtest_filter='LongUse.*'
+  if [ "$load_cycles" -gt 0 ]; then
+    KORVALITH_LOAD_CYCLES=$load_cycles KORVALITH_LOAD_LOW=1 KORVALITH_LOAD_HIGH=30 \
+      under_wine long_use "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
+      --gtest_filter='LongUse.*'
+  fi
   WINEPREFIX="$build/wineprefix" wineserver -k >/dev/null 2>&1 || true
 }
 
