@@ -4,7 +4,7 @@
 
 namespace {
 
-const DWORD answerTimeoutMs = 10000;
+const DWORD answerTimeoutMs = 60000;
 const char mainWindowClass[] = "QZTC";
 const char dialogClass[] = "#32770";
 

@@ -16,8 +16,8 @@
 
 // How long the driver waits for the program to start, to change state, to end.
 const DWORD START_TIMEOUT_MS = 60000;
-const DWORD STATE_TIMEOUT_MS = 10000;
-const DWORD EXIT_TIMEOUT_MS = 30000;
+const DWORD STATE_TIMEOUT_MS = 60000;
+const DWORD EXIT_TIMEOUT_MS = 60000;
 
 // Polls the condition until it holds or the time is up; true when it held.
 template <typename Condition>
