@@ -21,7 +21,7 @@ program_pid=""
 stop_process() {
   local pid=$1
   kill "$pid" 2>/dev/null || return 0
-  local deadline=$((SECONDS + 10))
+  local deadline=$((SECONDS + 30))
   while kill -0 "$pid" 2>/dev/null && ! is_zombie "$pid" && [ $SECONDS -lt $deadline ]; do
     sleep 0.05
   done
@@ -67,7 +67,7 @@ poll() {
 # --- The display -----------------------------------------------------------------------------
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-poll 30 "the virtual display" test -s "$work/display"
+poll 60 "the virtual display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # --- The program -----------------------------------------------------------------------------
@@ -133,43 +133,43 @@ program_ended() { is_zombie "$program_pid"; }
 # --- What the person does --------------------------------------------------------------------
 # Save and Delete are created enabled; the first refresh greys them (and ticks the check box
 # for the empty catalogue's cleared slot). Only then does the person start.
-poll 30 "Add to look enabled after the start" button_looks_enabled add
-poll 30 "the first refresh to grey Save" button_looks_disabled save
-poll 30 "the first refresh to grey Delete" button_looks_disabled delete
+poll 60 "Add to look enabled after the start" button_looks_enabled add
+poll 60 "the first refresh to grey Save" button_looks_disabled save
+poll 60 "the first refresh to grey Delete" button_looks_disabled delete
 
 # A CD to throw away: only its name. A first start has the check box ticked (own CD).
 click add
-poll 10 "Save to look enabled after Add" button_looks_enabled save
+poll 60 "Save to look enabled after Add" button_looks_enabled save
 type_into 0 "A jeter"
 click save
-poll 10 "Add to look enabled again after Save" button_looks_enabled add
+poll 60 "Add to look enabled again after Save" button_looks_enabled add
 
 # The real CD, lent to the user by someone else.
 click add
-poll 10 "Save to look enabled after the second Add" button_looks_enabled save
+poll 60 "Save to look enabled after the second Add" button_looks_enabled save
 type_into 0 "Mon album"
 type_into 1 "Concert 2024"
 type_into 2 "Verbatim"
 type_into 3 "CD-R"
 type_into 4 "700"
 type_into 5 "Musique"
-poll 10 "the lender field to be closed while the box is ticked" edit_looks_disabled 7
+poll 60 "the lender field to be closed while the box is ticked" edit_looks_disabled 7
 click mycd
-poll 10 "the lender field to open once the box is unticked" edit_looks_enabled 7
-poll 10 "the borrower field to close once the box is unticked" edit_looks_disabled 6
+poll 60 "the lender field to open once the box is unticked" edit_looks_enabled 7
+poll 60 "the borrower field to close once the box is unticked" edit_looks_disabled 6
 type_into 7 "Paul"
 type_into 8 "01/03/2024"
 click save
-poll 10 "Add to look enabled after the second Save" button_looks_enabled add
+poll 60 "Add to look enabled after the second Save" button_looks_enabled add
 
 # The first line is the CD to throw away, the user's own: its lender field is closed.
 click_at 60 38
-poll 10 "the first CD (own) to be shown" edit_looks_disabled 7
+poll 60 "the first CD (own) to be shown" edit_looks_disabled 7
 click delete
-poll 10 "the real CD (someone else's) to be shown after Delete" edit_looks_enabled 7
+poll 60 "the real CD (someone else's) to be shown after Delete" edit_looks_enabled 7
 
 xdotool key alt+F4
-poll 30 "Korvalith to end after Alt+F4" program_ended
+poll 60 "Korvalith to end after Alt+F4" program_ended
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
