@@ -41,9 +41,11 @@ figure() { echo "$*" | tee -a "$figures"; }
 build() {
   local folder=$1
   shift
-  cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >"$folder.configure.log" 2>&1 &&
-    cmake --build "$folder" -j "$cores" >"$folder.build.log" 2>&1 ||
-    { tail -n 40 "$folder.build.log" "$folder.configure.log" 2>/dev/null; return 1; }
+  local log=$work/logs/$(basename "$folder")
+  mkdir -p "$work/logs"
+  cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >"$log.configure.log" 2>&1 &&
+    cmake --build "$folder" -j "$cores" >"$log.build.log" 2>&1 ||
+    { tail -n 40 "$log.build.log" "$log.configure.log" 2>/dev/null; return 1; }
 }
 
 # Real INI-style files of this machine, gathered now and kept in the build folder only: the
