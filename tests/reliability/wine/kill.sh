@@ -37,7 +37,8 @@ listen() {
       if [ -n "$pid" ]; then
         kill -KILL "$pid" 2>/dev/null
         echo "kill.sh: SIGKILL sent to process $pid ($token)"
-        mv "$request" "$request.done"
+        # The driver removes the request once it has seen the end; it may be first.
+        mv "$request" "$request.done" 2>/dev/null || true
       fi
     done
     sleep 0.05
