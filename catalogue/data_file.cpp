@@ -13,6 +13,16 @@ const char fileTag[8] = "[QZT]";
 const float fileVersion = 1.0f;
 const char temporarySuffix[] = ".tmp";
 
+// One stream is open at a time; a larger buffer than the C library's default spares the
+// system some two hundred calls for a full catalogue.
+char streamBuffer[64 * 1024];
+
+FILE *OpenDataStream(const char *name, const char *mode) {
+  FILE *stream = FileOpen(name, mode);
+  if (stream != NULL) setvbuf(stream, streamBuffer, _IOFBF, sizeof streamBuffer);
+  return stream;
+}
+
 // The new file is written under this name beside the old one, then put in its place.
 char temporaryFileName[DATA_FILE_NAME_MAX + sizeof temporarySuffix - 1];
 
@@ -45,15 +55,15 @@ int ReadRecords(FILE *stream) {
   CatalogueFileHeader header;
   if (fread(&header, sizeof header, 1, stream) != 1) return !ferror(stream);
   int wanted = RecordsToTake(header.count);
-  for (int i = 0; i < wanted; i++) {
-    CdRecord record;
-    if (fread(&record, sizeof record, 1, stream) != 1) return !ferror(stream);
-    TerminateTexts(&record);
-    record.used = 1;
-    catalogue.slots[i] = record;
-    recordCount = i + 1;
+  int taken = (int)fread(catalogue.slots, sizeof(CdRecord), (size_t)wanted, stream);
+  // A record that the file holds only in part is not taken.
+  if (taken < wanted) memset(&catalogue.slots[taken], 0, sizeof(CdRecord));
+  for (int i = 0; i < taken; i++) {
+    TerminateTexts(&catalogue.slots[i]);
+    catalogue.slots[i].used = 1;
   }
-  return 1;
+  recordCount = taken;
+  return taken == wanted || !ferror(stream);
 }
 
 // Slots beyond MAX_CDS do not exist, whatever recordCount says.
@@ -98,7 +108,7 @@ int LoadCatalogue(void) {
   recordCount = 0;
   // A name that is not a string names no file, but nothing shows that none exists either.
   if (!DataFileNameIsTerminated()) return 0;
-  FILE *stream = FileOpen(dataFileName, "rb");
+  FILE *stream = OpenDataStream(dataFileName, "rb");
   if (stream == NULL) return !FileExists(dataFileName);
   int read = ReadRecords(stream);
   FileClose(stream);
@@ -113,7 +123,7 @@ int LoadCatalogue(void) {
 // other failure part-way must not cost the user the catalogue saved last time.
 int SaveCatalogue(void) {
   if (!MakeTemporaryFileName()) return 0;
-  FILE *stream = FileOpen(temporaryFileName, "wb");
+  FILE *stream = OpenDataStream(temporaryFileName, "wb");
   if (stream == NULL) return 0;
   if (WriteDataFile(stream) && FileReplace(temporaryFileName, dataFileName)) return 1;
   FileRemove(temporaryFileName);
