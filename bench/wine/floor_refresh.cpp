@@ -99,12 +99,17 @@ void LoadRecords(void) {
   fclose(file);
 }
 
+// Drawn once when whole, the cheapest way to fill a list box that is on the screen: redrawn
+// after every line, 300 lines take seconds under Wine.
 void FillList(void) {
+  SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
   SendMessageA(listBox, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < loadedCount; i++) {
     SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(records[i].name));
   }
   SendMessageA(listBox, LB_SETCURSEL, 0, 0);
+  SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(listBox, NULL, TRUE);
 }
 
 // The record texts in the order of the edit fields on the screen.
