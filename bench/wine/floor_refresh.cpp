@@ -15,7 +15,7 @@ const UINT kRefreshPeriodMs = 200;
 const int kEditFieldCount = 10;
 const int kCheckBoxId = 13;
 
-struct ControlSpec {
+struct ControlLayout {
   const char *className;
   const char *text;
   DWORD style;
@@ -25,18 +25,18 @@ struct ControlSpec {
   bool guiFont;
 };
 
-const ControlSpec kBackground = {"STATIC", "", 0x5000000E, 0, 0, 0, 499, 400, 0, false};
-const ControlSpec kListBox = {"LISTBOX", "", 0x50200000, WS_EX_CLIENTEDGE, 10, 30, 234,
-                              255,       0,  false};
-const ControlSpec kAddButton = {
+const ControlLayout kBackground = {"STATIC", "", 0x5000000E, 0, 0, 0, 499, 400, 0, false};
+const ControlLayout kListBox = {"LISTBOX", "", 0x50200000, WS_EX_CLIENTEDGE, 10, 30, 234,
+                                255,       0,  false};
+const ControlLayout kAddButton = {
     "BUTTON", "&Ajouter un CD dans la liste", 0x50000000, 0, 17, 295, 220, 20, 10, true};
-const ControlSpec kDeleteButton = {
+const ControlLayout kDeleteButton = {
     "BUTTON", "&Supprimer le CD de la liste", 0x50000000, 0, 17, 320, 220, 20, 11, true};
-const ControlSpec kSaveButton = {
+const ControlLayout kSaveButton = {
     "BUTTON", "&Enregistrer le CD dans la liste", 0x50000000, 0, 17, 345, 220, 20, 12, true};
-const ControlSpec kCheckBox = {"BUTTON", "", 0x50000003, 0, 20, 373, 14, 14, kCheckBoxId, false};
-const ControlSpec kAboutButton = {"BUTTON", "&A Propos...", 0x50000000, 0, 157, 370, 80, 17, 14,
-                                  true};
+const ControlLayout kCheckBox = {"BUTTON", "", 0x50000003, 0, 20, 373, 14, 14, kCheckBoxId, false};
+const ControlLayout kAboutButton = {"BUTTON", "&A Propos...", 0x50000000, 0, 157, 370, 80, 17, 14,
+                                    true};
 
 CdRecord records[MAX_CDS];
 int loadedCount;
@@ -51,21 +51,21 @@ HWND saveButton;
 HWND checkBox;
 HWND editFields[kEditFieldCount];
 
-HWND CreateControl(const ControlSpec &spec) {
-  return CreateWindowExA(spec.exStyle, spec.className, spec.text, spec.style, spec.x, spec.y,
-                         spec.width, spec.height, mainWindow,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, NULL);
+HWND CreateControl(const ControlLayout &layout) {
+  return CreateWindowExA(layout.exStyle, layout.className, layout.text, layout.style, layout.x,
+                         layout.y, layout.width, layout.height, mainWindow,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, NULL);
 }
 
 // Creates, fonts and shows a control in the program's order: the font goes to an edit field
 // before it is shown and to a push button after.
-HWND AddControl(const ControlSpec &spec) {
+HWND AddControl(const ControlLayout &layout) {
   HWND control = CreateControl(spec);
-  bool isEdit = lstrcmpA(spec.className, "EDIT") == 0;
+  bool isEdit = lstrcmpA(layout.className, "EDIT") == 0;
   WPARAM font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  if (spec.guiFont && isEdit) SendMessageA(control, WM_SETFONT, font, 1);
+  if (layout.guiFont && isEdit) SendMessageA(control, WM_SETFONT, font, 1);
   ShowWindow(control, SW_SHOWNORMAL);
-  if (spec.guiFont && !isEdit) SendMessageA(control, WM_SETFONT, font, 1);
+  if (layout.guiFont && !isEdit) SendMessageA(control, WM_SETFONT, font, 1);
   return control;
 }
 
@@ -76,8 +76,8 @@ void CreateControls(void) {
   ShowWindow(background, SW_SHOWNORMAL);
   listBox = AddControl(kListBox);
   for (int i = 0; i < kEditFieldCount; i++) {
-    ControlSpec field = {"EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 54 + 34 * i, 230,
-                         17,     0,  true};
+    ControlLayout field = {"EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 54 + 34 * i, 230,
+                           17,     0,  true};
     editFields[i] = AddControl(field);
   }
   addButton = AddControl(kAddButton);
