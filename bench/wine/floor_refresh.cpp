@@ -60,7 +60,7 @@ HWND CreateControl(const ControlLayout &layout) {
 // Creates, fonts and shows a control in the program's order: the font goes to an edit field
 // before it is shown and to a push button after.
 HWND AddControl(const ControlLayout &layout) {
-  HWND control = CreateControl(spec);
+  HWND control = CreateControl(layout);
   bool isEdit = lstrcmpA(layout.className, "EDIT") == 0;
   WPARAM font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
   if (layout.guiFont && isEdit) SendMessageA(control, WM_SETFONT, font, 1);
