@@ -16,18 +16,20 @@ struct TextStream {
   int ended;
 };
 
+// The raw stream belongs to this text stream alone, which glibc already locks around each call
+// of ours: reading it without a lock of its own spares one lock per byte.
 ssize_t ReadText(void *cookie, char *buffer, size_t size) {
   TextStream *stream = static_cast<TextStream *>(cookie);
   size_t taken = 0;
   while (taken < size && !stream->ended) {
-    int c = getc(stream->raw);
+    int c = getc_unlocked(stream->raw);
     if (c == EOF) break;
     if (c == kTextEnd) {
       stream->ended = 1;
       break;
     }
     if (c == '\r') {
-      int next = getc(stream->raw);
+      int next = getc_unlocked(stream->raw);
       if (next == '\n') {
         c = '\n';
       } else if (next != EOF) {
