@@ -124,7 +124,8 @@ fuzz_target() {
   )
   local rc=$?
   local executed
-  executed=$(cat "$folder"/fuzz-*.log "$folder/fuzz.log" 2>/dev/null |
+  # Each job's own log holds its final statistics; the parent's log repeats them.
+  executed=$(cat "$folder"/fuzz-*.log 2>/dev/null |
     awk '/stat::number_of_executed_units/ {sum += $2} END {print sum + 0}')
   local crashes
   crashes=$(ls "$folder" | grep -c -E '^(crash|leak|timeout|oom)-' || true)
