@@ -90,6 +90,12 @@ std::string RawBytes(const CdRecord &record) {
   return std::string(reinterpret_cast<const char *>(&record), sizeof record);
 }
 
+std::string DataFileBytes(const std::vector<CdRecord> &records) {
+  std::string bytes = HeaderBytes((int32_t)records.size());
+  for (const CdRecord &record : records) bytes += RawBytes(record);
+  return bytes;
+}
+
 std::string RecordDifference(const CdRecord &actual, const CdRecord &expected) {
   const unsigned char *a = reinterpret_cast<const unsigned char *>(&actual);
   const unsigned char *b = reinterpret_cast<const unsigned char *>(&expected);

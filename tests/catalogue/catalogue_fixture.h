@@ -33,6 +33,8 @@ std::string ImageBytes(int32_t used, int32_t notMine, const RecordTextValues &te
                        char filler = '\0');
 // The bytes of a record as they stand in memory.
 std::string RawBytes(const CdRecord &record);
+// A whole data file holding these records: the header with their number, then their images.
+std::string DataFileBytes(const std::vector<CdRecord> &records);
 
 // Empty when the two records are equal byte for byte, else where they first differ.
 std::string RecordDifference(const CdRecord &actual, const CdRecord &expected);

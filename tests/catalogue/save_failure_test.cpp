@@ -10,15 +10,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
-#ifdef __linux__
-#include <errno.h>
-#include <sys/mount.h>
-#endif
 
 #include "catalogue.h"
 #include "catalogue_fixture.h"
 #include "data_file.h"
 #include "file_ops.h"
+#include "small_disk.h"
 #include "test_support.h"
 
 namespace {
@@ -29,12 +26,6 @@ std::vector<CdRecord> NumberedRecords(int count) {
     records.push_back(MakeRecord(1, i % 2, TextsFor("cd" + std::to_string(i))));
   }
   return records;
-}
-
-std::string FileOf(const std::vector<CdRecord> &records) {
-  std::string bytes = HeaderBytes((int32_t)records.size());
-  for (const CdRecord &record : records) bytes += RawBytes(record);
-  return bytes;
 }
 
 TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
@@ -52,7 +43,7 @@ TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
       {"close fails", FILE_STEP_CLOSE, 0},
       {"replacement fails", FILE_STEP_REPLACE, 0},
   };
-  const std::string oldFile = FileOf(NumberedRecords(2));
+  const std::string oldFile = DataFileBytes(NumberedRecords(2));
   for (const Case &c : cases) {
     for (bool oldFileThere : {true, false}) {
       SCOPED_TRACE(std::string(c.label) + (oldFileThere ? ", old file there" : ", no old file"));
@@ -111,7 +102,7 @@ TEST(SaveCatalogue, UnusableNameWritesNothing) {
 TEST(DataFile, FileHeldWithoutSharingIsNeitherReadNorReplaced) {
   ScratchFolder folder;
   strcpy(dataFileName, "QZT.cdd");
-  const std::string oldFile = FileOf(NumberedRecords(2));
+  const std::string oldFile = DataFileBytes(NumberedRecords(2));
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", oldFile));
   HANDLE holder = CreateFileA("QZT.cdd", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
@@ -135,26 +126,6 @@ TEST(DataFile, FileHeldWithoutSharingIsNeitherReadNorReplaced) {
 
 #ifdef __linux__
 
-// A small file system of its own under the scratch folder, unmounted before the folder goes.
-class SmallDisk {
- public:
-  explicit SmallDisk(const char *place) : place_(place) {
-    std::filesystem::create_directory(place_);
-    mounted_ = mount("korvalith-test", place_.c_str(), "tmpfs", 0, "size=64k") == 0;
-    error_ = mounted_ ? 0 : errno;
-  }
-  ~SmallDisk() {
-    if (mounted_) umount2(place_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const char *why() const { return strerror(error_); }
-
- private:
-  std::string place_;
-  bool mounted_;
-  int error_;
-};
-
 TEST(SaveCatalogue, FullDiskLeavesTheOldFileAndNoTemporary) {
   struct Case {
     const char *label;
@@ -167,12 +138,12 @@ TEST(SaveCatalogue, FullDiskLeavesTheOldFileAndNoTemporary) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
     ScratchFolder folder;
-    SmallDisk disk("disk");
+    SmallDisk disk("disk", 64 * 1024);
     if (!disk.mounted()) {
       GTEST_SKIP() << "cannot mount a 64 KB tmpfs here (" << disk.why()
                    << "); a full disk is then shown through the fault seam only";
     }
-    const std::string oldFile = FileOf(NumberedRecords(2));
+    const std::string oldFile = DataFileBytes(NumberedRecords(2));
     ASSERT_TRUE(WriteFileBytes("disk/QZT.cdd", oldFile));
     strcpy(dataFileName, "disk/QZT.cdd");
     std::vector<CdRecord> records = NumberedRecords(c.records);
@@ -186,7 +157,7 @@ TEST(SaveCatalogue, FullDiskLeavesTheOldFileAndNoTemporary) {
       names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"QZT.cdd"});
-    EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == (c.expected ? FileOf(records) : oldFile));
+    EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == (c.expected ? DataFileBytes(records) : oldFile));
   }
 }
 

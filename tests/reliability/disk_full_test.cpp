@@ -8,7 +8,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -19,32 +18,13 @@
 #include "catalogue.h"
 #include "catalogue_fixture.h"
 #include "data_file.h"
+#include "small_disk.h"
 #include "test_support.h"
 
 namespace {
 
 const long kPage = 4096;
 const int kDiskPages = 256;
-
-class SmallDisk {
- public:
-  explicit SmallDisk(const char *place) : place_(place) {
-    std::filesystem::create_directory(place_);
-    std::string options = "size=" + std::to_string(kDiskPages * kPage);
-    mounted_ = mount("korvalith-disk", place_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    error_ = mounted_ ? 0 : errno;
-  }
-  ~SmallDisk() {
-    if (mounted_) umount2(place_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const char *why() const { return strerror(error_); }
-
- private:
-  std::string place_;
-  bool mounted_;
-  int error_;
-};
 
 long FreeBytes(const char *place) {
   struct statvfs info;
@@ -68,12 +48,6 @@ bool FillLeaving(const char *filler, long freePages) {
   bool shrunk = kept >= 0 && ftruncate(fd, kept) == 0;
   close(fd);
   return full && shrunk;
-}
-
-std::string FileOf(const std::vector<CdRecord> &records) {
-  std::string bytes = HeaderBytes((int32_t)records.size());
-  for (const CdRecord &record : records) bytes += RawBytes(record);
-  return bytes;
 }
 
 std::vector<CdRecord> Records(int count, const std::string &seed) {
@@ -107,13 +81,14 @@ TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
   };
   for (const Case &c : cases) {
     std::vector<CdRecord> newRecords = Records(c.newRecords, "new");
-    const std::string newFile = FileOf(newRecords);
-    const std::string oldFile = c.oldRecords >= 0 ? FileOf(Records(c.oldRecords, "old")) : "";
+    const std::string newFile = DataFileBytes(newRecords);
+    const std::string oldFile =
+        c.oldRecords >= 0 ? DataFileBytes(Records(c.oldRecords, "old")) : "";
     long needed = PagesFor(newFile.size());
     for (long freePages = 0; freePages <= needed + 1; freePages++) {
       SCOPED_TRACE(std::string(c.label) + ", free pages " + std::to_string(freePages));
       ScratchFolder folder;
-      SmallDisk disk("disk");
+      SmallDisk disk("disk", kDiskPages * kPage);
       if (!disk.mounted()) {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why()
                      << "): run the tests as root to fill a disk for real";

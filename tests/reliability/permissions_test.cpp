@@ -20,12 +20,6 @@
 
 namespace {
 
-std::string FileOf(const std::vector<CdRecord> &records) {
-  std::string bytes = HeaderBytes((int32_t)records.size());
-  for (const CdRecord &record : records) bytes += RawBytes(record);
-  return bytes;
-}
-
 std::vector<CdRecord> Records(int count, const std::string &seed) {
   std::vector<CdRecord> records;
   for (int i = 0; i < count; i++) {
@@ -71,7 +65,7 @@ TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
     SCOPED_TRACE(c.label);
     ScratchFolder folder;
     ASSERT_EQ(mkdir("data", 0755), 0);
-    ASSERT_TRUE(WriteFileBytes("data/QZT.cdd", FileOf(oldRecords)));
+    ASSERT_TRUE(WriteFileBytes("data/QZT.cdd", DataFileBytes(oldRecords)));
     ASSERT_EQ(chmod("data/QZT.cdd", c.fileMode), 0);
     ASSERT_EQ(chmod("data", c.folderMode), 0);
     strcpy(dataFileName, "data/QZT.cdd");
@@ -90,7 +84,7 @@ TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
     chmod("data/QZT.cdd", 0644);
     EXPECT_EQ(NamesIn("data"), "QZT.cdd");
     std::string onDisk = ReadFileBytes("data/QZT.cdd");
-    EXPECT_TRUE(onDisk == FileOf(c.outcome == Outcome::Replaced ? newRecords : oldRecords));
+    EXPECT_TRUE(onDisk == DataFileBytes(c.outcome == Outcome::Replaced ? newRecords : oldRecords));
   }
 }
 

@@ -32,19 +32,13 @@ std::vector<CdRecord> Records(int count, const std::string &seed) {
   return records;
 }
 
-std::string FileOf(const std::vector<CdRecord> &records) {
-  std::string bytes = HeaderBytes((int32_t)records.size());
-  for (const CdRecord &record : records) bytes += RawBytes(record);
-  return bytes;
-}
-
 // Whatever went before, a save that is let through writes exactly this table and leaves the
 // data file alone in its folder.
 std::string LaterSaveProblem(const std::vector<CdRecord> &records) {
   StoreRecords(records);
   if (SaveCatalogue() != 1) return "the later save failed";
   if (ListCurrentFolder() != "QZT.cdd") return "left beside the data file: " + ListCurrentFolder();
-  if (ReadFileBytes("QZT.cdd") != FileOf(records)) return "the later save wrote other bytes";
+  if (ReadFileBytes("QZT.cdd") != DataFileBytes(records)) return "the later save wrote other bytes";
   return "";
 }
 
@@ -60,7 +54,7 @@ TEST(SaveInterrupted, EveryCallFailingInTurnLeavesTheOldFileWhole) {
     for (bool oldFileThere : {true, false}) {
       ScratchFolder folder;
       strcpy(dataFileName, "QZT.cdd");
-      const std::string oldFile = FileOf(Records(3, "old"));
+      const std::string oldFile = DataFileBytes(Records(3, "old"));
       for (const auto &fault : faults) {
         SCOPED_TRACE("records " + std::to_string(size) + ", step " + std::to_string(fault.first) +
                      " after " + std::to_string(fault.second) +
@@ -123,8 +117,8 @@ TEST(SaveInterrupted, KilledAtRandomMomentsTheFileIsOldOrNewWhole) {
   strcpy(dataFileName, "QZT.cdd");
   const std::vector<CdRecord> a = Records(3, "a");
   const std::vector<CdRecord> b = Records(150, "b");
-  const std::string fileA = FileOf(a);
-  const std::string fileB = FileOf(b);
+  const std::string fileA = DataFileBytes(a);
+  const std::string fileB = DataFileBytes(b);
   long spread = 3 * MicrosecondsOfOneSave(b);
   std::mt19937 random(20261220);
   int leftovers = 0;
