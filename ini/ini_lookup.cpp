@@ -9,6 +9,8 @@
 #include "ini_internal.h"
 #include "platform.h"
 
+using namespace ini_internal;
+
 int iniTextIndex = 0;
 
 namespace {
@@ -24,10 +26,6 @@ char iniQueryScratch[INI_TEXT_MAX + 1];
 char iniNameScratch[INI_TEXT_MAX + 1];
 
 typedef int (*MatchFunction)(const char *query, const char *name, int length);
-
-bool IsReading(const IniFile *ini) { return ini->writeMode != 1 && ini->isOpen != 0; }
-
-bool IsEmptyText(const char *text) { return text == NULL || text[0] == '\0'; }
 
 // What every look-up demands before it searches; a refusal leaves the caller's buffer alone.
 bool MayLookUp(const IniFile *ini, unsigned count, const char *query) {

@@ -1,14 +1,36 @@
-// The document object: its accessors and IniClose.
+// The document object: its accessors, IniClose, and what loading and creating share.
 #include "ini.h"
+#include "ini_internal.h"
 #include "platform.h"
 
-namespace {
+namespace ini_internal {
 
-// Accessors answer only while a loaded file is open: an object opened for writing never
-// does, although its writers have filled the tables.
 bool IsReading(const IniFile *ini) { return ini->writeMode != 1 && ini->isOpen != 0; }
 
-}  // namespace
+bool IsEmptyText(const char *text) { return text == NULL || text[0] == '\0'; }
+
+bool IsPathTooLong(const char *path) {
+  for (int length = 0; length < INI_TEXT_MAX; length++) {
+    if (path[length] == '\0') return false;
+  }
+  return true;
+}
+
+void AttachFile(IniFile *ini, FILE *file, const char *path, int writeMode) {
+  ini->file = file;
+  lstrcpyA(ini->path, path);
+  ini->title[0] = '\0';  // no title left over from an earlier file if this one has none
+  GetFileTitleA(path, ini->title, INI_TEXT_MAX);
+  ini->writeMode = writeMode;
+  ini->isOpen = 1;
+  ini->sectionCount = 0;
+  ini->keyCount = 0;
+  ini->commentCount = 0;
+}
+
+}  // namespace ini_internal
+
+using namespace ini_internal;
 
 int IniGetFileTitle(IniFile *ini, char *title) {
   if (!IsReading(ini)) return 0;

@@ -9,6 +9,8 @@
 #include "ini_internal.h"
 #include "platform.h"
 
+using namespace ini_internal;
+
 int iniCurrentChar = 0;
 
 namespace {
@@ -158,17 +160,6 @@ void ScanFile(IniFile *ini) {
   }
 }
 
-bool IsEmptyText(const char *text) { return text == NULL || text[0] == '\0'; }
-
-// The path field holds 259 characters; a longer path is refused rather than cut, since a
-// cut path would name another file.
-bool IsPathTooLong(const char *path) {
-  for (int length = 0; length < INI_TEXT_MAX; length++) {
-    if (path[length] == '\0') return false;
-  }
-  return true;
-}
-
 // A loaded file must also be writable: a read-only settings file is refused.
 bool CanOpenForReadAndWrite(const char *path) {
   FILE *probe = OpenStream(path, "rt+");
@@ -196,15 +187,7 @@ int IniLoad(IniFile *ini, const char *path) {
   if (ini->isOpen == 1) return 0;
   FILE *file = OpenStream(path, "rt");
   if (file == NULL) return 0;
-  ini->file = file;
-  lstrcpyA(ini->path, path);
-  ini->title[0] = '\0';  // no title left over from an earlier file if this one has none
-  GetFileTitleA(path, ini->title, INI_TEXT_MAX);
-  ini->writeMode = 0;
-  ini->isOpen = 1;
-  ini->sectionCount = 0;
-  ini->keyCount = 0;
-  ini->commentCount = 0;
+  AttachFile(ini, file, path, 0);
   ini->size = MeasureFileSize(file);
   iniCurrentChar = 0;
   iniTextIndex = 0;

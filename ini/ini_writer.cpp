@@ -4,19 +4,12 @@
 // the file as CR LF. Results of putc, fputs and fprintf are not looked at: an output error
 // such as a full disk goes unnoticed.
 #include "ini.h"
+#include "ini_internal.h"
 #include "platform.h"
 
+using namespace ini_internal;
+
 namespace {
-
-bool IsEmptyText(const char *text) { return text == NULL || text[0] == '\0'; }
-
-// The path field holds 259 characters; a longer path is refused before anything is deleted.
-bool IsPathTooLong(const char *path) {
-  for (int length = 0; length < INI_TEXT_MAX; length++) {
-    if (path[length] == '\0') return false;
-  }
-  return true;
-}
 
 bool IsWriting(const IniFile *ini) { return ini->writeMode != 0 && ini->isOpen != 0; }
 
@@ -65,19 +58,11 @@ bool HasStream(const IniFile *ini) { return ini->isOpen != 0 && ini->file != NUL
 int IniCreate(IniFile *ini, const char *path) {
   if (ini->writeMode == 1) return 0;
   if (ini->isOpen == 1) return 0;
-  if (path == NULL || IsPathTooLong(path)) return 0;
+  if (path == NULL || IsPathTooLong(path)) return 0;  // before anything is deleted
   DeleteFileA(path);
   FILE *file = OpenStream(path, "wt+");
   if (file == NULL) return 0;
-  ini->file = file;
-  lstrcpyA(ini->path, path);
-  ini->title[0] = '\0';  // no title left over from an earlier file if this one has none
-  GetFileTitleA(path, ini->title, INI_TEXT_MAX);
-  ini->writeMode = 1;
-  ini->isOpen = 1;
-  ini->sectionCount = 0;
-  ini->keyCount = 0;
-  ini->commentCount = 0;
+  AttachFile(ini, file, path, 1);
   fseek(file, 0, SEEK_SET);
   return 1;
 }

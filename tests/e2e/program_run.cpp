@@ -18,24 +18,25 @@ std::string ProgramPath() {
   return path;
 }
 
-LRESULT SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+typedef LRESULT(WINAPI *SendMessageTimeoutFunction)(HWND, UINT, WPARAM, LPARAM, UINT, UINT,
+                                                    PDWORD_PTR);
+
+LRESULT SendThrough(SendMessageTimeoutFunction send, HWND window, UINT message, WPARAM wParam,
+                    LPARAM lParam) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, answerTimeoutMs,
-                           &result)) {
+  if (!send(window, message, wParam, lParam, SMTO_NORMAL, answerTimeoutMs, &result)) {
     ADD_FAILURE() << "the program did not answer message " << message << " within "
                   << answerTimeoutMs << " ms";
   }
   return (LRESULT)result;
 }
 
+LRESULT SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendThrough(SendMessageTimeoutA, window, message, wParam, lParam);
+}
+
 LRESULT SendWideWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, answerTimeoutMs,
-                           &result)) {
-    ADD_FAILURE() << "the program did not answer message " << message << " within "
-                  << answerTimeoutMs << " ms";
-  }
-  return (LRESULT)result;
+  return SendThrough(SendMessageTimeoutW, window, message, wParam, lParam);
 }
 
 struct WindowSearch {
