@@ -151,12 +151,7 @@ TEST(SaveCatalogue, FullDiskLeavesTheOldFileAndNoTemporary) {
 
     EXPECT_EQ(SaveCatalogue(), c.expected);
 
-    std::error_code ignored;
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator("disk", ignored)) {
-      names.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"QZT.cdd"});
+    EXPECT_EQ(FolderNames("disk"), std::vector<std::string>{"QZT.cdd"});
     EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == (c.expected ? DataFileBytes(records) : oldFile));
   }
 }

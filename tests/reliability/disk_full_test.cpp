@@ -11,7 +11,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,15 +58,6 @@ std::vector<CdRecord> Records(int count, const std::string &seed) {
 
 long PagesFor(size_t bytes) { return (long)((bytes + kPage - 1) / kPage); }
 
-std::vector<std::string> NamesIn(const char *place) {
-  std::vector<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(place)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
   struct Case {
     const char *label;
@@ -107,7 +97,7 @@ TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
       EXPECT_EQ(saved, fits ? 1 : 0);
       std::vector<std::string> expectedNames = {"filler"};
       if (fits || c.oldRecords >= 0) expectedNames.insert(expectedNames.begin(), "QZT.cdd");
-      EXPECT_EQ(NamesIn("disk"), expectedNames);
+      EXPECT_EQ(FolderNames("disk"), expectedNames);
       if (fits) {
         EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == newFile) << "the new file is not whole";
       } else if (c.oldRecords >= 0) {
@@ -117,7 +107,7 @@ TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
       ASSERT_EQ(unlink("disk/filler"), 0);
       EXPECT_EQ(SaveCatalogue(), 1);
       EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == newFile);
-      EXPECT_EQ(NamesIn("disk"), std::vector<std::string>{"QZT.cdd"});
+      EXPECT_EQ(FolderNames("disk"), std::vector<std::string>{"QZT.cdd"});
     }
   }
 }

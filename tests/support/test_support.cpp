@@ -55,13 +55,20 @@ bool PathExists(const std::string &path) {
   return fs::exists(path, ignored);
 }
 
-std::string ListCurrentFolder() {
+std::vector<std::string> FolderNames(const std::string &path) {
   std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(fs::current_path())) {
+  std::error_code unreadable;
+  for (const auto &entry : fs::directory_iterator(path, unreadable)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ListCurrentFolder() {
   std::string listing;
-  for (const auto &name : names) listing += (listing.empty() ? "" : " ") + name;
+  for (const auto &name : FolderNames(fs::current_path().string())) {
+    listing += (listing.empty() ? "" : " ") + name;
+  }
   return listing;
 }

@@ -3,6 +3,7 @@
 #define KORVALITH_TEST_SUPPORT_H
 
 #include <string>
+#include <vector>
 
 // A fresh, empty folder that is the current folder for the life of the object (the program's
 // files are relative to the current folder); removed with its contents afterwards.
@@ -24,7 +25,9 @@ std::string ReadFileBytes(const std::string &path);
 // Writes the bytes unchanged (binary); true on success.
 bool WriteFileBytes(const std::string &path, const std::string &bytes);
 bool PathExists(const std::string &path);
-// The names in the current folder, sorted.
+// The names in a folder, sorted; empty when it cannot be read.
+std::vector<std::string> FolderNames(const std::string &path);
+// The names in the current folder, sorted, separated by spaces.
 std::string ListCurrentFolder();
 
 #endif
