@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# shellcheck source=release-build.sh
+# shellcheck source=scripts/release-build.sh
 source "$root/scripts/release-build.sh"
 
 bash "$root/scripts/setup.sh" || fail "installing the required packages failed"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The build of the programs a user gets, shared by the package and the desktop install
 # (sourced). Release, without the tests; the flags that make its bytes the same from every
 # build are in cmake/KorvalithReproducible.cmake.

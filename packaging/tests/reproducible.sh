@@ -18,8 +18,12 @@ fail() {
 rm -rf "$work"
 mkdir -p "$first" "$copy"
 # The copy gets the files git knows of (or would take), not the build output.
-(cd "$root" && git ls-files -z --cached --others --exclude-standard) |
-  (cd "$root" && xargs -0 cp --parents -t "$copy" 2>/dev/null || true)
+(
+  cd "$root"
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
+    xargs -0 cp --parents -t "$copy"
+)
 [ -f "$copy/scripts/package.sh" ] || fail "copying the tree to $copy failed"
 date=$(git -C "$root" log -1 --format=%ct)
 

@@ -12,6 +12,10 @@ echo "== release: package built twice"
 bash "$tests/reproducible.sh" "$root/build/reproducible" >"$root/build/reproducible.log" 2>&1 ||
   failed+=("reproducible package")
 grep -E '^(reproducible|check_zip):' "$root/build/reproducible.log"
+echo "== release: desktop install"
+bash "$tests/desktop.sh" "$root/build/desktop-test" >"$root/build/desktop-test.log" 2>&1 ||
+  failed+=("desktop install")
+grep -E '^desktop:' "$root/build/desktop-test.log"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "release FAILED: ${failed[*]} (logs in build/)"
