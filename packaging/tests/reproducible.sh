@@ -49,6 +49,8 @@ same() {
 same Korvalith.exe "$first/build/shell/Korvalith.exe" "$copy/build/package/shell/Korvalith.exe"
 same "$zip_name" "$first/dist/$zip_name" "$copy/dist/$zip_name"
 
+# A reader other than the writer's own library.
+unzip -tq "$first/dist/$zip_name" || { echo "reproducible: unzip finds the zip damaged" >&2; failed=1; }
 cdd=no
 grep -q '^korvalith-cdd: ' <(cmake --build "$first/build" --target help) && cdd=yes
 python3 "$root/packaging/tests/check_zip.py" "$first/dist/$zip_name" --build "$first/build" \
