@@ -67,7 +67,8 @@ int ReadRecords(FILE *stream) {
   CatalogueFileHeader header;
   if (fread(&header, sizeof header, 1, stream) != 1) return !ferror(stream);
   int wanted = RecordsToTake(header.count);
-  int taken = (int)fread(catalogue.slots, sizeof(CdRecord), (size_t)wanted, stream);
+  int taken = static_cast<int>(
+      fread(catalogue.slots, sizeof(CdRecord), static_cast<size_t>(wanted), stream));
   // A record that the file holds only in part is not taken.
   if (taken < wanted) memset(&catalogue.slots[taken], 0, sizeof(CdRecord));
   for (int i = 0; i < taken; i++) {

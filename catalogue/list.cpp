@@ -12,7 +12,7 @@ int FillCatalogueList(Catalogue *table) {
   SendMessageA(cdListBox, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < MAX_CDS; i++) {
     if (table->slots[i].used != 1) continue;
-    SendMessageA(cdListBox, LB_ADDSTRING, 0, (LPARAM)table->slots[i].name);
+    SendMessageA(cdListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table->slots[i].name));
   }
   SendMessageA(cdListBox, LB_SETCURSEL, 0, 0);
   SendMessageA(cdListBox, WM_SETREDRAW, TRUE, 0);

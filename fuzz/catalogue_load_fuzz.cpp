@@ -46,7 +46,8 @@ void RemovePrivateFolder(void);
 const fs::path &PrivateFolder(void) {
   static fs::path folder;
   if (folder.empty()) {
-    long long ticks = (long long)std::chrono::steady_clock::now().time_since_epoch().count();
+    long long ticks =
+        static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     folder = fs::temp_directory_path() / ("korvalith-fuzz-" + std::to_string(ticks));
     if (!fs::create_directory(folder)) Fail("cannot make a private folder", -1);
     atexit(RemovePrivateFolder);
@@ -67,14 +68,14 @@ void UseDataFile(const char *leaf) {
 
 void WriteInput(const uint8_t *data, size_t size) {
   std::ofstream out(dataFileName, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char *>(data), (std::streamsize)size);
+  out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   if (!out) Fail("cannot write the input file", -1);
 }
 
 long long FileLength(const char *path) {
   std::error_code error;
   uintmax_t length = fs::file_size(path, error);
-  return error ? -1 : (long long)length;
+  return error ? -1 : static_cast<long long>(length);
 }
 
 void CheckTableIsSound(void) {

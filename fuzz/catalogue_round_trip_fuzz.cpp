@@ -39,18 +39,20 @@ std::string ReadBytes(const std::string &path) {
 
 void WriteBytes(const std::string &path, const uint8_t *data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char *>(data), (std::streamsize)size);
+  out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   Check((bool)out, "the input file can be written");
 }
 
 int32_t LittleEndian32(const uint8_t *bytes) {
-  return (int32_t)((uint32_t)bytes[0] | (uint32_t)bytes[1] << 8 | (uint32_t)bytes[2] << 16 |
-                   (uint32_t)bytes[3] << 24);
+  return static_cast<int32_t>(
+      static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+      static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 std::string LittleEndianBytes(int32_t value) {
   std::string bytes;
-  for (int i = 0; i < 4; i++) bytes += (char)(((uint32_t)value >> (8 * i)) & 0xff);
+  for (int i = 0; i < 4; i++)
+    bytes += static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xff);
   return bytes;
 }
 
@@ -58,12 +60,12 @@ std::string LittleEndianBytes(int32_t value) {
 std::string ExpectedSave(const uint8_t *data, size_t size, int *records) {
   int32_t count = size >= kHeaderSize ? LittleEndian32(data + 12) : 0;
   size_t whole = size >= kHeaderSize ? (size - kHeaderSize) / kImageSize : 0;
-  size_t taken = count < 0 ? 0 : (size_t)count;
+  size_t taken = count < 0 ? 0 : static_cast<size_t>(count);
   if (taken > MAX_CDS) taken = MAX_CDS;
   if (taken > whole) taken = whole;
-  *records = (int)taken;
+  *records = static_cast<int>(taken);
   std::string file = std::string("[QZT]\0\0\0", 8) + std::string("\x00\x00\x80\x3f", 4) +
-                     LittleEndianBytes((int32_t)taken);
+                     LittleEndianBytes(static_cast<int32_t>(taken));
   for (size_t i = 0; i < taken; i++) {
     std::string image(reinterpret_cast<const char *>(data) + kHeaderSize + i * kImageSize,
                       kImageSize);
@@ -109,7 +111,7 @@ std::string ChangeTableByOneRecord(void) {
 // One call of the next save fails: the file is then the one before, or the new one whole.
 void CheckInterruptedSave(const std::string &path, const std::string &before, uint8_t fault) {
   const std::string changed = ChangeTableByOneRecord();
-  FileStep step = (FileStep)(fault % FILE_STEP_COUNT);
+  FileStep step = static_cast<FileStep>(fault % FILE_STEP_COUNT);
   int successes = step == FILE_STEP_WRITE ? fault / FILE_STEP_COUNT : 0;
   FailFileStepAfter(step, successes);
   strcpy(dataFileName, path.c_str());

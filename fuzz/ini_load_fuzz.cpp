@@ -61,7 +61,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 void WriteBytes(const std::string &path, const uint8_t *data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char *>(data), (std::streamsize)size);
+  out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   Check((bool)out, "the input file can be written");
 }
 
@@ -104,8 +104,8 @@ void CheckTables(const IniFile &ini) {
 
 bool FoldedEqual(const char *a, const char *b) {
   for (;; a++, b++) {
-    char x = (*a >= 'a' && *a <= 'z') ? (char)(*a - 32) : *a;
-    char y = (*b >= 'a' && *b <= 'z') ? (char)(*b - 32) : *b;
+    char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 32) : *a;
+    char y = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 32) : *b;
     if (x != y) return false;
     if (x == '\0') return true;
   }
@@ -120,7 +120,7 @@ bool Matches(const std::string &query, const char *name, int mode) {
 
 int ConvertToInt(const char *text) {
   long value = strtol(text, NULL, 10);
-  return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+  return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 bool SameDouble(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
@@ -128,7 +128,7 @@ bool SameDouble(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
 void CheckLookUps(IniFile *ini, const std::string &query, int mode) {
   int first = -1;
   for (unsigned i = 0; i < ini->keyCount && first < 0; i++) {
-    if (Matches(query, ini->keys[i].name, mode)) first = (int)i;
+    if (Matches(query, ini->keys[i].name, mode)) first = static_cast<int>(i);
   }
   bool refused = ini->keyCount == 0 || query.empty();
   char buffer[INI_TEXT_MAX] = "marker";
@@ -157,7 +157,7 @@ std::vector<std::string> QueriesFor(const IniFile &ini, const uint8_t *data, siz
       queries.push_back(piece);
       piece.clear();
     } else if (piece.size() < 300) {
-      piece += (char)data[i];
+      piece += static_cast<char>(data[i]);
     }
   }
   queries.push_back(piece);
@@ -180,7 +180,7 @@ void CheckAccessors(IniFile *ini, size_t size) {
   char buffer[INI_TEXT_MAX];
   Check(IniGetFileTitle(ini, buffer) == 1 && strcmp(buffer, ini->title) == 0, "title");
   Check(IniGetFilePath(ini, buffer) == 0 && strcmp(buffer, ini->path) == 0, "path");
-  Check(IniGetFileSize(ini) == (int)size, "the size counts every byte on disk");
+  Check(IniGetFileSize(ini) == static_cast<int>(size), "the size counts every byte on disk");
   Check(IniGetSectionCount(ini) == ini->sectionCount, "section count");
   Check(IniGetKeyCount(ini) == ini->keyCount, "key count");
   Check(IniGetCommentCount(ini) == ini->commentCount, "comment count");
@@ -211,8 +211,8 @@ void CheckRoundTrip(const IniFile &source, const PrivateFolder &folder) {
   Check(IniCreate(&written, path.c_str()) == 1, "IniCreate");
   // Numbers on a line comment of their own, which the parser drops.
   IniWriteRaw(&written, "//");
-  IniWriteInt(&written, (int)source.keyCount - 100);
-  IniWriteFloat(&written, (float)source.size / 7.0f);
+  IniWriteInt(&written, static_cast<int>(source.keyCount) - 100);
+  IniWriteFloat(&written, static_cast<float>(source.size) / 7.0f);
   IniWriteRaw(&written, "\n");
   memset(&expected, 0, sizeof expected);
   for (unsigned i = 0; i < source.commentCount; i++) {

@@ -30,7 +30,7 @@ void Check(bool condition, const char *rule) {
   abort();
 }
 
-char Fold(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Positions 0 to length compared, ending where both texts end together.
 int ExpectedMatch(const char *query, const char *name, int length, bool fold) {
@@ -46,20 +46,20 @@ int ExpectedMatch(const char *query, const char *name, int length, bool fold) {
 
 bool NameMatches(const char *query, const char *name, int mode) {
   if (mode != MATCH_NOCASE && mode != MATCH_EXACT) return false;
-  int length = (int)strlen(query);
+  int length = static_cast<int>(strlen(query));
   return ExpectedMatch(query, name, length, mode == MATCH_NOCASE) == 1;
 }
 
 int FirstKey(const char *query, int mode) {
   for (unsigned i = 0; i < ini.keyCount; i++) {
-    if (NameMatches(query, ini.keys[i].name, mode)) return (int)i;
+    if (NameMatches(query, ini.keys[i].name, mode)) return static_cast<int>(i);
   }
   return -1;
 }
 
 int ExpectedInt(const char *text) {
   long value = strtol(text, NULL, 10);
-  return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+  return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 bool SameDouble(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
@@ -103,12 +103,12 @@ void LookUp(uint8_t operation, int mode, unsigned number, const char *query) {
       break;
     }
     case 4:
-      Check(IniStrLen(query) == (int)strlen(query), "IniStrLen");
+      Check(IniStrLen(query) == static_cast<int>(strlen(query)), "IniStrLen");
       break;
     case 5:
     case 6: {
       // Any length, from far below zero to beyond the table's texts.
-      int length = (int)(number % 600) - 40;
+      int length = static_cast<int>(number % 600) - 40;
       const char *other = SecondText(query, number);
       bool fold = operation % 9 == 6;
       int result =
@@ -138,20 +138,22 @@ void LookUp(uint8_t operation, int mode, unsigned number, const char *query) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 2) return 0;
-  size_t iniLength = ((size_t)data[0] | (size_t)data[1] << 8) % (size - 1);
+  size_t iniLength =
+      (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 1);
   const std::string path = FuzzFile("queries.ini");
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(data + 2), (std::streamsize)iniLength);
+    out.write(reinterpret_cast<const char *>(data + 2), static_cast<std::streamsize>(iniLength));
   }
   memset(&ini, 0, sizeof ini);
   Check(IniLoad(&ini, path.c_str()) == 1, "any content loads");
-  Check(IniGetFileSize(&ini) == (int)iniLength, "the size");
+  Check(IniGetFileSize(&ini) == static_cast<int>(iniLength), "the size");
   size_t at = 2 + iniLength;
   while (at + 4 <= size) {
     uint8_t operation = data[at];
-    int mode = (int)(data[at + 1] % 4) - 1;
-    unsigned number = (unsigned)data[at + 2] | (unsigned)data[at + 3] << 8;
+    int mode = (data[at + 1] % 4) - 1;
+    unsigned number = static_cast<unsigned>(data[at + 2]) | static_cast<unsigned>(data[at + 3])
+                                                                << 8;
     at += 4;
     size_t end = at;
     while (end < size && data[end] != 0) end++;

@@ -46,7 +46,7 @@ class Script {
     while (at_ < size_ && data_[at_] != 0) {
       uint8_t c = data_[at_++];
       if (!plain_) {
-        text += (char)c;
+        text += static_cast<char>(c);
       } else if (text.size() < INI_TEXT_MAX - 1) {
         static const char words[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._";
@@ -58,8 +58,8 @@ class Script {
   }
   int32_t Number() {
     uint32_t value = 0;
-    for (int i = 0; i < 4; i++) value |= (uint32_t)Byte() << (8 * i);
-    return (int32_t)value;
+    for (int i = 0; i < 4; i++) value |= static_cast<uint32_t>(Byte()) << (8 * i);
+    return static_cast<int32_t>(value);
   }
 
  private:
@@ -159,7 +159,7 @@ std::string RunScript(Script &script, bool plain, Entries *entries, bool *closed
         result = IniWriteFloat(&written, value);
         expected = 1;
         char printed[512];
-        snprintf(printed, sizeof printed, "%f", (double)value);
+        snprintf(printed, sizeof printed, "%f", static_cast<double>(value));
         line = printed;
         break;
       }

@@ -42,7 +42,7 @@ MatchFunction MatchFunctionFor(int mode) {
 // Leaves iniEntryIndex at the first key whose name matches; iniFound tells whether one did.
 void FindKey(const IniFile *ini, const char *key, int mode) {
   iniQueryLength = IniStrLen(key);
-  iniCountSnapshot = (int)ini->keyCount;
+  iniCountSnapshot = static_cast<int>(ini->keyCount);
   iniFound = 0;
   MatchFunction match = MatchFunctionFor(mode);
   if (match == NULL) return;
@@ -60,7 +60,7 @@ bool IsFoldableLetter(char c) { return c >= 'a' && c <= 'z'; }
 void CopyFolded(char *scratch, const char *text, int length) {
   for (iniFoldIndex = 0; iniFoldIndex <= length; iniFoldIndex++) {
     char c = text[iniFoldIndex];
-    scratch[iniFoldIndex] = IsFoldableLetter(c) ? (char)(c - 'a' + 'A') : c;
+    scratch[iniFoldIndex] = IsFoldableLetter(c) ? static_cast<char>(c - 'a' + 'A') : c;
     if (c == '\0') return;
   }
 }
@@ -85,7 +85,7 @@ int ConvertToInt(const char *text) {
   long value = strtol(text, NULL, 10);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
-  return (int)value;
+  return static_cast<int>(value);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ double IniGetFloat(IniFile *ini, const char *key, int mode) {
 int IniHasSection(IniFile *ini, const char *name, int mode) {
   if (!MayLookUp(ini, ini->sectionCount, name)) return 0;
   iniQueryLength = IniStrLen(name);
-  iniCountSnapshot = (int)ini->sectionCount;
+  iniCountSnapshot = static_cast<int>(ini->sectionCount);
   MatchFunction match = MatchFunctionFor(mode);
   if (match == NULL) return 0;
   for (iniEntryIndex = 0; iniEntryIndex < iniCountSnapshot; iniEntryIndex++) {

@@ -41,7 +41,7 @@ void BeginText() { iniTextIndex = 0; }
 
 // Takes the current character into text; past the stored length it is counted but dropped.
 void TakeCurrentChar(char *text) {
-  if (iniTextIndex < STORED_TEXT_MAX) text[iniTextIndex] = (char)iniCurrentChar;
+  if (iniTextIndex < STORED_TEXT_MAX) text[iniTextIndex] = static_cast<char>(iniCurrentChar);
   iniTextIndex++;
 }
 
@@ -57,7 +57,7 @@ void SkipRestOfLine(IniFile *ini) {
 void RemoveTrailingBlanks(char *text) {
   iniTextIndex = 0;
   while (text[iniTextIndex] != '\0') iniTextIndex++;
-  while (iniTextIndex > 0 && IsBlank((unsigned char)text[iniTextIndex - 1])) {
+  while (iniTextIndex > 0 && IsBlank(static_cast<unsigned char>(text[iniTextIndex - 1]))) {
     text[--iniTextIndex] = '\0';
   }
 }
@@ -166,7 +166,7 @@ int MeasureFileSize(FILE *file) {
   long size = -1;
   if (fseek(file, 0, SEEK_END) == 0) size = ftell(file);
   fseek(file, 0, SEEK_SET);
-  return size < 0 || size > INT_MAX ? -1 : (int)size;
+  return size < 0 || size > INT_MAX ? -1 : static_cast<int>(size);
 }
 
 }  // namespace

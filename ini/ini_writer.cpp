@@ -105,7 +105,7 @@ int IniWriteInt(IniFile *ini, int value) {
 
 int IniWriteFloat(IniFile *ini, float value) {
   if (!HasStream(ini)) return 0;
-  fprintf(ini->file, "%f", (double)value);
+  fprintf(ini->file, "%f", static_cast<double>(value));
   return 1;
 }
 

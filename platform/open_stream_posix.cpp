@@ -37,28 +37,29 @@ ssize_t ReadText(void *cookie, char *buffer, size_t size) {
         ungetc(next, stream->raw);
       }
     }
-    buffer[taken++] = (char)c;
+    buffer[taken++] = static_cast<char>(c);
   }
   if (taken == 0 && ferror(stream->raw)) return -1;
-  return (ssize_t)taken;
+  return static_cast<ssize_t>(taken);
 }
 
 ssize_t WriteText(void *cookie, const char *buffer, size_t size) {
   TextStream *stream = static_cast<TextStream *>(cookie);
   for (size_t i = 0; i < size; i++) {
-    if (buffer[i] == '\n' && putc('\r', stream->raw) == EOF) return i == 0 ? -1 : (ssize_t)i;
-    if (putc(buffer[i], stream->raw) == EOF) return i == 0 ? -1 : (ssize_t)i;
+    if (buffer[i] == '\n' && putc('\r', stream->raw) == EOF)
+      return i == 0 ? -1 : static_cast<ssize_t>(i);
+    if (putc(buffer[i], stream->raw) == EOF) return i == 0 ? -1 : static_cast<ssize_t>(i);
   }
   // Pass the bytes on now, so that a full disk shows up as a failed write of this stream.
   if (fflush(stream->raw) != 0) return -1;
-  return (ssize_t)size;
+  return static_cast<ssize_t>(size);
 }
 
 int SeekText(void *cookie, off64_t *position, int whence) {
   TextStream *stream = static_cast<TextStream *>(cookie);
-  if (fseeko(stream->raw, (off_t)*position, whence) != 0) return -1;
+  if (fseeko(stream->raw, static_cast<off_t>(*position), whence) != 0) return -1;
   stream->ended = 0;
-  *position = (off64_t)ftello(stream->raw);
+  *position = static_cast<off64_t>(ftello(stream->raw));
   return 0;
 }
 

@@ -1,9 +1,9 @@
 // Stand-ins for the Win32 calls of the INI component, for builds off Windows.
-#include "platform.h"
-
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform.h"
 
 char *lstrcpyA(char *dst, const char *src) { return strcpy(dst, src); }
 
@@ -20,7 +20,7 @@ short GetFileTitleA(const char *path, char *title, unsigned short size) {
   }
   size_t length = strlen(name);
   if (length == 0) return -1;
-  if (length + 1 > size) return (short)(length + 1);
+  if (length + 1 > size) return static_cast<short>(length + 1);
   memcpy(title, name, length + 1);
   return 0;
 }

@@ -29,7 +29,8 @@ double MicrosecondsSince(const LARGE_INTEGER &start) {
   LARGE_INTEGER now, frequency;
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&frequency);
-  return (double)(now.QuadPart - start.QuadPart) * 1e6 / (double)frequency.QuadPart;
+  return static_cast<double>(now.QuadPart - start.QuadPart) * 1e6 /
+         static_cast<double>(frequency.QuadPart);
 }
 
 int WriteFixture(const char *folder, int records) {
@@ -66,7 +67,7 @@ bool IsReady(HWND window, int listLines) {
       0) {
     return false;
   }
-  return (int)answer == listLines;
+  return static_cast<int>(answer) == listLines;
 }
 
 int RunProgram(const char *program, const char *folder, const char *className, int listLines,
@@ -132,7 +133,7 @@ int Usage(void) {
 int main(int argc, char **argv) {
   if (argc == 4 && strcmp(argv[1], "fixture") == 0) return WriteFixture(argv[2], atoi(argv[3]));
   if (argc == 7 && strcmp(argv[1], "run") == 0) {
-    return RunProgram(argv[2], argv[3], argv[4], atoi(argv[5]), (DWORD)atol(argv[6]));
+    return RunProgram(argv[2], argv[3], argv[4], atoi(argv[5]), static_cast<DWORD>(atol(argv[6])));
   }
   return Usage();
 }

@@ -29,7 +29,7 @@ void PutText(char *field, const std::string &text, char filler) {
 std::string FieldAt(size_t offset) {
   if (offset < 4) return "used";
   if (offset < 8) return "notMine";
-  int index = (int)((offset - 8) / CD_TEXT_MAX);
+  int index = static_cast<int>((offset - 8) / CD_TEXT_MAX);
   std::ostringstream where;
   where << textNames[index] << " byte " << (offset - 8) % CD_TEXT_MAX;
   return where.str();
@@ -86,9 +86,9 @@ CdRecord AsLoaded(CdRecord record) {
 }
 
 std::string Int32Bytes(int32_t value) {
-  uint32_t bits = (uint32_t)value;
+  uint32_t bits = static_cast<uint32_t>(value);
   std::string bytes;
-  for (int i = 0; i < 4; i++) bytes += (char)((bits >> (8 * i)) & 0xff);
+  for (int i = 0; i < 4; i++) bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
   return bytes;
 }
 
@@ -112,7 +112,7 @@ std::string RawBytes(const CdRecord &record) {
 }
 
 std::string DataFileBytes(const std::vector<CdRecord> &records) {
-  std::string bytes = HeaderBytes((int32_t)records.size());
+  std::string bytes = HeaderBytes(static_cast<int32_t>(records.size()));
   for (const CdRecord &record : records) bytes += RawBytes(record);
   return bytes;
 }
@@ -123,8 +123,8 @@ std::string RecordDifference(const CdRecord &actual, const CdRecord &expected) {
   for (size_t offset = 0; offset < sizeof(CdRecord); offset++) {
     if (a[offset] == b[offset]) continue;
     std::ostringstream message;
-    message << "differs at " << FieldAt(offset) << ": " << (int)a[offset] << " instead of "
-            << (int)b[offset];
+    message << "differs at " << FieldAt(offset) << ": " << static_cast<int>(a[offset])
+            << " instead of " << static_cast<int>(b[offset]);
     return message.str();
   }
   return "";
@@ -158,7 +158,7 @@ std::string FreeSlotProblem(int index) {
 void StoreRecords(const std::vector<CdRecord> &records) {
   ClearCatalogue(&catalogue);
   for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
-  recordCount = (int)records.size();
+  recordCount = static_cast<int>(records.size());
 }
 
 void FillWithJunk(void) {

@@ -30,11 +30,11 @@ int LoadFromClearedTable(void) {
 }
 
 void ExpectCatalogueHolds(const std::vector<CdRecord> &expected) {
-  ASSERT_EQ(recordCount, (int)expected.size());
+  ASSERT_EQ(recordCount, static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); i++) {
     ASSERT_EQ(RecordDifference(catalogue.slots[i], expected[i]), "") << "slot " << i;
   }
-  for (int i = (int)expected.size(); i < MAX_CDS; i++) {
+  for (int i = static_cast<int>(expected.size()); i < MAX_CDS; i++) {
     ASSERT_EQ(FreeSlotProblem(i), "") << "slot " << i;
   }
 }
@@ -46,10 +46,10 @@ std::vector<CdRecord> VariedRecords(int count) {
   std::vector<CdRecord> records;
   for (int i = 0; i < count; i++) {
     RecordTextValues texts = TextsFor("cd" + std::to_string(i));
-    if (i % 4 == 1) texts = SameText(std::string(255, (char)('A' + i % 26)));
+    if (i % 4 == 1) texts = SameText(std::string(255, static_cast<char>('A' + i % 26)));
     if (i % 4 == 2) texts[1] = "";
     if (i % 4 == 3) texts[0] = "\xc9t\xe9 \xe0 No\xebl";
-    CdRecord record = MakeRecord(1, notMineValues[i % 3], texts, (char)(0x41 + i % 50));
+    CdRecord record = MakeRecord(1, notMineValues[i % 3], texts, static_cast<char>(0x41 + i % 50));
     records.push_back(AsLoaded(record));
   }
   return records;
@@ -92,7 +92,8 @@ TEST(SaveCatalogue, WritesTheHeaderAndEachImageFieldByField) {
   std::string actual = ReadFileBytes("QZT.cdd");
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t offset = 0; offset < expected.size(); offset++) {
-    ASSERT_EQ((int)(unsigned char)actual[offset], (int)(unsigned char)expected[offset])
+    ASSERT_EQ(static_cast<int>(static_cast<unsigned char>(actual[offset])),
+              static_cast<int>(static_cast<unsigned char>(expected[offset])))
         << "file offset " << offset;
   }
   EXPECT_EQ(actual.substr(headerSize + 8, 9), std::string("own name\0", 9))
@@ -137,7 +138,7 @@ TEST(SaveCatalogue, HeaderCountAlwaysAgreesWithTheImagesWritten) {
 
     ASSERT_EQ(SaveCatalogue(), 1);
 
-    std::string expected = HeaderBytes((int32_t)c.written.size());
+    std::string expected = HeaderBytes(static_cast<int32_t>(c.written.size()));
     for (const CdRecord &record : c.written) expected += RawBytes(record);
     EXPECT_TRUE(ReadFileBytes("QZT.cdd") == expected);
   }

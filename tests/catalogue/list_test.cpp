@@ -17,7 +17,8 @@ class ListBoxFixture : public testing::Test {
   void SetUp() override {
     cdListBox = CreateWindowExA(0, "LISTBOX", "", WS_POPUP | WS_VSCROLL | WS_BORDER, 0, 0, 234, 255,
                                 NULL, NULL, GetModuleHandleA(NULL), NULL);
-    ASSERT_NE(cdListBox, (HWND)NULL) << "cannot create a list box, error " << GetLastError();
+    ASSERT_NE(cdListBox, static_cast<HWND>(NULL))
+        << "cannot create a list box, error " << GetLastError();
   }
   void TearDown() override {
     DestroyWindow(cdListBox);
@@ -26,16 +27,16 @@ class ListBoxFixture : public testing::Test {
 
   static std::vector<std::string> Lines() {
     std::vector<std::string> lines;
-    int count = (int)SendMessageA(cdListBox, LB_GETCOUNT, 0, 0);
+    int count = static_cast<int>(SendMessageA(cdListBox, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; i++) {
       char text[CD_TEXT_MAX + 1] = "";
       if (SendMessageA(cdListBox, LB_GETTEXTLEN, i, 0) > CD_TEXT_MAX) return {"<line too long>"};
-      SendMessageA(cdListBox, LB_GETTEXT, i, (LPARAM)text);
+      SendMessageA(cdListBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
       lines.push_back(text);
     }
     return lines;
   }
-  static int Selection() { return (int)SendMessageA(cdListBox, LB_GETCURSEL, 0, 0); }
+  static int Selection() { return static_cast<int>(SendMessageA(cdListBox, LB_GETCURSEL, 0, 0)); }
 };
 
 CdRecord Named(const std::string &name, int used = 1) {

@@ -62,7 +62,7 @@ TEST(CompactCatalogue, MovesTheRecordsInUseToTheFrontInOrderAndWhole) {
     for (size_t d = 0; d < expected.size(); d++) {
       ASSERT_EQ(ContentDifference(catalogue.slots[d], expected[d]), "") << "slot " << d;
     }
-    for (int i = (int)expected.size(); i < MAX_CDS; i++) {
+    for (int i = static_cast<int>(expected.size()); i < MAX_CDS; i++) {
       ASSERT_EQ(FreeSlotProblem(i), "") << "slot " << i;
     }
   }

@@ -12,7 +12,7 @@ namespace {
 // Digits in a cycle, so that a text cut at the wrong place shows.
 std::string Pattern(size_t length) {
   std::string text;
-  for (size_t i = 0; i < length; i++) text += (char)('0' + i % 10);
+  for (size_t i = 0; i < length; i++) text += static_cast<char>('0' + i % 10);
   return text;
 }
 

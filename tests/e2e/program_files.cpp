@@ -23,14 +23,15 @@ const char *const fieldNames[TEXT_FIELD_COUNT] = {
 const char creditPrefix[] = ";               ";  // a semicolon, then 15 blanks
 
 void PutInt32(std::string &bytes, size_t offset, int32_t value) {
-  uint32_t bits = (uint32_t)value;
-  for (int i = 0; i < 4; i++) bytes[offset + i] = (char)((bits >> (8 * i)) & 0xff);
+  uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; i++) bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xff);
 }
 
 int32_t GetInt32(const std::string &bytes, size_t offset) {
   uint32_t bits = 0;
-  for (int i = 0; i < 4; i++) bits |= (uint32_t)(unsigned char)bytes[offset + i] << (8 * i);
-  return (int32_t)bits;
+  for (int i = 0; i < 4; i++)
+    bits |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+  return static_cast<int32_t>(bits);
 }
 
 std::string RecordImage(const Cd &cd) {
@@ -66,8 +67,9 @@ std::string RecordMismatch(const std::string &image, const Cd &expected) {
   std::string wantedImage = RecordImage(expected);
   for (size_t i = 0; i < wantedImage.size(); i++) {
     if (image[i] != wantedImage[i]) {
-      out << "byte " << i << " of the image is " << (int)(unsigned char)image[i] << ", expected "
-          << (int)(unsigned char)wantedImage[i];
+      out << "byte " << i << " of the image is "
+          << static_cast<int>(static_cast<unsigned char>(image[i])) << ", expected "
+          << static_cast<int>(static_cast<unsigned char>(wantedImage[i]));
       return out.str();
     }
   }
@@ -112,7 +114,7 @@ const std::string &TextShownInEdit(const Cd &cd, int edit) {
 std::string CatalogueFileBytes(const std::vector<Cd> &cds) {
   std::string bytes(headerStart, sizeof headerStart);
   bytes.append(4, '\0');
-  PutInt32(bytes, 12, (int32_t)cds.size());
+  PutInt32(bytes, 12, static_cast<int32_t>(cds.size()));
   for (const Cd &cd : cds) bytes += RecordImage(cd);
   return bytes;
 }
@@ -127,7 +129,7 @@ std::string CatalogueFileMismatch(const std::string &actual, const std::vector<C
     return "the header starts " + Printable(actual.substr(0, sizeof headerStart)) + ", expected " +
            Printable(std::string(headerStart, sizeof headerStart));
   }
-  if (GetInt32(actual, 12) != (int32_t)expected.size()) {
+  if (GetInt32(actual, 12) != static_cast<int32_t>(expected.size())) {
     out << "the header counts " << GetInt32(actual, 12) << " records, expected " << expected.size();
     return out.str();
   }
@@ -182,7 +184,7 @@ std::string Printable(const std::string &bytes) {
   std::string shown;
   for (unsigned char c : bytes) {
     if (c >= 32 && c < 127 && c != '\\') {
-      shown += (char)c;
+      shown += static_cast<char>(c);
     } else {
       char escape[8];
       snprintf(escape, sizeof escape, "\\x%02x", c);

@@ -28,7 +28,7 @@ LRESULT SendThrough(SendMessageTimeoutFunction send, HWND window, UINT message, 
     ADD_FAILURE() << "the program did not answer message " << message << " within "
                   << answerTimeoutMs << " ms";
   }
-  return (LRESULT)result;
+  return static_cast<LRESULT>(result);
 }
 
 LRESULT SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -73,9 +73,11 @@ std::vector<HWND> Children(HWND parent) {
 
 std::string ToAnsi(const std::wstring &wide) {
   if (wide.empty()) return "";
-  int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), (int)wide.size(), NULL, 0, NULL, NULL);
+  int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), NULL, 0,
+                                 NULL, NULL);
   std::string text(size, '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), (int)wide.size(), &text[0], size, NULL, NULL);
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), &text[0], size, NULL,
+                      NULL);
   return text;
 }
 
@@ -139,7 +141,7 @@ testing::AssertionResult ProgramRun::Launch(const StartOptions &options) {
   startup.cb = sizeof startup;
   if (options.showWindow >= 0) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = (WORD)options.showWindow;
+    startup.wShowWindow = static_cast<WORD>(options.showWindow);
   }
   PROCESS_INFORMATION started = {};
   if (!CreateProcessA(path.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, folder, &startup,
@@ -323,11 +325,11 @@ bool ProgramRun::Checked() const {
 }
 
 int ProgramRun::ListCount() const {
-  return (int)SendWithTimeout(control(SLOT_LIST), LB_GETCOUNT, 0, 0);
+  return static_cast<int>(SendWithTimeout(control(SLOT_LIST), LB_GETCOUNT, 0, 0));
 }
 
 int ProgramRun::ListSelection() const {
-  return (int)SendWithTimeout(control(SLOT_LIST), LB_GETCURSEL, 0, 0);
+  return static_cast<int>(SendWithTimeout(control(SLOT_LIST), LB_GETCURSEL, 0, 0));
 }
 
 // An ANSI LB_GETTEXT to another process's list box answers in UTF-16, so ask in UTF-16.
@@ -335,7 +337,7 @@ std::vector<std::string> ProgramRun::ListLines() const {
   std::vector<std::string> lines;
   int count = ListCount();
   for (int i = 0; i < count; i++) {
-    int length = (int)SendWideWithTimeout(control(SLOT_LIST), LB_GETTEXTLEN, i, 0);
+    int length = static_cast<int>(SendWideWithTimeout(control(SLOT_LIST), LB_GETTEXTLEN, i, 0));
     std::wstring line(length > 0 ? length + 1 : 1, L'\0');
     SendWideWithTimeout(control(SLOT_LIST), LB_GETTEXT, i, reinterpret_cast<LPARAM>(&line[0]));
     line.resize(wcslen(line.c_str()));

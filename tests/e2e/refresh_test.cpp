@@ -52,7 +52,7 @@ TEST(Refresh, EnablesTheControlsByModeAndRecordCount) {
     EXPECT_TRUE(IsWindowEnabled(run.window()));
     bool showsRecord = !c.editing && !c.cds.empty();
     EXPECT_TRUE(FieldsShow(run, showsRecord ? c.cds[0] : Cd{0, {}}));
-    EXPECT_EQ((int)c.cds.size(), run.ListCount());
+    EXPECT_EQ(static_cast<int>(c.cds.size()), run.ListCount());
     ASSERT_TRUE(run.Close());
     EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", c.cds));
   }

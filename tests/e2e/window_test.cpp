@@ -28,8 +28,8 @@ class ReferenceWindow {
   HWND window() const { return window_; }
   HWND AddControl(const ControlRow &row) {
     return CreateWindowExA(row.exStyle, row.className, row.text, row.style, row.x, row.y, row.width,
-                           row.height, window_, (HMENU)(INT_PTR)row.id, GetModuleHandleA(NULL),
-                           NULL);
+                           row.height, window_, (HMENU) static_cast<INT_PTR>(row.id),
+                           GetModuleHandleA(NULL), NULL);
   }
 
  private:
@@ -38,7 +38,7 @@ class ReferenceWindow {
 
 std::string Hex(DWORD value) {
   char text[16];
-  snprintf(text, sizeof text, "0x%08lX", (unsigned long)value);
+  snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
   return text;
 }
 
@@ -86,13 +86,13 @@ TEST(MainWindow, ControlsMatchTheLayoutTableInCreationOrder) {
   ProgramRun run;
   ASSERT_TRUE(run.Start());
   ReferenceWindow reference;
-  ASSERT_EQ((size_t)CONTROL_COUNT, run.childrenInZOrder().size());
+  ASSERT_EQ(static_cast<size_t>(CONTROL_COUNT), run.childrenInZOrder().size());
   for (int slot = 0; slot < CONTROL_COUNT; slot++) {
     ControlRow row = ControlRowOfSlot(slot);
     SCOPED_TRACE(std::string(row.handle) + " (slot " + std::to_string(slot) + ")");
     HWND control = run.control(slot);
     HWND model = reference.AddControl(row);
-    ASSERT_NE((HWND)NULL, model);
+    ASSERT_NE(static_cast<HWND>(NULL), model);
     EXPECT_EQ(control, run.childrenInZOrder()[slot]) << "created out of order";
     EXPECT_EQ(0, lstrcmpiA(row.className, ClassNameOf(control).c_str())) << ClassNameOf(control);
     EXPECT_EQ(row.text, WindowText(control));

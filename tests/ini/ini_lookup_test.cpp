@@ -222,7 +222,7 @@ TEST(IniLookup, SearchCoversTheWholeTableAndNothingBeyond) {
   ScratchFolder folder;
   std::unique_ptr<IniFile> ini = NewIniFile();
   ASSERT_EQ(LoadBytes(ini.get(), full + "K201=201\n"), 1);
-  ASSERT_EQ(ini->keyCount, (unsigned)INI_MAX_ENTRIES);
+  ASSERT_EQ(ini->keyCount, static_cast<unsigned>(INI_MAX_ENTRIES));
   EXPECT_EQ(IniGetInt(ini.get(), "K1", MATCH_EXACT), 1);
   EXPECT_EQ(IniGetInt(ini.get(), "k200", MATCH_NOCASE), 200);
   EXPECT_EQ(IniGetInt(ini.get(), "K201", MATCH_EXACT), 0);
@@ -287,7 +287,7 @@ TEST(IniLookup, MatchFunctions) {
 TEST(IniLookup, NoCaseFoldsOnlyAsciiLetters) {
   for (int c = 1; c < 256; c++) {
     for (int d = 1; d < 256; d++) {
-      char query[2] = {(char)c, '\0'}, name[2] = {(char)d, '\0'};
+      char query[2] = {static_cast<char>(c), '\0'}, name[2] = {static_cast<char>(d), '\0'};
       int fold = c >= 'a' && c <= 'z' ? c - 32 : c;
       int foldD = d >= 'a' && d <= 'z' ? d - 32 : d;
       ASSERT_EQ(IniMatchNoCase(query, name, 1), fold == foldD ? 1 : 0) << c << " " << d;

@@ -104,29 +104,31 @@ TEST(IniObject, EachStateAdmitsItsOperations) {
       {"IniGetFileSize",
        [](IniFile *ini, char *) { return IniGetFileSize(ini); },
        {false, false, true, false, false},
-       (int)strlen(kLoadedFile),
+       static_cast<int>(strlen(kLoadedFile)),
        NULL,
        SAME},
       {"IniGetSectionCount",
-       [](IniFile *ini, char *) { return (int)IniGetSectionCount(ini); },
+       [](IniFile *ini, char *) { return static_cast<int>(IniGetSectionCount(ini)); },
        {false, false, true, false, false},
        1,
        NULL,
        SAME},
       {"IniGetKeyCount",
-       [](IniFile *ini, char *) { return (int)IniGetKeyCount(ini); },
+       [](IniFile *ini, char *) { return static_cast<int>(IniGetKeyCount(ini)); },
        {false, false, true, false, false},
        2,
        NULL,
        SAME},
       {"IniGetCommentCount",
-       [](IniFile *ini, char *) { return (int)IniGetCommentCount(ini); },
+       [](IniFile *ini, char *) { return static_cast<int>(IniGetCommentCount(ini)); },
        {false, false, true, false, false},
        1,
        NULL,
        SAME},
       {"IniGetFileHandle",
-       [](IniFile *ini, char *) { return (int)(IniGetFileHandle(ini) == ini->file && ini->file); },
+       [](IniFile *ini, char *) {
+         return static_cast<int>(IniGetFileHandle(ini) == ini->file && ini->file);
+       },
        {false, false, true, false, false},
        1,
        NULL,
@@ -144,7 +146,9 @@ TEST(IniObject, EachStateAdmitsItsOperations) {
        NULL,
        SAME},
       {"IniGetFloat",
-       [](IniFile *ini, char *) { return (int)(IniGetFloat(ini, "F", MATCH_EXACT) * 10); },
+       [](IniFile *ini, char *) {
+         return static_cast<int>(IniGetFloat(ini, "F", MATCH_EXACT) * 10);
+       },
        {false, false, true, false, false},
        25,
        NULL,
@@ -200,7 +204,7 @@ TEST(IniObject, EachStateAdmitsItsOperations) {
   };
   for (const Row &row : rows) {
     for (int s = 0; s < STATE_COUNT; s++) {
-      State state = (State)s;
+      State state = static_cast<State>(s);
       std::string where = std::string(row.operation) + " in " + kStateNames[s];
       ScratchFolder folder;
       std::unique_ptr<IniFile> ini = NewIniFile();
@@ -276,7 +280,7 @@ TEST(IniObject, CloseKeepsTablesAndStreamPointer) {
   ASSERT_EQ(IniClose(ini.get()), 1);
   EXPECT_EQ(ini->file, stream);
   EXPECT_EQ(TablesOf(*ini), tables);
-  EXPECT_EQ(ini->size, (int)strlen(kLoadedFile));
+  EXPECT_EQ(ini->size, static_cast<int>(strlen(kLoadedFile)));
   EXPECT_EQ(IniClose(ini.get()), 0);
 }
 

@@ -49,7 +49,7 @@ TEST(IniParser, SettingsFileGivesTheSameTablesWithLfAndCrLf) {
     std::unique_ptr<IniFile> ini = NewIniFile();
     ASSERT_EQ(LoadBytes(ini.get(), bytes, "QZT.ini"), 1) << Printable(lineEnd);
     EXPECT_EQ(TablesOf(*ini), expected) << Printable(lineEnd);
-    EXPECT_EQ(ini->size, (int)bytes.size()) << Printable(lineEnd);
+    EXPECT_EQ(ini->size, static_cast<int>(bytes.size())) << Printable(lineEnd);
     EXPECT_EQ(ini->writeMode, 0);
     EXPECT_EQ(ini->isOpen, 1);
     EXPECT_STREQ(ini->path, "QZT.ini");
@@ -147,9 +147,9 @@ TEST(IniParser, FullTablesDropTheStartingCharacter) {
     std::unique_ptr<IniFile> ini = NewIniFile();
     ASSERT_EQ(LoadBytes(ini.get(), c.input), 1) << c.what;
     EXPECT_EQ(TablesOf(*ini), c.expected) << c.what;
-    EXPECT_LE(ini->commentCount, (unsigned)INI_MAX_ENTRIES) << c.what;
-    EXPECT_LE(ini->sectionCount, (unsigned)INI_MAX_ENTRIES) << c.what;
-    EXPECT_LE(ini->keyCount, (unsigned)INI_MAX_ENTRIES) << c.what;
+    EXPECT_LE(ini->commentCount, static_cast<unsigned>(INI_MAX_ENTRIES)) << c.what;
+    EXPECT_LE(ini->sectionCount, static_cast<unsigned>(INI_MAX_ENTRIES)) << c.what;
+    EXPECT_LE(ini->keyCount, static_cast<unsigned>(INI_MAX_ENTRIES)) << c.what;
     IniClose(ini.get());
   }
 }
@@ -232,7 +232,7 @@ TEST(IniParser, RefusalsLeaveTheObjectAsItWas) {
   ASSERT_TRUE(std::filesystem::create_directory(directory));
   ASSERT_TRUE(WriteFileBytes(path260, "K=1\n"));
   ASSERT_TRUE(WriteFileBytes(path300, "K=1\n"));
-  ASSERT_EQ(path260.size(), (size_t)INI_TEXT_MAX);
+  ASSERT_EQ(path260.size(), static_cast<size_t>(INI_TEXT_MAX));
   struct Case {
     const char *what;
     const char *path;
@@ -257,7 +257,7 @@ TEST(IniParser, PathOf259CharactersIsLoaded) {
   ScratchFolder folder;
   const std::string directory = Repeat('d', 200);
   const std::string path = directory + "/" + Repeat('f', 54) + ".ini";
-  ASSERT_EQ(path.size(), (size_t)INI_TEXT_MAX - 1);
+  ASSERT_EQ(path.size(), static_cast<size_t>(INI_TEXT_MAX) - 1);
   ASSERT_TRUE(std::filesystem::create_directory(directory));
   ASSERT_TRUE(WriteFileBytes(path, "K=1\n"));
   std::unique_ptr<IniFile> ini = NewIniFile();

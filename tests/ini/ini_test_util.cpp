@@ -72,7 +72,7 @@ std::string Printable(const std::string &bytes) {
       snprintf(escaped, sizeof escaped, "\\x%02x", c);
       text += escaped;
     } else {
-      text += (char)c;
+      text += static_cast<char>(c);
     }
   }
   return text;

@@ -228,7 +228,7 @@ TEST(IniWriter, FullTablesStillGetTheirLinesWritten) {
     ASSERT_EQ(IniWriteSection(ini.get(), ("s" + n).c_str()), 1) << i;
     expected += "[s" + n + "]\r\n";
   }
-  EXPECT_EQ(ini->sectionCount, (unsigned)INI_MAX_ENTRIES);
+  EXPECT_EQ(ini->sectionCount, static_cast<unsigned>(INI_MAX_ENTRIES));
   EXPECT_EQ(ini->commentCount, 0u);
   for (int i = 1; i <= INI_MAX_ENTRIES + 1; i++) {
     std::string n = std::to_string(i);
@@ -236,8 +236,8 @@ TEST(IniWriter, FullTablesStillGetTheirLinesWritten) {
     ASSERT_EQ(IniWriteKey(ini.get(), ("k" + n).c_str(), n.c_str()), 1) << i;
     expected += ";c" + n + "\r\nk" + n + "=" + n + "\r\n";
   }
-  EXPECT_EQ(ini->commentCount, (unsigned)INI_MAX_ENTRIES);
-  EXPECT_EQ(ini->keyCount, (unsigned)INI_MAX_ENTRIES);
+  EXPECT_EQ(ini->commentCount, static_cast<unsigned>(INI_MAX_ENTRIES));
+  EXPECT_EQ(ini->keyCount, static_cast<unsigned>(INI_MAX_ENTRIES));
   EXPECT_STREQ(ini->sections[199].name, "s200");
   EXPECT_STREQ(ini->comments[199].text, "c200");
   EXPECT_STREQ(ini->keys[199].name, "k200");

@@ -12,7 +12,7 @@ std::string ReadAllText(const char *path) {
   FILE *stream = OpenStream(path, "rt");
   std::string text;
   if (stream == NULL) return "<no stream>";
-  for (int c = getc(stream); c != EOF; c = getc(stream)) text += (char)c;
+  for (int c = getc(stream); c != EOF; c = getc(stream)) text += static_cast<char>(c);
   fclose(stream);
   return text;
 }
@@ -49,14 +49,18 @@ TEST(TextStream, ReadingTakesCrLfAsOneLineFeedAndKeepsLoneCr) {
 
 TEST(TextStream, CtrlZEndsATextStreamButNotABinaryOne) {
   ScratchFolder folder;
-  ASSERT_TRUE(WriteFileBytes("in.txt", std::string("ab\x1a" "cd", 5)));
+  ASSERT_TRUE(WriteFileBytes("in.txt", std::string("ab\x1a"
+                                                   "cd",
+                                                   5)));
   EXPECT_EQ(ReadAllText("in.txt"), "ab");
   FILE *binary = OpenStream("in.txt", "rb");
   ASSERT_NE(binary, nullptr);
   std::string bytes;
-  for (int c = getc(binary); c != EOF; c = getc(binary)) bytes += (char)c;
+  for (int c = getc(binary); c != EOF; c = getc(binary)) bytes += static_cast<char>(c);
   fclose(binary);
-  EXPECT_EQ(bytes, std::string("ab\x1a" "cd", 5));
+  EXPECT_EQ(bytes, std::string("ab\x1a"
+                               "cd",
+                               5));
 }
 
 TEST(TextStream, SeekingToTheEndMeasuresTheBytesOnDisk) {

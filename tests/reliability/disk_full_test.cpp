@@ -28,7 +28,7 @@ const int kDiskPages = 256;
 long FreeBytes(const char *place) {
   struct statvfs info;
   if (statvfs(place, &info) != 0) return -1;
-  return (long)info.f_bavail * (long)info.f_frsize;
+  return static_cast<long>(info.f_bavail) * static_cast<long>(info.f_frsize);
 }
 
 // Takes all the room there is, then gives back exactly `freePages` pages.
@@ -56,7 +56,7 @@ std::vector<CdRecord> Records(int count, const std::string &seed) {
   return records;
 }
 
-long PagesFor(size_t bytes) { return (long)((bytes + kPage - 1) / kPage); }
+long PagesFor(size_t bytes) { return static_cast<long>((bytes + kPage - 1) / kPage); }
 
 TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
   struct Case {

@@ -26,7 +26,7 @@ int LoadFile(const std::string &bytes) {
 }
 
 std::string HoldsExactly(const std::vector<CdRecord> &expected) {
-  if (recordCount != (int)expected.size()) {
+  if (recordCount != static_cast<int>(expected.size())) {
     return "recordCount " + std::to_string(recordCount) + " instead of " +
            std::to_string(expected.size());
   }
@@ -57,7 +57,8 @@ std::string UsableAfterwards(void) {
     if (!difference.empty())
       return "after save and load, slot " + std::to_string(i) + ": " + difference;
   }
-  return recordCount == (int)kept.size() ? CatalogueProblem() : "a record was lost on the way";
+  return recordCount == static_cast<int>(kept.size()) ? CatalogueProblem()
+                                                      : "a record was lost on the way";
 }
 
 // Two sound records with every byte after their terminators set, so a cut anywhere shows.

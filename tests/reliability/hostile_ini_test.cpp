@@ -26,7 +26,7 @@ const size_t kTenMegabytes = 10 * 1024 * 1024;
 std::string Noise(size_t size, unsigned seed) {
   std::mt19937 random(seed);
   std::string bytes(size, '\0');
-  for (char &c : bytes) c = (char)(random() & 0xff);
+  for (char &c : bytes) c = static_cast<char>(random() & 0xff);
   return bytes;
 }
 
@@ -133,7 +133,7 @@ TEST(HostileIni, EveryFileLoadsWithinBoundsAndAnswers) {
     IniFile ini = {};
     ASSERT_EQ(IniLoad(&ini, "hostile.ini"), 1);
     EXPECT_EQ(IniTablesProblem(ini), "");
-    EXPECT_EQ(IniGetFileSize(&ini), (int)file.bytes.size());
+    EXPECT_EQ(IniGetFileSize(&ini), static_cast<int>(file.bytes.size()));
     EXPECT_EQ(IniGetKeyCount(&ini), ini.keyCount);
     char value[INI_TEXT_MAX + 1];
     memset(value, 'x', sizeof value);

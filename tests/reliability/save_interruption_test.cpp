@@ -130,7 +130,7 @@ TEST(SaveInterrupted, KilledAtRandomMomentsTheFileIsOldOrNewWhole) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) SaveForEver(a, b);
-    PauseMicroseconds((long)(random() % (unsigned long)spread));
+    PauseMicroseconds(static_cast<long>(random() % static_cast<unsigned long>(spread)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -188,11 +188,13 @@ TEST(RefreshDecisionTest, LoanFieldsFollowTheCheckBox) {
                             c.dateLentEnabled};
     for (int i = 0; i < 4; i++) {
       int field = CONTROL_BORROWER_FIELD + i;
-      EXPECT_EQ(states.enabled[field], expected[i]) << ControlName(RefreshControl(field));
-      EXPECT_EQ(states.emptied[field], expected[i] == 0) << ControlName(RefreshControl(field));
+      EXPECT_EQ(states.enabled[field], expected[i])
+          << ControlName(static_cast<RefreshControl>(field));
+      EXPECT_EQ(states.emptied[field], expected[i] == 0)
+          << ControlName(static_cast<RefreshControl>(field));
     }
     for (int other = 0; other < CONTROL_BORROWER_FIELD; other++) {
-      EXPECT_EQ(states.enabled[other], -1) << ControlName(RefreshControl(other));
+      EXPECT_EQ(states.enabled[other], -1) << ControlName(static_cast<RefreshControl>(other));
     }
     EXPECT_EQ(states.ticked, -1);
   }

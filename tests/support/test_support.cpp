@@ -46,7 +46,7 @@ std::string ReadFileBytes(const std::string &path) {
 
 bool WriteFileBytes(const std::string &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), (std::streamsize)bytes.size());
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return (bool)out;
 }
 

@@ -29,7 +29,7 @@ class TableModel {
   void Load(const std::vector<Cd> &cds) {
     std::string file = CatalogueFileBytes(cds);
     memory_.replace(0, RECORD_IMAGE_SIZE * cds.size(), file.substr(FILE_HEADER_SIZE));
-    count_ = (int)cds.size();
+    count_ = static_cast<int>(cds.size());
   }
 
   // Save to list: used and notMine, then each edit field's text copied in with its terminator.
@@ -53,10 +53,10 @@ class TableModel {
       memory_.replace(RECORD_IMAGE_SIZE * d, 8, kept[d].substr(0, 8));
       for (int field = 0; field < TEXT_FIELD_COUNT; field++) {
         std::string text = kept[d].substr(TextStart(field), kTextSize);
-        PutText((int)d, field, text.substr(0, text.find('\0')));
+        PutText(static_cast<int>(d), field, text.substr(0, text.find('\0')));
       }
     }
-    count_ = (int)kept.size();
+    count_ = static_cast<int>(kept.size());
   }
 
   int count() const { return count_; }
@@ -234,7 +234,7 @@ class LongUse {
   // click, which deletes nothing more: the next Delete waits out that time, and a refresh or
   // two of the real timer's, whose messages carry the program's clock forward.
   testing::AssertionResult DeleteOne() {
-    int line = random_() % 3 == 0 ? (int)(random_() % model_.count()) : 0;
+    int line = random_() % 3 == 0 ? static_cast<int>(random_() % model_.count()) : 0;
     if (line != 0) run_.SelectLine(line);
     DWORD pause = GetDoubleClickTime() + 2 * kRefreshIntervalMs;
     WaitUntil([&] { return GetTickCount() - lastDelete_ > pause; }, pause + 100);

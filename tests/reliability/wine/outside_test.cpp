@@ -87,7 +87,8 @@ TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
   int kills = 0;
   for (int repeat = 0; repeat < repeats; repeat++) {
     for (AtKill when : {AtKill::Idle, AtKill::Editing, AtKill::AfterChanges}) {
-      SCOPED_TRACE("repeat " + std::to_string(repeat) + ", case " + std::to_string((int)when));
+      SCOPED_TRACE("repeat " + std::to_string(repeat) + ", case " +
+                   std::to_string(static_cast<int>(when)));
       ScratchFolder folder;
       // The last clean exit: settings and three CDs.
       WriteSettings(40, 30, "QZT.cdd");
@@ -110,7 +111,7 @@ TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
       ProgramRun run;
       ASSERT_TRUE(run.Start(options));
       if (when != AtKill::Idle) {
-        int changes = 1 + (int)(random() % 3);
+        int changes = 1 + static_cast<int>(random() % 3);
         for (int i = 0; i < changes; i++) AddThroughTheWindow(run, "Perdu" + std::to_string(i));
         ASSERT_TRUE(run.WaitForTick());
         ASSERT_TRUE(run.Click(SLOT_DELETE));
@@ -129,7 +130,7 @@ TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
       // And the next start finds the catalogue of the last clean exit.
       ProgramRun next;
       ASSERT_TRUE(next.Start());
-      EXPECT_EQ(next.ListCount(), (int)cds.size());
+      EXPECT_EQ(next.ListCount(), static_cast<int>(cds.size()));
       ASSERT_TRUE(next.Close());
     }
   }
@@ -145,7 +146,7 @@ TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
 long long FreeBytesOf(const std::string &folder) {
   ULARGE_INTEGER available;
   if (!GetDiskFreeSpaceExA((folder + "\\").c_str(), &available, NULL, NULL)) return -1;
-  return (long long)available.QuadPart;
+  return static_cast<long long>(available.QuadPart);
 }
 
 // Writes a filler file until the disk is full, then gives back `keep` bytes.
@@ -156,7 +157,7 @@ testing::AssertionResult FillLeaving(const std::string &filler, long long keep) 
   std::vector<char> chunk(4096, 'f');
   long long written = 0;
   DWORD done = 0;
-  while (WriteFile(file, chunk.data(), (DWORD)chunk.size(), &done, NULL) && done > 0) {
+  while (WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &done, NULL) && done > 0) {
     written += done;
   }
   LARGE_INTEGER end;
