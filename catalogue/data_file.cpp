@@ -10,9 +10,9 @@ char dataFileName[DATA_FILE_NAME_MAX];
 
 namespace {
 
-const char fileTag[8] = "[QZT]";
-const float fileVersion = 1.0f;
-const char temporarySuffix[] = ".tmp";
+const char kFileTag[8] = "[QZT]";
+const float kFileVersion = 1.0f;
+const char kTemporarySuffix[] = ".tmp";
 const char kRecoverySuffix[] = "-recupere";
 
 // One stream is open at a time; a larger buffer than the C library's default spares the
@@ -26,7 +26,7 @@ FILE *OpenDataStream(const char *name, const char *mode) {
 }
 
 // The new file is written under this name beside the old one, then put in its place.
-char temporaryFileName[DATA_FILE_NAME_MAX + sizeof temporarySuffix - 1];
+char temporaryFileName[DATA_FILE_NAME_MAX + sizeof kTemporarySuffix - 1];
 
 int IsFileName(const char *name) {
   return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
@@ -39,7 +39,7 @@ int DataFileNameIsTerminated(void) {
 int MakeTemporaryFileName(const char *name) {
   if (!IsFileName(name)) return 0;
   strcpy(temporaryFileName, name);
-  strcat(temporaryFileName, temporarySuffix);
+  strcat(temporaryFileName, kTemporarySuffix);
   return 1;
 }
 
@@ -94,8 +94,8 @@ int CountRecordsToSave(void) {
 
 int WriteHeader(FILE *stream) {
   CatalogueFileHeader header;
-  memcpy(header.tag, fileTag, sizeof header.tag);
-  header.version = fileVersion;
+  memcpy(header.tag, kFileTag, sizeof header.tag);
+  header.version = kFileVersion;
   header.count = CountRecordsToSave();
   return FileWrite(&header, sizeof header, stream) == sizeof header;
 }

@@ -20,25 +20,31 @@ char formatBuffer[FORMAT_BUFFER_MAX];
 int dataFileUnread;
 int settingsFileUnread;
 
-static const char kBannerRule[] = "====================================";
-static const char kBannerTitle[] = "                QZT.INI pour QZT v1.00";
-static const char kBannerCredit[] = "               par l'equipe Korvalith (korvalith.example)";
+namespace {
 
-static const int kMaxMonitors = 16;
+const char kBannerRule[] = "====================================";
+const char kBannerTitle[] = "                QZT.INI pour QZT v1.00";
+const char kBannerCredit[] = "               par l'equipe Korvalith (korvalith.example)";
 
-static int SettingsFileReadable(void) {
+const int kMaxMonitors = 16;
+
+int SettingsFileReadable(void) {
   FILE *probe = OpenStream(SETTINGS_FILE_NAME, "rt");
   if (probe == NULL) return 0;
   fclose(probe);
   return 1;
 }
 
+}  // namespace
+
 struct MonitorList {
   PixelRect rects[kMaxMonitors];
   int count;
 };
 
-static BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
+namespace {
+
+BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
   MonitorList *monitors = reinterpret_cast<MonitorList *>(list);
   if (monitors->count == kMaxMonitors) return FALSE;
   monitors->rects[monitors->count++] = {rect->left, rect->top, rect->right, rect->bottom};
@@ -47,7 +53,7 @@ static BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
 
 // A screen unplugged since the last run, or a settings file brought from a larger screen, must
 // not leave the window where nobody can see it or reach its caption to drag it back.
-static int StoredPositionReachable(void) {
+int StoredPositionReachable(void) {
   MonitorList monitors = {};
   EnumDisplayMonitors(NULL, NULL, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.count == 0) return 1;
@@ -59,14 +65,14 @@ static int StoredPositionReachable(void) {
 // IniGetString may deliver up to INI_TEXT_MAX - 1 characters, more than dataFileName holds: a
 // name that long is refused (the name stays as it was) rather than cut, since a cut name would
 // be some other file.
-static void ReadDataFileName(IniFile *ini) {
+void ReadDataFileName(IniFile *ini) {
   char value[INI_TEXT_MAX];
   lstrcpyA(value, dataFileName);
   IniGetString(ini, "DataCD", value, MATCH_EXACT);
   if (strlen(value) < DATA_FILE_NAME_MAX) lstrcpyA(dataFileName, value);
 }
 
-static void ReadSettingsFile(void) {
+void ReadSettingsFile(void) {
   IniFile ini = {};
   IniLoad(&ini, SETTINGS_FILE_NAME);
   posX = IniGetInt(&ini, "PosX", MATCH_EXACT);
@@ -76,10 +82,12 @@ static void ReadSettingsFile(void) {
 }
 
 // Integer division truncates toward zero, as the stored positions of earlier runs expect.
-static void CentreOnScreen(void) {
+void CentreOnScreen(void) {
   posX = (GetSystemMetrics(SM_CXSCREEN) - MAIN_WINDOW_WIDTH) / 2;
   posY = (GetSystemMetrics(SM_CYSCREEN) - MAIN_WINDOW_HEIGHT) / 2;
 }
+
+}  // namespace
 
 int LoadStartupSettings(void) {
   if (SettingsFileReadable()) {
@@ -109,13 +117,13 @@ int LoadStartupData(void) {
   return 1;
 }
 
-static PixelRect AsPixelRect(const RECT &rect) {
-  return {rect.left, rect.top, rect.right, rect.bottom};
-}
+namespace {
+
+PixelRect AsPixelRect(const RECT &rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 // The placement gives the restored rectangle in workspace coordinates (the window has no
 // tool-window style), while the window is created at screen coordinates.
-static PixelRect RestoredRectangleOnScreen(const WINDOWPLACEMENT &placement) {
+PixelRect RestoredRectangleOnScreen(const WINDOWPLACEMENT &placement) {
   PixelRect workspace = AsPixelRect(placement.rcNormalPosition);
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof(monitor);
@@ -126,7 +134,7 @@ static PixelRect RestoredRectangleOnScreen(const WINDOWPLACEMENT &placement) {
 
 // A minimised window reports the parking position of minimised windows; the restored
 // rectangle is where it should open next time.
-static PixelRect MainWindowRectangle(void) {
+PixelRect MainWindowRectangle(void) {
   RECT rectangle = {};
   GetWindowRect(mainWindow, &rectangle);
   WINDOWPLACEMENT placement = {};
@@ -137,7 +145,7 @@ static PixelRect MainWindowRectangle(void) {
   return AsPixelRect(rectangle);
 }
 
-static void WriteCoordinate(IniFile *ini, const char *key, int value) {
+void WriteCoordinate(IniFile *ini, const char *key, int value) {
   snprintf(formatBuffer, sizeof(formatBuffer), "%d", value);
   IniWriteKey(ini, key, formatBuffer);
 }
@@ -146,17 +154,19 @@ static void WriteCoordinate(IniFile *ini, const char *key, int value) {
 // disk or any failed write: the settings are written beside it, pushed to the disk, and only
 // then put in its place. A save that fails part-way leaves the old file as it was. The C
 // run-time may already have tried to write, and failed, before the flush: its error flag says.
-static int SettingsReachedTheDisk(IniFile *ini) {
+int SettingsReachedTheDisk(IniFile *ini) {
   if (ini->writeMode != 1 || ini->isOpen != 1) return 0;
   return !ferror(ini->file) && FileFlushToDisk(ini->file) && !ferror(ini->file);
 }
 
-static void PutSettingsInPlace(IniFile *ini) {
+void PutSettingsInPlace(IniFile *ini) {
   int written = SettingsReachedTheDisk(ini);
   IniClose(ini);
   if (written && FileReplace(SETTINGS_TEMPORARY_NAME, SETTINGS_FILE_NAME)) return;
   FileRemove(SETTINGS_TEMPORARY_NAME);
 }
+
+}  // namespace
 
 int SaveSettings(void) {
   if (settingsFileUnread) return 1;

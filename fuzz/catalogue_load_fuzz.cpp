@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char *const textNames[10] = {"name",         "description", "capacity",     "brand",
-                                   "type",         "contents",    "borrowerName", "lenderName",
-                                   "dateBorrowed", "dateLent"};
+const char *const kTextNames[10] = {"name",         "description", "capacity",     "brand",
+                                    "type",         "contents",    "borrowerName", "lenderName",
+                                    "dateBorrowed", "dateLent"};
 
 // Records as loaded from the input, to hold against those read back after the save.
 Catalogue firstLoad;
@@ -87,7 +87,7 @@ void CheckTableIsSound(void) {
     if (!inUse && (slot->used != 0 || slot->notMine != 0)) Fail("free slot not free", i);
     for (int t = 0; t < 10; t++) {
       const char *text = TextOf(slot, t);
-      if (memchr(text, '\0', CD_TEXT_MAX) == NULL) Fail(textNames[t], i);
+      if (memchr(text, '\0', CD_TEXT_MAX) == NULL) Fail(kTextNames[t], i);
       if (!inUse && text[0] != '\0') Fail("free slot holds a text", i);
     }
   }

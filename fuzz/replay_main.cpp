@@ -13,12 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace fs = std::filesystem;
 
-static int Replay(const fs::path &file) {
+namespace {
+
+int Replay(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
   return 1;
 }
+
+}  // namespace
 
 int main(int argc, char **argv) {
   int replayed = 0;

@@ -17,8 +17,8 @@ namespace {
 
 // A reading loop takes up to two characters more than a text can hold; those are read and
 // dropped, so the next construct starts after them.
-const int SCAN_TAKE_MAX = INI_TEXT_MAX + 1;
-const int STORED_TEXT_MAX = INI_TEXT_MAX - 1;
+const int kScanTakeMax = INI_TEXT_MAX + 1;
+const int kStoredTextMax = INI_TEXT_MAX - 1;
 
 // The component is single-threaded by contract, so the stream needs no lock around each
 // character where the C library offers a read without one.
@@ -41,12 +41,12 @@ void BeginText() { iniTextIndex = 0; }
 
 // Takes the current character into text; past the stored length it is counted but dropped.
 void TakeCurrentChar(char *text) {
-  if (iniTextIndex < STORED_TEXT_MAX) text[iniTextIndex] = static_cast<char>(iniCurrentChar);
+  if (iniTextIndex < kStoredTextMax) text[iniTextIndex] = static_cast<char>(iniCurrentChar);
   iniTextIndex++;
 }
 
 void EndText(char *text) {
-  text[iniTextIndex < STORED_TEXT_MAX ? iniTextIndex : STORED_TEXT_MAX] = '\0';
+  text[iniTextIndex < kStoredTextMax ? iniTextIndex : kStoredTextMax] = '\0';
 }
 
 // Reads up to and including the next LF, starting with the current character.
@@ -69,7 +69,7 @@ void ScanComment(IniFile *ini) {
   IniCommentEntry *entry = &ini->comments[ini->commentCount];
   entry->used = 1;
   BeginText();
-  while (iniTextIndex < SCAN_TAKE_MAX && ReadScanChar(ini) != EOF && iniCurrentChar != '\n') {
+  while (iniTextIndex < kScanTakeMax && ReadScanChar(ini) != EOF && iniCurrentChar != '\n') {
     TakeCurrentChar(entry->text);
   }
   EndText(entry->text);
@@ -83,7 +83,7 @@ void ScanSection(IniFile *ini) {
   IniSectionEntry *entry = &ini->sections[ini->sectionCount];
   entry->used = 1;
   BeginText();
-  while (iniTextIndex < SCAN_TAKE_MAX && ReadScanChar(ini) != EOF && iniCurrentChar != ']') {
+  while (iniTextIndex < kScanTakeMax && ReadScanChar(ini) != EOF && iniCurrentChar != ']') {
     TakeCurrentChar(entry->name);
   }
   EndText(entry->name);
@@ -116,7 +116,7 @@ void ScanKey(IniFile *ini) {
   IniKeyEntry *entry = &ini->keys[ini->keyCount];
   entry->used = 1;
   BeginText();
-  while (iniTextIndex < SCAN_TAKE_MAX && !EndsKeyName(iniCurrentChar)) {
+  while (iniTextIndex < kScanTakeMax && !EndsKeyName(iniCurrentChar)) {
     TakeCurrentChar(entry->name);
     ReadScanChar(ini);
   }
@@ -128,7 +128,7 @@ void ScanKey(IniFile *ini) {
   ReadScanChar(ini);
   while (IsBlank(iniCurrentChar)) ReadScanChar(ini);
   BeginText();
-  while (iniTextIndex < SCAN_TAKE_MAX && !EndsValue(iniCurrentChar)) {
+  while (iniTextIndex < kScanTakeMax && !EndsValue(iniCurrentChar)) {
     TakeCurrentChar(entry->value);
     ReadScanChar(ini);
   }

@@ -37,9 +37,11 @@ struct ChildControl {
   ControlSetup setup;
 };
 
+namespace {
+
 // In creation order. Every field label is painted in the background picture, so these
 // positions must match it pixel for pixel.
-static const ChildControl kChildControls[] = {
+const ChildControl kChildControls[] = {
     {&backgroundStatic, "STATIC", "", 0x5000000E, 0, 0, 0, 499, 400, 0, SETUP_PICTURE},
     {&cdListBox, "LISTBOX", "", 0x50200000, WS_EX_CLIENTEDGE, 10, 30, 234, 255, 0, SETUP_NONE},
     {&editField[0], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 54, 230, 17, 0,
@@ -73,12 +75,12 @@ static const ChildControl kChildControls[] = {
      SETUP_SHOW_THEN_FONT},
 };
 
-static const char kUnreadDataFileFormat[] =
+const char kUnreadDataFileFormat[] =
     "Le fichier du catalogue \xab %s \xbb existe mais n'a pas pu \xeatre lu.\n\n"
     "Il ne sera pas remplac\xe9 : les CD ajout\xe9s pendant cette session seront enregistr\xe9s "
     "\xe0 la fermeture du programme dans un nouveau fichier, \xe0 c\xf4t\xe9 de lui.";
 
-static void RegisterMainWindowClass(HINSTANCE instance) {
+void RegisterMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_DBLCLKS;
@@ -92,18 +94,18 @@ static void RegisterMainWindowClass(HINSTANCE instance) {
   RegisterClassExA(&windowClass);
 }
 
-static void CreateMainWindow(HINSTANCE instance) {
+void CreateMainWindow(HINSTANCE instance) {
   mainWindow =
       CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE, MAIN_WINDOW_STYLE, posX, posY,
                       MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT, NULL, NULL, instance, NULL);
   ShowWindow(mainWindow, SW_SHOWNORMAL);
 }
 
-static void SetGuiFont(HWND control) {
+void SetGuiFont(HWND control) {
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 1);
 }
 
-static void CreateChildControl(HINSTANCE instance, const ChildControl *control) {
+void CreateChildControl(HINSTANCE instance, const ChildControl *control) {
   HWND handle =
       CreateWindowExA(control->exStyle, control->className, control->text, control->style,
                       control->x, control->y, control->width, control->height, mainWindow,
@@ -117,16 +119,18 @@ static void CreateChildControl(HINSTANCE instance, const ChildControl *control) 
   if (control->setup == SETUP_SHOW_THEN_FONT) SetGuiFont(handle);
 }
 
-static void CreateChildControls(HINSTANCE instance) {
+void CreateChildControls(HINSTANCE instance) {
   for (const ChildControl &control : kChildControls) CreateChildControl(instance, &control);
 }
 
 // The box has no owner, so the main window stays usable while it is open.
-static void ReportUnreadDataFile(void) {
+void ReportUnreadDataFile(void) {
   char text[sizeof(kUnreadDataFileFormat) + DATA_FILE_NAME_MAX];
   snprintf(text, sizeof(text), kUnreadDataFileFormat, dataFileName);
   MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONWARNING);
 }
+
+}  // namespace
 
 StartOutcome StartProgram(HINSTANCE instance) {
   RegisterMainWindowClass(instance);

@@ -4,7 +4,9 @@
 #include "main_window.h"
 #include "refresh_decision.h"
 
-static HWND ControlWindow(RefreshControl control) {
+namespace {
+
+HWND ControlWindow(RefreshControl control) {
   switch (control) {
     case CONTROL_ADD_BUTTON:
       return addButton;
@@ -30,7 +32,7 @@ static HWND ControlWindow(RefreshControl control) {
   return NULL;
 }
 
-static void CarryOutStep(const RefreshStep *step) {
+void CarryOutStep(const RefreshStep *step) {
   HWND control = ControlWindow(step->control);
   switch (step->action) {
     case ACTION_ENABLE:
@@ -51,16 +53,18 @@ static void CarryOutStep(const RefreshStep *step) {
   }
 }
 
-static void CarryOutPlan(const ControlPlan *plan) {
+void CarryOutPlan(const ControlPlan *plan) {
   for (int i = 0; i < plan->stepCount; i++) CarryOutStep(&plan->steps[i]);
 }
 
-static void ShowRecord(int slot) {
+void ShowRecord(int slot) {
   CdRecord *record = &catalogue.slots[slot];
   for (int field = 0; field < EDIT_FIELD_COUNT; field++) {
     SetWindowTextA(editField[field], EditFieldText(record, field));
   }
 }
+
+}  // namespace
 
 int RefreshControls(void) {
   RefreshState state = {recordCount, editingFlag, catalogue.slots[selectedIndex].notMine};

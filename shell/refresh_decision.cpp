@@ -2,19 +2,21 @@
 
 #include "catalogue.h"
 
-static void AddStep(ControlPlan *plan, RefreshControl control, RefreshAction action) {
+namespace {
+
+void AddStep(ControlPlan *plan, RefreshControl control, RefreshAction action) {
   if (plan->stepCount >= REFRESH_MAX_STEPS) return;
   plan->steps[plan->stepCount].control = control;
   plan->steps[plan->stepCount].action = action;
   plan->stepCount++;
 }
 
-static ControlPlan EmptyPlan(void) {
+ControlPlan EmptyPlan(void) {
   ControlPlan plan = {};
   return plan;
 }
 
-static void AddEditingRule(ControlPlan *plan, int editing) {
+void AddEditingRule(ControlPlan *plan, int editing) {
   if (editing) {
     AddStep(plan, CONTROL_SAVE_BUTTON, ACTION_ENABLE);
     AddStep(plan, CONTROL_ADD_BUTTON, ACTION_DISABLE);
@@ -27,22 +29,24 @@ static void AddEditingRule(ControlPlan *plan, int editing) {
 }
 
 // Every slot in use: nothing more can be added, whatever the mode.
-static void AddFullCatalogueRule(ControlPlan *plan, int recordCount) {
+void AddFullCatalogueRule(ControlPlan *plan, int recordCount) {
   if (recordCount <= MAX_CDS - 1) return;
   AddStep(plan, CONTROL_ADD_BUTTON, ACTION_DISABLE);
   AddStep(plan, CONTROL_SAVE_BUTTON, ACTION_DISABLE);
 }
 
-static void AddDeleteRule(ControlPlan *plan, int recordCount, int editing) {
+void AddDeleteRule(ControlPlan *plan, int recordCount, int editing) {
   int enabled = recordCount > 0 && !editing;
   AddStep(plan, CONTROL_DELETE_BUTTON, enabled ? ACTION_ENABLE : ACTION_DISABLE);
 }
 
-static void AddOwnershipRule(ControlPlan *plan, int editing, int shownNotMine) {
+void AddOwnershipRule(ControlPlan *plan, int editing, int shownNotMine) {
   if (editing) return;
   AddStep(plan, CONTROL_MY_CD_CHECK_BOX, shownNotMine == 0 ? ACTION_TICK : ACTION_UNTICK);
   AddStep(plan, CONTROL_MY_CD_CHECK_BOX, ACTION_DISABLE);
 }
+
+}  // namespace
 
 ControlPlan RefreshDecision(const RefreshState *state) {
   int editing = state->editingFlag == 1;

@@ -13,10 +13,12 @@ int editingFlag;
 int exitSaveDone;
 DeleteGuard deleteGuard;
 
+namespace {
+
 // Five lines: the author credit, the product, an empty line, e-mail and web site; the indents
 // and trailing blanks lay the lines out in the box. The text is split after \xe9 where a hex
 // digit follows, which the escape would otherwise swallow.
-static const char kAboutText[] =
+const char kAboutText[] =
     "         Programme \xe9"
     "crit par l'\xe9quipe Korvalith          \n"
     "                       Korvalith Version 1.00                       \n"
@@ -24,7 +26,7 @@ static const char kAboutText[] =
     "               E-mail: contact@korvalith.example               \n"
     "SiteWeb: http://www.korvalith.example/          ";
 
-static const char kSaveFailedFormat[] =
+const char kSaveFailedFormat[] =
     "Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab %s \xbb.\n\n"
     "Lib\xe9rez de la place sur le disque ou fermez le programme qui utilise ce fichier, puis "
     "choisissez R\xe9"
@@ -32,19 +34,19 @@ static const char kSaveFailedFormat[] =
     "Si vous choisissez Annuler, les modifications de cette session sont perdues ; si ce "
     "fichier existait, il reste tel qu'il \xe9tait.";
 
-static const char kRecoveredFormat[] =
+const char kRecoveredFormat[] =
     "Le fichier du catalogue \xab %s \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; il est "
     "rest\xe9 tel qu'il \xe9tait.\n\n"
     "Les CD de cette session ont \xe9t\xe9 enregistr\xe9s dans le nouveau fichier "
     "\xab %s \xbb.";
 
-static const char kNoRecoveryNameFormat[] =
+const char kNoRecoveryNameFormat[] =
     "Le fichier du catalogue \xab %s \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; il est "
     "rest\xe9 tel qu'il \xe9tait.\n\n"
     "Aucun nom de fichier libre n'a \xe9t\xe9 trouv\xe9 \xe0 c\xf4t\xe9 de lui : les CD de "
     "cette session n'ont pas pu \xeatre enregistr\xe9s.";
 
-static void AddCd(void) {
+void AddCd(void) {
   if (recordCount >= MAX_CDS) return;
   editingFlag = 1;
   EnableWindow(myCdCheckBox, TRUE);
@@ -53,7 +55,7 @@ static void AddCd(void) {
 
 // The click's time is that of the input message that brought it, not of its handling, which
 // a slow list rebuild may delay.
-static void DeleteCd(void) {
+void DeleteCd(void) {
   unsigned clickTime = static_cast<unsigned>(GetMessageTime());
   if (!DeleteClickCounts(&deleteGuard, clickTime, GetDoubleClickTime())) return;
   CdRecord *record = &catalogue.slots[selectedIndex];
@@ -67,7 +69,7 @@ static void DeleteCd(void) {
 
 // Only editing mode has a CD to save: a second click before the button is disabled again
 // would store the same CD twice.
-static void SaveCd(HWND window) {
+void SaveCd(HWND window) {
   if (editingFlag != 1) return;
   if (recordCount >= MAX_CDS) return;
   editingFlag = 0;
@@ -82,19 +84,19 @@ static void SaveCd(HWND window) {
   FillCatalogueList(&catalogue);
 }
 
-static void ShowAbout(void) {
+void ShowAbout(void) {
   MessageBoxA(NULL, kAboutText, MAIN_WINDOW_TITLE, MB_OK | MB_ICONINFORMATION);
 }
 
 // The old data file is still there, untouched; the user may free some room or close the
 // program that holds the file, and try again. 1 when the user asks for another try.
-static int AskToRetrySave(const char *name) {
+int AskToRetrySave(const char *name) {
   char text[sizeof(kSaveFailedFormat) + DATA_FILE_NAME_MAX];
   snprintf(text, sizeof(text), kSaveFailedFormat, name);
   return MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY;
 }
 
-static void ReportRecovery(const char *format, const char *recoveryName) {
+void ReportRecovery(const char *format, const char *recoveryName) {
   char text[1024];
   snprintf(text, sizeof(text), format, dataFileName, recoveryName);
   MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONINFORMATION);
@@ -102,7 +104,7 @@ static void ReportRecovery(const char *format, const char *recoveryName) {
 
 // Saves into the named file; when that fails and the user may be asked, as often as the user
 // asks for another try. 1 once saved.
-static int SaveCatalogueWithRetry(const char *name, int mayAsk) {
+int SaveCatalogueWithRetry(const char *name, int mayAsk) {
   while (!SaveCatalogueTo(name)) {
     if (!mayAsk || !AskToRetrySave(name)) return 0;
   }
@@ -111,7 +113,7 @@ static int SaveCatalogueWithRetry(const char *name, int mayAsk) {
 
 // The data file could not be read at start-up and must stay as it is; the CDs of this run go
 // to a new file beside it, which the user is told of. The settings keep naming the old file.
-static void SaveRecoveredCatalogue(int mayAsk) {
+void SaveRecoveredCatalogue(int mayAsk) {
   if (recordCount <= 0) return;
   char recoveryName[DATA_FILE_NAME_MAX];
   if (!MakeRecoveryFileName(recoveryName)) {
@@ -125,7 +127,7 @@ static void SaveRecoveredCatalogue(int mayAsk) {
 
 // Saves the catalogue, then the settings, once per run. mayAsk is 0 at the end of a session,
 // when no message box may hold the system up.
-static void SaveCatalogueAndSettings(int mayAsk) {
+void SaveCatalogueAndSettings(int mayAsk) {
   exitSaveDone = 1;
   if (dataFileUnread) {
     SaveRecoveredCatalogue(mayAsk);
@@ -135,12 +137,12 @@ static void SaveCatalogueAndSettings(int mayAsk) {
   SaveSettings();
 }
 
-static LRESULT OnCreate(HWND window) {
+LRESULT OnCreate(HWND window) {
   SetTimer(window, TIMER_REFRESH, REFRESH_INTERVAL_MS, NULL);
   return 0;
 }
 
-static LRESULT OnCommand(HWND window, int id) {
+LRESULT OnCommand(HWND window, int id) {
   switch (id) {
     case ID_ADD:
       AddCd();
@@ -158,23 +160,25 @@ static LRESULT OnCommand(HWND window, int id) {
   return 0;
 }
 
-static LRESULT OnTimer(int id) {
+LRESULT OnTimer(int id) {
   if (id == TIMER_REFRESH) RefreshControls();
   return 0;
 }
 
 // The system ends the process once every program has answered: save as a normal close would,
 // but without a message box, which would hold up the end of the session.
-static LRESULT OnEndSession(WPARAM ending) {
+LRESULT OnEndSession(WPARAM ending) {
   if (ending && !exitSaveDone) SaveCatalogueAndSettings(0);
   return 0;
 }
 
-static LRESULT OnDestroy(void) {
+LRESULT OnDestroy(void) {
   if (!exitSaveDone) SaveCatalogueAndSettings(1);
   PostQuitMessage(0);
   return 0;
 }
+
+}  // namespace
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

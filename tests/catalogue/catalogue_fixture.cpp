@@ -6,17 +6,17 @@
 
 namespace {
 
-const char *const textNames[10] = {"name",         "description", "capacity",     "brand",
-                                   "type",         "contents",    "borrowerName", "lenderName",
-                                   "dateBorrowed", "dateLent"};
-const int textOffsets[10] = {8, 264, 520, 776, 1032, 1288, 1544, 1800, 2056, 2312};
+const char *const kTextNames[10] = {"name",         "description", "capacity",     "brand",
+                                    "type",         "contents",    "borrowerName", "lenderName",
+                                    "dateBorrowed", "dateLent"};
+const int kTextOffsets[10] = {8, 264, 520, 776, 1032, 1288, 1544, 1800, 2056, 2312};
 
 char *TextField(CdRecord *record, int index) {
-  return reinterpret_cast<char *>(record) + textOffsets[index];
+  return reinterpret_cast<char *>(record) + kTextOffsets[index];
 }
 
 const char *TextField(const CdRecord *record, int index) {
-  return reinterpret_cast<const char *>(record) + textOffsets[index];
+  return reinterpret_cast<const char *>(record) + kTextOffsets[index];
 }
 
 void PutText(char *field, const std::string &text, char filler) {
@@ -31,7 +31,7 @@ std::string FieldAt(size_t offset) {
   if (offset < 8) return "notMine";
   int index = static_cast<int>((offset - 8) / CD_TEXT_MAX);
   std::ostringstream where;
-  where << textNames[index] << " byte " << (offset - 8) % CD_TEXT_MAX;
+  where << kTextNames[index] << " byte " << (offset - 8) % CD_TEXT_MAX;
   return where.str();
 }
 
@@ -39,7 +39,7 @@ std::string FieldAt(size_t offset) {
 
 RecordTextValues TextsFor(const std::string &seed) {
   RecordTextValues texts;
-  for (int i = 0; i < 10; i++) texts[i] = seed + " " + textNames[i];
+  for (int i = 0; i < 10; i++) texts[i] = seed + " " + kTextNames[i];
   return texts;
 }
 
@@ -62,7 +62,7 @@ std::string LeftoverProblem(const CdRecord &record) {
   for (int i = 0; i < 10; i++) {
     const char *field = TextField(&record, i);
     const char *end = static_cast<const char *>(memchr(field, '\0', CD_TEXT_MAX));
-    if (end == NULL) return std::string(textNames[i]) + " has no terminator";
+    if (end == NULL) return std::string(kTextNames[i]) + " has no terminator";
     for (const char *c = end; c < field + CD_TEXT_MAX; c++) {
       if (*c != '\0') return FieldAt(c - reinterpret_cast<const char *>(&record)) + " is not zero";
     }
@@ -138,7 +138,7 @@ std::string ContentDifference(const CdRecord &actual, const CdRecord &expected) 
     const char *a = TextField(&actual, i);
     const char *b = TextField(&expected, i);
     if (strncmp(a, b, CD_TEXT_MAX) != 0) {
-      message << textNames[i] << " \"" << std::string(a, strnlen(a, CD_TEXT_MAX)) << "\"; ";
+      message << kTextNames[i] << " \"" << std::string(a, strnlen(a, CD_TEXT_MAX)) << "\"; ";
     }
   }
   return message.str();
@@ -150,7 +150,7 @@ std::string FreeSlotProblem(int index) {
   if (slot->used != 0) problem << "used " << slot->used << "; ";
   if (slot->notMine != 0) problem << "notMine " << slot->notMine << "; ";
   for (int i = 0; i < 10; i++) {
-    if (TextField(slot, i)[0] != '\0') problem << textNames[i] << " not empty; ";
+    if (TextField(slot, i)[0] != '\0') problem << kTextNames[i] << " not empty; ";
   }
   return problem.str();
 }

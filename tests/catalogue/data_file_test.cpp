@@ -17,8 +17,8 @@
 
 namespace {
 
-const size_t headerSize = 16;
-const size_t imageSize = 2568;
+const size_t kHeaderSize = 16;
+const size_t kImageSize = 2568;
 
 void UseDataFile(const char *name) { strcpy(dataFileName, name); }
 
@@ -66,7 +66,7 @@ TEST(SaveCatalogue, SavedRecordsLoadBackWholeInTheirSlots) {
 
     ASSERT_EQ(SaveCatalogue(), 1);
     EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
-    EXPECT_EQ(ReadFileBytes("QZT.cdd").size(), headerSize + imageSize * count);
+    EXPECT_EQ(ReadFileBytes("QZT.cdd").size(), kHeaderSize + kImageSize * count);
 
     FillWithJunk();
     ASSERT_EQ(LoadFromClearedTable(), 1);
@@ -96,9 +96,9 @@ TEST(SaveCatalogue, WritesTheHeaderAndEachImageFieldByField) {
               static_cast<int>(static_cast<unsigned char>(expected[offset])))
         << "file offset " << offset;
   }
-  EXPECT_EQ(actual.substr(headerSize + 8, 9), std::string("own name\0", 9))
+  EXPECT_EQ(actual.substr(kHeaderSize + 8, 9), std::string("own name\0", 9))
       << "first image's name at offset 8";
-  EXPECT_EQ(actual.substr(headerSize + imageSize + 2312, 14), std::string("lent dateLent\0", 14))
+  EXPECT_EQ(actual.substr(kHeaderSize + kImageSize + 2312, 14), std::string("lent dateLent\0", 14))
       << "second image's dateLent at offset 2312";
 }
 
@@ -152,7 +152,7 @@ TEST(SaveCatalogue, RecordCountAboveTheTableSavesTheTableOnly) {
   recordCount = MAX_CDS + 5;
   ASSERT_EQ(SaveCatalogue(), 1);
   std::string bytes = ReadFileBytes("QZT.cdd");
-  ASSERT_EQ(bytes.size(), headerSize + imageSize * MAX_CDS);
+  ASSERT_EQ(bytes.size(), kHeaderSize + kImageSize * MAX_CDS);
   EXPECT_EQ(bytes.substr(12, 4), Int32Bytes(MAX_CDS));
 }
 
@@ -178,7 +178,7 @@ TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {
   CdRecord a = AsLoaded(MakeRecord(1, 0, textsA, '\x11'));
   CdRecord b = AsLoaded(MakeRecord(1, 1, textsB, '\x22'));
   std::string header2 = HeaderBytes(2);
-  std::string allFf(imageSize, '\xff');
+  std::string allFf(kImageSize, '\xff');
   CdRecord ffRecord = AsLoaded(MakeRecord(-1, -1, SameText(std::string(256, '\xff')), '\xff'));
   CdRecord noNul = MakeRecord(1, 5, SameText(std::string(255, 'T')));
 
@@ -201,7 +201,7 @@ TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {
       {"count 0", HeaderBytes(0), {}},
       {"count 1, no image", HeaderBytes(1), {}},
       {"count 1, image of 1 byte", HeaderBytes(1) + imageA.substr(0, 1), {}},
-      {"count 1, image one byte short", HeaderBytes(1) + imageA.substr(0, imageSize - 1), {}},
+      {"count 1, image one byte short", HeaderBytes(1) + imageA.substr(0, kImageSize - 1), {}},
       {"count 2, second image cut", header2 + imageA + imageB.substr(0, 1000), {a}},
       {"count 2, both images", header2 + imageA + imageB, {a, b}},
       {"bytes after the last image", HeaderBytes(1) + imageA + "trailing", {a}},
@@ -210,7 +210,7 @@ TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {
       {"count -1", HeaderBytes(-1) + imageA + imageB, {}},
       {"count INT_MIN", HeaderBytes(INT_MIN) + imageA, {}},
       {"count INT_MAX, two images", HeaderBytes(INT_MAX) + imageA + imageB, {a, b}},
-      {"count 300, 300 images", HeaderBytes(MAX_CDS) + images301.substr(0, imageSize * MAX_CDS),
+      {"count 300, 300 images", HeaderBytes(MAX_CDS) + images301.substr(0, kImageSize * MAX_CDS),
        first300},
       {"count 301, 301 images", HeaderBytes(MAX_CDS + 1) + images301, first300},
       {"count 301, two images", HeaderBytes(MAX_CDS + 1) + imageA + imageB, {a, b}},
@@ -229,7 +229,7 @@ TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {
       {"texts without terminator",
        HeaderBytes(1) + ImageBytes(1, 5, SameText(std::string(256, 'T'))),
        {noNul}},
-      {"0xff everywhere", std::string(headerSize + 2 * imageSize, '\xff'), {}},
+      {"0xff everywhere", std::string(kHeaderSize + 2 * kImageSize, '\xff'), {}},
       {"0xff images", header2 + allFf + allFf, {ffRecord, ffRecord}},
   };
   for (const Case &c : cases) {

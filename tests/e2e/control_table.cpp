@@ -3,7 +3,7 @@
 namespace {
 
 // clang-format off
-const ControlRow controlTable[] = {
+const ControlRow kControlTable[] = {
   // handle            class      text                                style       ext. style        X    Y    W    H  id  step
   {"backgroundStatic", "STATIC",  "",                                 0x5000000E, 0,                0,   0, 499, 400,  0,  0},
   {"cdListBox",        "LISTBOX", "",                                 0x50200000, WS_EX_CLIENTEDGE, 10,  30, 234, 255, 0,  0},
@@ -19,11 +19,11 @@ const ControlRow controlTable[] = {
 }  // namespace
 
 ControlRow ControlRowOfSlot(int slot) {
-  if (slot < SLOT_FIRST_EDIT) return controlTable[slot];
+  if (slot < SLOT_FIRST_EDIT) return kControlTable[slot];
   if (slot < SLOT_FIRST_EDIT + EDIT_COUNT) {
-    ControlRow row = controlTable[SLOT_FIRST_EDIT];
+    ControlRow row = kControlTable[SLOT_FIRST_EDIT];
     row.y += row.lineHeight * (slot - SLOT_FIRST_EDIT);
     return row;
   }
-  return controlTable[slot - EDIT_COUNT + 1];
+  return kControlTable[slot - EDIT_COUNT + 1];
 }

@@ -8,19 +8,19 @@
 
 namespace {
 
-const int firstTextOffset = 8;
-const size_t textMax = TEXT_FIELD_SIZE - 1;
-const char headerStart[12] = {'[', 'Q', 'Z', 'T', ']', 0, 0, 0, 0x00, 0x00, '\x80', 0x3f};
+const int kFirstTextOffset = 8;
+const size_t kTextMax = TEXT_FIELD_SIZE - 1;
+const char kHeaderStart[12] = {'[', 'Q', 'Z', 'T', ']', 0, 0, 0, 0x00, 0x00, '\x80', 0x3f};
 
-const RecordField fieldOfEdit[TEXT_FIELD_COUNT] = {
+const RecordField kFieldOfEdit[TEXT_FIELD_COUNT] = {
     FIELD_NAME,     FIELD_DESCRIPTION, FIELD_BRAND,  FIELD_TYPE,          FIELD_CAPACITY,
     FIELD_CONTENTS, FIELD_BORROWER,    FIELD_LENDER, FIELD_DATE_BORROWED, FIELD_DATE_LENT};
 
-const char *const fieldNames[TEXT_FIELD_COUNT] = {
+const char *const kFieldNames[TEXT_FIELD_COUNT] = {
     "name",     "description",  "capacity",   "brand",        "type",
     "contents", "borrowerName", "lenderName", "dateBorrowed", "dateLent"};
 
-const char creditPrefix[] = ";               ";  // a semicolon, then 15 blanks
+const char kCreditPrefix[] = ";               ";  // a semicolon, then 15 blanks
 
 void PutInt32(std::string &bytes, size_t offset, int32_t value) {
   uint32_t bits = static_cast<uint32_t>(value);
@@ -39,8 +39,8 @@ std::string RecordImage(const Cd &cd) {
   PutInt32(image, 0, 1);
   PutInt32(image, 4, cd.notMine);
   for (int field = 0; field < TEXT_FIELD_COUNT; field++) {
-    std::string text = cd.texts[field].substr(0, textMax);
-    image.replace(firstTextOffset + TEXT_FIELD_SIZE * field, text.size(), text);
+    std::string text = cd.texts[field].substr(0, kTextMax);
+    image.replace(kFirstTextOffset + TEXT_FIELD_SIZE * field, text.size(), text);
   }
   return image;
 }
@@ -54,12 +54,12 @@ std::string RecordMismatch(const std::string &image, const Cd &expected) {
   }
   if (!out.str().empty()) return out.str();
   for (int field = 0; field < TEXT_FIELD_COUNT; field++) {
-    std::string stored = image.substr(firstTextOffset + TEXT_FIELD_SIZE * field, TEXT_FIELD_SIZE);
+    std::string stored = image.substr(kFirstTextOffset + TEXT_FIELD_SIZE * field, TEXT_FIELD_SIZE);
     size_t end = stored.find('\0');
-    if (end == std::string::npos) return std::string(fieldNames[field]) + " has no terminator";
-    std::string wanted = expected.texts[field].substr(0, textMax);
+    if (end == std::string::npos) return std::string(kFieldNames[field]) + " has no terminator";
+    std::string wanted = expected.texts[field].substr(0, kTextMax);
     if (stored.substr(0, end) != wanted) {
-      out << fieldNames[field] << " is \"" << Printable(stored.substr(0, end)) << "\", expected \""
+      out << kFieldNames[field] << " is \"" << Printable(stored.substr(0, end)) << "\", expected \""
           << Printable(wanted) << "\"";
       return out.str();
     }
@@ -103,16 +103,16 @@ std::string SettingsFileWithCredit(const std::string &creditLine, int posX, int 
 
 }  // namespace
 
-RecordField RecordFieldOfEdit(int edit) { return fieldOfEdit[edit]; }
+RecordField RecordFieldOfEdit(int edit) { return kFieldOfEdit[edit]; }
 
-const char *RecordFieldName(int field) { return fieldNames[field]; }
+const char *RecordFieldName(int field) { return kFieldNames[field]; }
 
 const std::string &TextShownInEdit(const Cd &cd, int edit) {
   return cd.texts[RecordFieldOfEdit(edit)];
 }
 
 std::string CatalogueFileBytes(const std::vector<Cd> &cds) {
-  std::string bytes(headerStart, sizeof headerStart);
+  std::string bytes(kHeaderStart, sizeof kHeaderStart);
   bytes.append(4, '\0');
   PutInt32(bytes, 12, static_cast<int32_t>(cds.size()));
   for (const Cd &cd : cds) bytes += RecordImage(cd);
@@ -125,9 +125,9 @@ std::string CatalogueFileMismatch(const std::string &actual, const std::vector<C
     out << "the file has " << actual.size() << " bytes, fewer than its header";
     return out.str();
   }
-  if (actual.compare(0, sizeof headerStart, headerStart, sizeof headerStart) != 0) {
-    return "the header starts " + Printable(actual.substr(0, sizeof headerStart)) + ", expected " +
-           Printable(std::string(headerStart, sizeof headerStart));
+  if (actual.compare(0, sizeof kHeaderStart, kHeaderStart, sizeof kHeaderStart) != 0) {
+    return "the header starts " + Printable(actual.substr(0, sizeof kHeaderStart)) + ", expected " +
+           Printable(std::string(kHeaderStart, sizeof kHeaderStart));
   }
   if (GetInt32(actual, 12) != static_cast<int32_t>(expected.size())) {
     out << "the header counts " << GetInt32(actual, 12) << " records, expected " << expected.size();
@@ -156,7 +156,7 @@ std::string SettingsLines(const std::vector<std::string> &lines) {
 }
 
 std::string PreparedSettingsFile(int posX, int posY, const std::string &dataCd) {
-  return SettingsFileWithCredit(std::string(creditPrefix) + "Prepared by a test", posX, posY,
+  return SettingsFileWithCredit(std::string(kCreditPrefix) + "Prepared by a test", posX, posY,
                                 dataCd);
 }
 
@@ -166,8 +166,8 @@ std::string SettingsFileMismatch(const std::string &actual, int posX, int posY,
   std::vector<std::string> lines = SplitCrLfLines(actual, &endsWithLineEnd);
   if (lines.size() < 3) return "the settings file has fewer than 3 lines: " + Printable(actual);
   const std::string &credit = lines[2];
-  size_t prefixLength = sizeof creditPrefix - 1;
-  bool creditHasItsForm = credit.compare(0, prefixLength, creditPrefix) == 0 &&
+  size_t prefixLength = sizeof kCreditPrefix - 1;
+  bool creditHasItsForm = credit.compare(0, prefixLength, kCreditPrefix) == 0 &&
                           credit.size() > prefixLength && credit[prefixLength] != ' ' &&
                           credit.find_first_of("\r\n") == std::string::npos;
   if (!creditHasItsForm) {

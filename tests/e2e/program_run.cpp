@@ -4,9 +4,9 @@
 
 namespace {
 
-const DWORD answerTimeoutMs = 60000;
-const char mainWindowClass[] = "QZTC";
-const char dialogClass[] = "#32770";
+const DWORD kAnswerTimeoutMs = 60000;
+const char kMainWindowClass[] = "QZTC";
+const char kDialogClass[] = "#32770";
 
 // The program's path as the build names it; a Unix path is reached through drive Z:.
 std::string ProgramPath() {
@@ -24,9 +24,9 @@ typedef LRESULT(WINAPI *SendMessageTimeoutFunction)(HWND, UINT, WPARAM, LPARAM, 
 LRESULT SendThrough(SendMessageTimeoutFunction send, HWND window, UINT message, WPARAM wParam,
                     LPARAM lParam) {
   DWORD_PTR result = 0;
-  if (!send(window, message, wParam, lParam, SMTO_NORMAL, answerTimeoutMs, &result)) {
+  if (!send(window, message, wParam, lParam, SMTO_NORMAL, kAnswerTimeoutMs, &result)) {
     ADD_FAILURE() << "the program did not answer message " << message << " within "
-                  << answerTimeoutMs << " ms";
+                  << kAnswerTimeoutMs << " ms";
   }
   return static_cast<LRESULT>(result);
 }
@@ -85,12 +85,13 @@ std::string ToAnsi(const std::wstring &wide) {
 
 std::string WindowText(HWND window) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, answerTimeoutMs, &length)) {
+  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs,
+                           &length)) {
     return "<no answer>";
   }
   std::vector<char> buffer(length + 2, '\0');
   SendMessageTimeoutA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                      SMTO_NORMAL, answerTimeoutMs, NULL);
+                      SMTO_NORMAL, kAnswerTimeoutMs, NULL);
   return std::string(buffer.data());
 }
 
@@ -108,7 +109,7 @@ RECT RectInClientOf(HWND window, HWND parent) {
 }
 
 std::vector<HWND> MessageBoxesOf(DWORD processId) {
-  return TopLevelWindows(processId, dialogClass);
+  return TopLevelWindows(processId, kDialogClass);
 }
 
 MessageBoxSeen ReadMessageBox(HWND box) {
@@ -172,7 +173,7 @@ testing::AssertionResult ProgramRun::HandleMessageBoxes(MessageBoxes messageBoxe
 testing::AssertionResult ProgramRun::WaitForMainWindow(MessageBoxes messageBoxes) {
   DWORD start = GetTickCount();
   for (;;) {
-    std::vector<HWND> windows = TopLevelWindows(processId_, mainWindowClass);
+    std::vector<HWND> windows = TopLevelWindows(processId_, kMainWindowClass);
     if (windows.size() == 1 && Children(windows[0]).size() >= CONTROL_COUNT) {
       window_ = windows[0];
       return testing::AssertionSuccess();

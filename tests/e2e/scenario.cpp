@@ -6,12 +6,12 @@
 
 namespace {
 
-const char *const numberedStems[TEXT_FIELD_COUNT] = {"Disque ", "Sauvegarde ", "650 Mo ", "Marque ",
-                                                     "CD-R ",   "Photos ",     "Paul ",   "Anne ",
-                                                     "01/02/",  "03/04/"};
+const char *const kNumberedStems[TEXT_FIELD_COUNT] = {
+    "Disque ", "Sauvegarde ", "650 Mo ", "Marque ", "CD-R ",
+    "Photos ", "Paul ",       "Anne ",   "01/02/",  "03/04/"};
 
-const int myCdEdits[] = {6, 9};      // borrower, date lent
-const int othersCdEdits[] = {7, 8};  // lender, date borrowed
+const int kMyCdEdits[] = {6, 9};      // borrower, date lent
+const int kOthersCdEdits[] = {7, 8};  // lender, date borrowed
 
 }  // namespace
 
@@ -22,7 +22,7 @@ std::vector<Cd> NumberedCds(int count, int firstNumber) {
     snprintf(number, sizeof number, "%03d", firstNumber + i);
     Cd cd = {(firstNumber + i) % 2, {}};
     for (int field = 0; field < TEXT_FIELD_COUNT; field++) {
-      cd.texts[field] = numberedStems[field] + std::string(number);
+      cd.texts[field] = kNumberedStems[field] + std::string(number);
     }
     cds.push_back(cd);
   }
@@ -42,7 +42,7 @@ Cd CdSavedFrom(const ScreenTexts &typed, bool ticked) {
   for (int edit = 0; edit < EDIT_COUNT; edit++) {
     cd.texts[RecordFieldOfEdit(edit)] = typed[edit].substr(0, TEXT_FIELD_SIZE - 1);
   }
-  const int *emptied = ticked ? othersCdEdits : myCdEdits;
+  const int *emptied = ticked ? kOthersCdEdits : kMyCdEdits;
   for (int i = 0; i < 2; i++) cd.texts[RecordFieldOfEdit(emptied[i])] = "";
   return cd;
 }
@@ -82,8 +82,8 @@ testing::AssertionResult LoanFieldsFollow(const ProgramRun &run, bool ticked) {
   if (run.Checked() != ticked) {
     return testing::AssertionFailure() << "the check box is " << (ticked ? "not " : "") << "ticked";
   }
-  const int *enabled = ticked ? myCdEdits : othersCdEdits;
-  const int *disabled = ticked ? othersCdEdits : myCdEdits;
+  const int *enabled = ticked ? kMyCdEdits : kOthersCdEdits;
+  const int *disabled = ticked ? kOthersCdEdits : kMyCdEdits;
   for (int i = 0; i < 2; i++) {
     if (!run.EditEnabled(enabled[i])) {
       return testing::AssertionFailure() << "edit field " << enabled[i] << " is disabled";

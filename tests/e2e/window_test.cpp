@@ -7,8 +7,8 @@
 
 namespace {
 
-const DWORD mainWindowStyle = 0x100A0000;
-const char caption[] = "Korvalith Version 1.00";
+const DWORD kMainWindowStyle = 0x100A0000;
+const char kCaption[] = "Korvalith Version 1.00";
 
 // A window of the driver's own, created exactly as the table says, so that whatever the system
 // adds to or takes from a style or a size is the same on both sides of a comparison.
@@ -21,7 +21,7 @@ class ReferenceWindow {
     windowClass.hInstance = GetModuleHandleA(NULL);
     windowClass.lpszClassName = "KorvalithReference";
     RegisterClassExA(&windowClass);
-    window_ = CreateWindowExA(0, "KorvalithReference", caption, mainWindowStyle, 0, 0, 505, 425,
+    window_ = CreateWindowExA(0, "KorvalithReference", kCaption, kMainWindowStyle, 0, 0, 505, 425,
                               NULL, NULL, GetModuleHandleA(NULL), NULL);
   }
   ~ReferenceWindow() { DestroyWindow(window_); }
@@ -58,7 +58,7 @@ TEST(MainWindow, HasItsFixedSizeCaptionAndTheStylesOfAWindowThatCannotBeResized)
   EXPECT_EQ(425, outer.bottom - outer.top);
   EXPECT_EQ(499, client.right);
   EXPECT_EQ(400, client.bottom);
-  EXPECT_EQ(caption, WindowText(run.window()));
+  EXPECT_EQ(kCaption, WindowText(run.window()));
   EXPECT_EQ("QZTC", ClassNameOf(run.window()));
 
   ReferenceWindow reference;
@@ -66,7 +66,7 @@ TEST(MainWindow, HasItsFixedSizeCaptionAndTheStylesOfAWindowThatCannotBeResized)
   EXPECT_EQ(Hex(GetWindowLongA(reference.window(), GWL_STYLE)), Hex(style));
   EXPECT_EQ(Hex(GetWindowLongA(reference.window(), GWL_EXSTYLE)),
             Hex(GetWindowLongA(run.window(), GWL_EXSTYLE)));
-  EXPECT_EQ(Hex(mainWindowStyle), Hex(style & mainWindowStyle));
+  EXPECT_EQ(Hex(kMainWindowStyle), Hex(style & kMainWindowStyle));
   EXPECT_EQ(0u, style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) << Hex(style);
 
   // The frame offers no edge or corner to drag.
