@@ -54,8 +54,5 @@ int ClearCatalogue(Catalogue *table);
 // Moves the records in use to the front, in their order, whole; every other slot ends free and
 // empty. recordCount is left alone (the caller has already adjusted it). Returns 1.
 int CompactCatalogue(Catalogue *table);
-// Windows build only: rebuilds cdListBox from the records in use, in slot order, and selects
-// its first line. Does nothing while the list box does not exist. Returns 1.
-int FillCatalogueList(Catalogue *table);
 
 #endif

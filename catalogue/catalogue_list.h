@@ -10,4 +10,8 @@
 // Null until the list box exists; FillCatalogueList then does nothing.
 extern HWND cdListBox;
 
+// Rebuilds cdListBox from the records in use, in slot order, and selects its first line. Does
+// nothing while the list box does not exist. Returns 1.
+int FillCatalogueList(Catalogue *table);
+
 #endif

@@ -7,6 +7,20 @@
 
 #define CD_TEXT_COUNT 10
 
+// The place of each text in record order.
+enum RecordTextIndex {
+  RECORD_TEXT_NAME,
+  RECORD_TEXT_DESCRIPTION,
+  RECORD_TEXT_CAPACITY,
+  RECORD_TEXT_BRAND,
+  RECORD_TEXT_TYPE,
+  RECORD_TEXT_CONTENTS,
+  RECORD_TEXT_BORROWER_NAME,
+  RECORD_TEXT_LENDER_NAME,
+  RECORD_TEXT_DATE_BORROWED,
+  RECORD_TEXT_DATE_LENT
+};
+
 char *RecordText(CdRecord *record, int index);
 const char *RecordText(const CdRecord *record, int index);
 

@@ -9,8 +9,6 @@
 #include "platform.h"
 #include "window_position.h"
 
-#define MAIN_WINDOW_WIDTH 505
-#define MAIN_WINDOW_HEIGHT 425
 // The new settings are written under this name, then put in the place of the old ones.
 #define SETTINGS_TEMPORARY_NAME SETTINGS_FILE_NAME ".tmp"
 
@@ -150,17 +148,11 @@ void WriteCoordinate(IniFile *ini, const char *key, int value) {
   IniWriteKey(ini, key, formatBuffer);
 }
 
-// The writer notices no output error, and deleting the old file first would lose it to a full
-// disk or any failed write: the settings are written beside it, pushed to the disk, and only
-// then put in its place. A save that fails part-way leaves the old file as it was. The C
-// run-time may already have tried to write, and failed, before the flush: its error flag says.
-int SettingsReachedTheDisk(IniFile *ini) {
-  if (ini->writeMode != 1 || ini->isOpen != 1) return 0;
-  return !ferror(ini->file) && FileFlushToDisk(ini->file) && !ferror(ini->file);
-}
-
+// Deleting the old file first would lose it to a full disk or any failed write: the settings
+// are written beside it, pushed to the disk, and only then put in its place. A save that fails
+// part-way leaves the old file as it was.
 void PutSettingsInPlace(IniFile *ini) {
-  int written = SettingsReachedTheDisk(ini);
+  int written = IniFlush(ini);
   IniClose(ini);
   if (written && FileReplace(SETTINGS_TEMPORARY_NAME, SETTINGS_FILE_NAME)) return;
   FileRemove(SETTINGS_TEMPORARY_NAME);

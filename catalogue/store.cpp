@@ -8,14 +8,6 @@ int recordCount;
 
 namespace {
 
-typedef char CdText[CD_TEXT_MAX];
-
-CdText CdRecord::*const recordTexts[CD_TEXT_COUNT] = {
-    &CdRecord::name,         &CdRecord::description, &CdRecord::capacity,     &CdRecord::brand,
-    &CdRecord::type,         &CdRecord::contents,    &CdRecord::borrowerName, &CdRecord::lenderName,
-    &CdRecord::dateBorrowed, &CdRecord::dateLent,
-};
-
 // A whole table is 770 KB, more than a thread's stack holds on some systems, so the
 // compaction works in this one.
 Catalogue compactionTable;
@@ -37,24 +29,6 @@ void CopyRecord(CdRecord *to, const CdRecord *from) {
 }
 
 }  // namespace
-
-int TextLength(const char *text) {
-  int length = 0;
-  while (length < CD_TEXT_MAX - 1 && text[length] != '\0') length++;
-  return length;
-}
-
-void ZeroTextLeftovers(CdRecord *record) {
-  for (int i = 0; i < CD_TEXT_COUNT; i++) {
-    char *text = RecordText(record, i);
-    int length = TextLength(text);
-    memset(text + length, 0, CD_TEXT_MAX - length);
-  }
-}
-
-char *RecordText(CdRecord *record, int index) { return record->*recordTexts[index]; }
-
-const char *RecordText(const CdRecord *record, int index) { return record->*recordTexts[index]; }
 
 int ClearCatalogue(Catalogue *table) {
   for (int i = 0; i < MAX_CDS; i++) ClearRecord(&table->slots[i]);

@@ -3,6 +3,11 @@
 #ifndef KORVALITH_WINDOW_POSITION_H
 #define KORVALITH_WINDOW_POSITION_H
 
+// The main window's outer size: fixed, so that the child controls lie over the background
+// picture's painted labels; a first start centres a window of this size.
+#define MAIN_WINDOW_WIDTH 505
+#define MAIN_WINDOW_HEIGHT 425
+
 // Edges in pixels, right and bottom exclusive, as Windows gives them.
 struct PixelRect {
   int left;

@@ -115,5 +115,9 @@ int IniWriteKey(IniFile *ini, const char *name, const char *value);
 int IniWriteInt(IniFile *ini, int value);
 int IniWriteFloat(IniFile *ini, float value);  // "%f"
 int IniWriteRaw(IniFile *ini, const char *text);
+// Pushes what a Writing object has written to the disk itself. 1 when every byte written so far
+// reached it; 0 when the stream has met an error or the flush failed, and in every state but
+// Writing.
+int IniFlush(IniFile *ini);
 
 #endif

@@ -3,6 +3,7 @@
 // The stream is a text stream, so every '\n' handed over, also one inside a text, reaches
 // the file as CR LF. Results of putc, fputs and fprintf are not looked at: an output error
 // such as a full disk goes unnoticed.
+#include "file_ops.h"
 #include "ini.h"
 #include "ini_internal.h"
 #include "platform.h"
@@ -113,4 +114,11 @@ int IniWriteRaw(IniFile *ini, const char *text) {
   if (!HasStream(ini) || text == NULL) return 0;
   fputs(text, ini->file);
   return 1;
+}
+
+// The writers notice no output error; the C run-time may already have tried to write, and
+// failed, before this flush: its error flag says.
+int IniFlush(IniFile *ini) {
+  if (!IsWriting(ini) || ini->file == NULL) return 0;
+  return !ferror(ini->file) && FileFlushToDisk(ini->file) && !ferror(ini->file);
 }

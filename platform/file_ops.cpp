@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform.h"
+
 namespace {
 
 // Successes left before the armed step fails; -1 when the step is not armed.
@@ -92,7 +94,7 @@ int FileFlushToDisk(FILE *stream) {
 #ifdef _WIN32
   return _commit(_fileno(stream)) == 0;
 #else
-  return fsync(fileno(stream)) == 0;
+  return fsync(StreamDescriptor(stream)) == 0;
 #endif
 }
 

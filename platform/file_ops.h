@@ -1,5 +1,6 @@
-// The file calls of the catalogue's data file, gathered in one place so that a test can make
-// any one of them fail on demand (a full disk, a file that cannot be created or replaced).
+// The file calls of the program's two files, the catalogue's data file and the settings file,
+// gathered in one place so that a test can make any one of them fail on demand (a full disk, a
+// file that cannot be created or replaced).
 // Outside tests no fault is ever armed and each call is the plain platform call.
 #ifndef KORVALITH_FILE_OPS_H
 #define KORVALITH_FILE_OPS_H

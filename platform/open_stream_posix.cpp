@@ -17,6 +17,31 @@ struct TextStream {
   int ended;
 };
 
+// The text streams open now, so that the descriptor under one can be found for a flush to the
+// disk; a program of ours holds two or three at a time.
+const int kMaxTextStreams = 32;
+struct OpenTextStream {
+  FILE *text;
+  FILE *raw;
+};
+OpenTextStream openTextStreams[kMaxTextStreams];
+
+int RememberTextStream(FILE *text, FILE *raw) {
+  for (OpenTextStream &open : openTextStreams) {
+    if (open.text != NULL) continue;
+    open.text = text;
+    open.raw = raw;
+    return 1;
+  }
+  return 0;
+}
+
+void ForgetTextStream(FILE *raw) {
+  for (OpenTextStream &open : openTextStreams) {
+    if (open.raw == raw) open = OpenTextStream();
+  }
+}
+
 // The raw stream belongs to this text stream alone, which glibc already locks around each call
 // of ours: reading it without a lock of its own spares one lock per byte.
 ssize_t ReadText(void *cookie, char *buffer, size_t size) {
@@ -65,6 +90,7 @@ int SeekText(void *cookie, off64_t *position, int whence) {
 
 int CloseText(void *cookie) {
   TextStream *stream = static_cast<TextStream *>(cookie);
+  ForgetTextStream(stream->raw);
   int result = fclose(stream->raw);
   free(stream);
   return result == 0 ? 0 : -1;
@@ -105,6 +131,20 @@ FILE *OpenStream(const char *path, const char *mode) {
   if (text == NULL) {
     fclose(stream->raw);
     free(stream);
+    return NULL;
+  }
+  if (!RememberTextStream(text, stream->raw)) {
+    fclose(text);
+    return NULL;
   }
   return text;
+}
+
+int StreamDescriptor(FILE *stream) {
+  int descriptor = fileno(stream);
+  if (descriptor >= 0) return descriptor;
+  for (const OpenTextStream &open : openTextStreams) {
+    if (open.text == stream) return fileno(open.raw);
+  }
+  return -1;
 }

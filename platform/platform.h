@@ -26,4 +26,10 @@ short GetFileTitleA(const char *path, char *title, unsigned short size);
 // Without "t" (or with "b") the bytes pass unchanged.
 FILE *OpenStream(const char *path, const char *mode);
 
+#ifndef _WIN32
+// The descriptor of the file under a stream, a text stream of OpenStream's included; -1 when
+// there is none.
+int StreamDescriptor(FILE *stream);
+#endif
+
 #endif

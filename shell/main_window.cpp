@@ -41,46 +41,36 @@ namespace {
 
 // In creation order. Every field label is painted in the background picture, so these
 // positions must match it pixel for pixel.
+// clang-format off
 const ChildControl kChildControls[] = {
-    {&backgroundStatic, "STATIC", "", 0x5000000E, 0, 0, 0, 499, 400, 0, SETUP_PICTURE},
-    {&cdListBox, "LISTBOX", "", 0x50200000, WS_EX_CLIENTEDGE, 10, 30, 234, 255, 0, SETUP_NONE},
-    {&editField[0], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 54, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[1], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 88, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[2], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 122, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[3], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 156, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[4], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 190, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[5], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 224, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[6], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 258, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[7], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 292, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[8], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 326, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&editField[9], "EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 360, 230, 17, 0,
-     SETUP_FONT_THEN_SHOW},
-    {&addButton, "BUTTON", "&Ajouter un CD dans la liste", 0x50000000, 0, 17, 295, 220, 20, ID_ADD,
-     SETUP_SHOW_THEN_FONT},
-    {&deleteButton, "BUTTON", "&Supprimer le CD de la liste", 0x50000000, 0, 17, 320, 220, 20,
-     ID_DELETE, SETUP_SHOW_THEN_FONT},
-    {&saveButton, "BUTTON", "&Enregistrer le CD dans la liste", 0x50000000, 0, 17, 345, 220, 20,
-     ID_SAVE, SETUP_SHOW_THEN_FONT},
-    {&myCdCheckBox, "BUTTON", "", 0x50000003, 0, 20, 373, 14, 14, ID_MYCD, SETUP_NONE},
-    {&aboutButton, "BUTTON", "&A Propos...", 0x50000000, 0, 157, 370, 80, 17, ID_ABOUT,
-     SETUP_SHOW_THEN_FONT},
+  // handle           class      text                                style       ext. style          x    y    w    h  id         setup
+  {&backgroundStatic, "STATIC",  "",                                 0x5000000E, 0,                  0,   0, 499, 400, 0,         SETUP_PICTURE},
+  {&cdListBox,        "LISTBOX", "",                                 0x50200000, WS_EX_CLIENTEDGE,  10,  30, 234, 255, 0,         SETUP_NONE},
+  {&editField[0],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260,  54, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[1],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260,  88, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[2],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 122, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[3],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 156, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[4],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 190, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[5],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 224, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[6],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 258, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[7],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 292, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[8],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 326, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&editField[9],     "EDIT",    "",                                 0x50000080, WS_EX_CLIENTEDGE, 260, 360, 230,  17, 0,         SETUP_FONT_THEN_SHOW},
+  {&addButton,        "BUTTON",  "&Ajouter un CD dans la liste",     0x50000000, 0,                 17, 295, 220,  20, ID_ADD,    SETUP_SHOW_THEN_FONT},
+  {&deleteButton,     "BUTTON",  "&Supprimer le CD de la liste",     0x50000000, 0,                 17, 320, 220,  20, ID_DELETE, SETUP_SHOW_THEN_FONT},
+  {&saveButton,       "BUTTON",  "&Enregistrer le CD dans la liste", 0x50000000, 0,                 17, 345, 220,  20, ID_SAVE,   SETUP_SHOW_THEN_FONT},
+  {&myCdCheckBox,     "BUTTON",  "",                                 0x50000003, 0,                 20, 373,  14,  14, ID_MYCD,   SETUP_NONE},
+  {&aboutButton,      "BUTTON",  "&A Propos...",                     0x50000000, 0,                157, 370,  80,  17, ID_ABOUT,  SETUP_SHOW_THEN_FONT},
 };
+// clang-format on
 
 const char kUnreadDataFileFormat[] =
     "Le fichier du catalogue \xab %s \xbb existe mais n'a pas pu \xeatre lu.\n\n"
     "Il ne sera pas remplac\xe9 : les CD ajout\xe9s pendant cette session seront enregistr\xe9s "
     "\xe0 la fermeture du programme dans un nouveau fichier, \xe0 c\xf4t\xe9 de lui.";
 
-void RegisterMainWindowClass(HINSTANCE instance) {
+// 1 when the class is there, registered now or by an earlier start-up in this process.
+int RegisterMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_DBLCLKS;
@@ -91,7 +81,7 @@ void RegisterMainWindowClass(HINSTANCE instance) {
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = MAIN_WINDOW_CLASS;
   windowClass.hIconSm = windowClass.hIcon;
-  RegisterClassExA(&windowClass);
+  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 void CreateMainWindow(HINSTANCE instance) {
@@ -133,7 +123,7 @@ void ReportUnreadDataFile(void) {
 }  // namespace
 
 StartOutcome StartProgram(HINSTANCE instance) {
-  RegisterMainWindowClass(instance);
+  if (!RegisterMainWindowClass(instance)) return START_FAILED;
   ClearCatalogue(&catalogue);
   LoadStartupSettings();
   if (!ClaimDataFile(dataFileName)) {

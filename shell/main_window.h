@@ -8,11 +8,11 @@
 
 #include "delete_guard.h"
 #include "edit_fields.h"
+#include "settings.h"
+#include "window_position.h"
 
 #define MAIN_WINDOW_CLASS "QZTC"
 #define MAIN_WINDOW_TITLE "Korvalith Version 1.00"
-#define MAIN_WINDOW_WIDTH 505
-#define MAIN_WINDOW_HEIGHT 425
 #define MAIN_WINDOW_STYLE 0x100A0000  // WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX
 
 #define IDB_BACKGROUND 501
@@ -27,8 +27,8 @@
 #define TIMER_REFRESH 20
 #define REFRESH_INTERVAL_MS 200
 
-// Handles, set once at start-up (the list box handle, cdListBox, lives with the catalogue).
-extern HWND mainWindow;
+// Handles, set once at start-up (mainWindow and the list box's cdListBox live with the
+// catalogue, which uses them).
 extern HWND backgroundStatic;
 extern HBITMAP backgroundBitmap;
 extern HWND editField[EDIT_FIELD_COUNT];
@@ -54,7 +54,8 @@ enum StartOutcome {
   START_ALREADY_RUNNING  // another copy holds this data file; it has been brought forward
 };
 
-// Start-up up to the message loop: registers the class, clears the catalogue, loads the
+// Start-up up to the message loop: registers the class (failing without it), clears the
+// catalogue, loads the
 // settings and the data file, creates the window and its controls and fills the list. Tells
 // the user when an existing data file could not be read. When another running copy holds the
 // data file that the settings name, brings its window forward instead, having read no data

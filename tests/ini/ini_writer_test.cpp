@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "file_ops.h"
 #include "ini.h"
 #include "ini_test_util.h"
 #include "test_support.h"
@@ -312,6 +313,29 @@ TEST(IniWriter, WrittenFileLoadsBack) {
                        {{"PosX", "152"}, {"PosY", "-96"}, {"DataCD", "QZT.cdd"}}}));
   EXPECT_EQ(IniGetInt(back.get(), "PosY", MATCH_EXACT), -96);
   IniClose(back.get());
+}
+
+// A caller that must know its file reached the disk before it replaces an older one asks the
+// component, which answers only for an object that is writing.
+TEST(IniWriter, FlushPushesAWritingObjectToTheDiskAndRefusesEveryOtherState) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("in.ini", "K=1\n"));
+  std::unique_ptr<IniFile> ini = NewIniFile();
+  EXPECT_EQ(IniFlush(ini.get()), 0) << "closed";
+  ASSERT_EQ(IniLoad(ini.get(), "in.ini"), 1);
+  EXPECT_EQ(IniFlush(ini.get()), 0) << "reading";
+  IniClose(ini.get());
+
+  std::unique_ptr<IniFile> writing = NewIniFile();
+  ASSERT_EQ(IniCreate(writing.get(), "out.ini"), 1);
+  ASSERT_EQ(IniWriteKey(writing.get(), "PosX", "12"), 1);
+  EXPECT_EQ(IniFlush(writing.get()), 1) << "writing";
+  EXPECT_EQ(ReadFileBytes("out.ini"), "PosX=12\r\n") << "on disk before the close";
+  FailFileStepAfter(FILE_STEP_FLUSH, 0);
+  EXPECT_EQ(IniFlush(writing.get()), 0) << "a flush that fails";
+  ClearFileFaults();
+  ASSERT_EQ(IniClose(writing.get()), 1);
+  EXPECT_EQ(IniFlush(writing.get()), 0) << "written";
 }
 
 }  // namespace

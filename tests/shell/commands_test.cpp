@@ -272,101 +272,41 @@ TEST_F(CommandsTest, RefreshSetsTheControlsForEachSituation) {
   typedOwn[7] = typedOwn[8] = "";
   std::vector<std::string> typedOthers = ScreenTexts("t");
   typedOthers[6] = typedOthers[9] = "";
-  const Case cases[] = {
-      {"start with an empty catalogue",
-       [] {},
-       true,
-       false,
-       true,
-       false,
-       false,
-       true,
-       {true, false, false, true},
-       empty},
-      {"own CD shown",
-       [this] { PutRecords({MakeRecord("A", 0)}); },
-       true,
-       false,
-       true,
-       true,
-       false,
-       true,
-       {true, false, false, true},
-       ownShown},
-      {"someone else's CD shown, loan fields greyed with their texts",
-       [this] { PutRecords({MakeRecord("B", 1)}); },
-       true,
-       false,
-       true,
-       true,
-       false,
-       false,
-       {false, true, true, false},
-       othersShown},
-      {"notMine other than 0 or 1",
-       [this] { PutRecords({MakeRecord("B", 7)}); },
-       true,
-       false,
-       true,
-       true,
-       false,
-       false,
-       {false, true, true, false},
-       othersShown},
-      {"full catalogue",
-       [this] { PutRecords(Records(MAX_CDS)); },
-       false,
-       false,
-       true,
-       true,
-       false,
-       true,
-       {true, false, false, true},
-       ScreenTexts("R0")},
-      {"editing, box ticked by the user",
-       [this] {
-         PutRecords({MakeRecord("B", 1)});
-         Command(ID_ADD);
-         SetTicked(true);
-         TypeIntoFields(ScreenTexts("t"));
-       },
-       false,
-       true,
-       false,
-       false,
-       true,
-       true,
-       {true, false, false, true},
-       typedOwn},
-      {"editing, box cleared by the user",
-       [this] {
-         PutRecords({MakeRecord("A", 0)});
-         Command(ID_ADD);
-         SetTicked(false);
-         TypeIntoFields(ScreenTexts("t"));
-       },
-       false,
-       true,
-       false,
-       false,
-       true,
-       false,
-       {false, true, true, false},
-       typedOthers},
-      {"view mode replaces typed text",
-       [this] {
-         PutRecords({MakeRecord("A", 0)});
-         TypeIntoFields(ScreenTexts("t"));
-       },
-       true,
-       false,
-       true,
-       true,
-       false,
-       true,
-       {true, false, false, true},
-       ownShown},
+  const std::function<void()> emptyCatalogue = [] {};
+  const std::function<void()> ownCd = [this] { PutRecords({MakeRecord("A", 0)}); };
+  const std::function<void()> othersCd = [this] { PutRecords({MakeRecord("B", 1)}); };
+  const std::function<void()> notMine7 = [this] { PutRecords({MakeRecord("B", 7)}); };
+  const std::function<void()> full = [this] { PutRecords(Records(MAX_CDS)); };
+  const std::function<void()> editingTicked = [this] {
+    PutRecords({MakeRecord("B", 1)});
+    Command(ID_ADD);
+    SetTicked(true);
+    TypeIntoFields(ScreenTexts("t"));
   };
+  const std::function<void()> editingCleared = [this] {
+    PutRecords({MakeRecord("A", 0)});
+    Command(ID_ADD);
+    SetTicked(false);
+    TypeIntoFields(ScreenTexts("t"));
+  };
+  const std::function<void()> typedInViewMode = [this] {
+    PutRecords({MakeRecord("A", 0)});
+    TypeIntoFields(ScreenTexts("t"));
+  };
+  // clang-format off
+  const Case cases[] = {
+      // row                                          arrange          add    save   list   del    box    ticked  loan fields 6 to 9           texts
+      {"start with an empty catalogue",               emptyCatalogue,  true,  false, true,  false, false, true,   {true,  false, false, true},  empty},
+      {"own CD shown",                                ownCd,           true,  false, true,  true,  false, true,   {true,  false, false, true},  ownShown},
+      {"someone else's CD shown, loan fields greyed", othersCd,        true,  false, true,  true,  false, false,  {false, true,  true,  false}, othersShown},
+      {"notMine other than 0 or 1",                   notMine7,        true,  false, true,  true,  false, false,  {false, true,  true,  false}, othersShown},
+      {"full catalogue",                              full,            false, false, true,  true,  false, true,   {true,  false, false, true},  ScreenTexts("R0")},
+      {"editing, box ticked by the user",             editingTicked,   false, true,  false, false, true,  true,   {true,  false, false, true},  typedOwn},
+      {"editing, box cleared by the user",            editingCleared,  false, true,  false, false, true,  false,  {false, true,  true,  false}, typedOthers},
+      {"view mode replaces typed text",               typedInViewMode, true,  false, true,  true,  false, true,   {true,  false, false, true},  ownShown},
+  };
+  // clang-format on
+
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
     ClearCatalogue(&catalogue);

@@ -178,9 +178,7 @@ TEST_F(MainWindowTest, ShowsTheBackgroundBitmap) {
   EXPECT_EQ(
       reinterpret_cast<HBITMAP>(SendMessageA(backgroundStatic, STM_GETIMAGE, IMAGE_BITMAP, 0)),
       backgroundBitmap);
-#ifdef KORVALITH_TEST_HAS_RESOURCES
   EXPECT_NE(backgroundBitmap, nullptr) << "bitmap 501 is linked in";
-#endif
 }
 
 // What the start-up takes from the files it finds, and which data file it then uses.
