@@ -14,6 +14,7 @@
 
 #include "catalogue.h"
 #include "data_file.h"
+#include "fuzz_support.h"
 
 namespace fs = std::filesystem;
 
@@ -27,11 +28,6 @@ const char *const kTextNames[10] = {"name",         "description", "capacity",  
 Catalogue firstLoad;
 int firstCount;
 
-void Fail(const char *what, int slot) {
-  fprintf(stderr, "catalogue fuzz: %s (slot %d)\n", what, slot);
-  abort();
-}
-
 const char *TextOf(const CdRecord *record, int index) {
   const char *texts[10] = {record->name,         record->description, record->capacity,
                            record->brand,        record->type,        record->contents,
@@ -40,36 +36,10 @@ const char *TextOf(const CdRecord *record, int index) {
   return texts[index];
 }
 
-void RemovePrivateFolder(void);
-
-// A folder of this process's own, so that parallel fuzzing jobs never share a data file.
-const fs::path &PrivateFolder(void) {
-  static fs::path folder;
-  if (folder.empty()) {
-    long long ticks =
-        static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    folder = fs::temp_directory_path() / ("korvalith-fuzz-" + std::to_string(ticks));
-    if (!fs::create_directory(folder)) Fail("cannot make a private folder", -1);
-    atexit(RemovePrivateFolder);
-  }
-  return folder;
-}
-
-void RemovePrivateFolder(void) {
-  std::error_code ignored;
-  fs::remove_all(PrivateFolder(), ignored);
-}
-
 void UseDataFile(const char *leaf) {
-  std::string path = (PrivateFolder() / leaf).string();
-  if (path.size() >= DATA_FILE_NAME_MAX) Fail("private folder name too long", -1);
+  std::string path = FuzzFile(leaf);
+  Check(path.size() < DATA_FILE_NAME_MAX, "the private folder's name fits a data file name");
   strcpy(dataFileName, path.c_str());
-}
-
-void WriteInput(const uint8_t *data, size_t size) {
-  std::ofstream out(dataFileName, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-  if (!out) Fail("cannot write the input file", -1);
 }
 
 long long FileLength(const char *path) {
@@ -79,16 +49,16 @@ long long FileLength(const char *path) {
 }
 
 void CheckTableIsSound(void) {
-  if (recordCount < 0 || recordCount > MAX_CDS) Fail("recordCount out of range", recordCount);
+  Check(recordCount >= 0 && recordCount <= MAX_CDS, "recordCount within 0 to 300", recordCount);
   for (int i = 0; i < MAX_CDS; i++) {
     const CdRecord *slot = &catalogue.slots[i];
     int inUse = i < recordCount;
-    if (inUse && slot->used != 1) Fail("record in use without used = 1", i);
-    if (!inUse && (slot->used != 0 || slot->notMine != 0)) Fail("free slot not free", i);
+    Check(!inUse || slot->used == 1, "a record in use has used = 1", i);
+    Check(inUse || (slot->used == 0 && slot->notMine == 0), "a free slot is free", i);
     for (int t = 0; t < 10; t++) {
       const char *text = TextOf(slot, t);
-      if (memchr(text, '\0', CD_TEXT_MAX) == NULL) Fail(kTextNames[t], i);
-      if (!inUse && text[0] != '\0') Fail("free slot holds a text", i);
+      Check(memchr(text, '\0', CD_TEXT_MAX) != NULL, kTextNames[t], i);  // terminated
+      Check(inUse || text[0] == '\0', "a free slot holds no text", i);
     }
   }
 }
@@ -96,20 +66,19 @@ void CheckTableIsSound(void) {
 void Load(void) {
   ClearCatalogue(&catalogue);
   recordCount = 0;
-  if (LoadCatalogue() != 1) Fail("a readable file was not read", -1);
+  Check(LoadCatalogue() == 1, "a readable file is read");
   CheckTableIsSound();
 }
 
 void CheckRoundTrip(void) {
   UseDataFile("saved.cdd");
-  if (SaveCatalogue() != 1) Fail("save failed", -1);
-  if (FileLength(dataFileName) != 16 + 2568LL * recordCount) Fail("saved length", recordCount);
+  Check(SaveCatalogue() == 1, "the save succeeds");
+  Check(FileLength(dataFileName) == 16 + 2568LL * recordCount, "the saved length", recordCount);
   Load();
-  if (recordCount != firstCount) Fail("record count changed by the round trip", recordCount);
+  Check(recordCount == firstCount, "the round trip keeps the record count", recordCount);
   for (int i = 0; i < recordCount; i++) {
-    if (memcmp(&catalogue.slots[i], &firstLoad.slots[i], sizeof(CdRecord)) != 0) {
-      Fail("record changed by the round trip", i);
-    }
+    Check(memcmp(&catalogue.slots[i], &firstLoad.slots[i], sizeof(CdRecord)) == 0,
+          "the round trip keeps every record", i);
   }
 }
 
@@ -117,7 +86,7 @@ void CheckRoundTrip(void) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   UseDataFile("input.cdd");
-  WriteInput(data, size);
+  WriteBytes(dataFileName, data, size);
   Load();
   firstCount = recordCount;
   memcpy(firstLoad.slots, catalogue.slots, sizeof(CdRecord) * recordCount);

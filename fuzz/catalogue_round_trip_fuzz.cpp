@@ -16,32 +16,13 @@
 #include "catalogue.h"
 #include "data_file.h"
 #include "file_ops.h"
-#include "private_folder.h"
+#include "fuzz_support.h"
 
 namespace {
 
 const size_t kHeaderSize = 16;
 const size_t kImageSize = 2568;
 const size_t kTextOffsets[10] = {8, 264, 520, 776, 1032, 1288, 1544, 1800, 2056, 2312};
-
-void Check(bool condition, const char *rule) {
-  if (condition) return;
-  fprintf(stderr, "broken: %s\n", rule);
-  abort();
-}
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const std::string &path, const uint8_t *data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-  Check((bool)out, "the input file can be written");
-}
 
 int32_t LittleEndian32(const uint8_t *bytes) {
   return static_cast<int32_t>(

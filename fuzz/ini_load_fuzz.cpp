@@ -16,61 +16,18 @@
 #include <system_error>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "ini.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each input, so that parallel runs never share a file. It goes when
-// the input is done: libFuzzer may end the process without running static destructors.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    static unsigned inputs = 0;
-    std::ostringstream name;
-    name << "korvalith-fuzz-ini-" << std::hex
-         << std::chrono::steady_clock::now().time_since_epoch().count() << "-"
-         << reinterpret_cast<uintptr_t>(this) << "-" << inputs++;
-    path_ = fs::temp_directory_path() / name.str();
-    fs::create_directories(path_);
-  }
-  ~PrivateFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  PrivateFolder(const PrivateFolder &) = delete;
-  PrivateFolder &operator=(const PrivateFolder &) = delete;
-  std::string File(const char *name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
 IniFile loaded, written, reread, expected;
-
-void Check(bool condition, const char *rule) {
-  if (condition) return;
-  fprintf(stderr, "broken: %s\n", rule);
-  abort();
-}
 
 bool IsTerminated(const char *text) { return memchr(text, '\0', INI_TEXT_MAX) != NULL; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-void WriteBytes(const std::string &path, const uint8_t *data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-  Check((bool)out, "the input file can be written");
-}
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 size_t CountByte(const uint8_t *data, size_t size, uint8_t byte) {
   size_t count = 0;
@@ -205,8 +162,8 @@ void CheckClosedRefuses(IniFile *ini) {
 
 // Writes out every entry that a writer accepts and loads the file back: the same entries
 // must come back, in the same order.
-void CheckRoundTrip(const IniFile &source, const PrivateFolder &folder) {
-  const std::string path = folder.File("out.ini");
+void CheckRoundTrip(const IniFile &source) {
+  const std::string path = FuzzFile("out.ini");
   memset(&written, 0, sizeof written);
   Check(IniCreate(&written, path.c_str()) == 1, "IniCreate");
   // Numbers on a line comment of their own, which the parser drops.
@@ -261,8 +218,7 @@ void CheckRoundTrip(const IniFile &source, const PrivateFolder &folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  PrivateFolder folder;
-  const std::string path = folder.File("in.ini");
+  const std::string path = FuzzFile("in.ini");
   WriteBytes(path, data, size);
   memset(&loaded, 0, sizeof loaded);
   Check(IniLoad(&loaded, path.c_str()) == 1, "any content loads");
@@ -285,6 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string after = ReadBytes(path);
   Check(after.size() == size && (size == 0 || memcmp(after.data(), data, size) == 0),
         "a loaded file is never changed");
-  CheckRoundTrip(loaded, folder);
+  CheckRoundTrip(loaded);
   return 0;
 }

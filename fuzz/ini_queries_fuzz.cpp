@@ -17,18 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "ini.h"
-#include "private_folder.h"
 
 namespace {
 
 IniFile ini;
-
-void Check(bool condition, const char *rule) {
-  if (condition) return;
-  fprintf(stderr, "broken: %s\n", rule);
-  abort();
-}
 
 char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

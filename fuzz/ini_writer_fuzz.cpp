@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "ini.h"
-#include "private_folder.h"
 
 namespace {
 
@@ -27,12 +27,6 @@ IniFile written, reread;
 struct Entries {
   std::vector<std::string> comments, sections, keyNames, keyValues;
 };
-
-void Check(bool condition, const char *rule) {
-  if (condition) return;
-  fprintf(stderr, "broken: %s\n", rule);
-  abort();
-}
 
 class Script {
  public:
@@ -98,13 +92,6 @@ const char *RereadComment(unsigned i) { return reread.comments[i].text; }
 const char *RereadSection(unsigned i) { return reread.sections[i].name; }
 const char *RereadKey(unsigned i) { return reread.keys[i].name; }
 const char *RereadValue(unsigned i) { return reread.keys[i].value; }
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Runs the script's calls; returns the bytes the file must hold.
 std::string RunScript(Script &script, bool plain, Entries *entries, bool *closed) {
