@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "ascii_word.h"
 #include "csv.h"
 #include "field_labels.h"
 #include "record_texts.h"
@@ -141,20 +142,10 @@ bool PutText(const std::string &cell, CsvEncoding encoding, int row, int column,
   return true;
 }
 
-// A spreadsheet user may well write "Oui".
-bool IsWord(const std::string &cell, const char *word) {
-  if (cell.size() != strlen(word)) return false;
-  for (size_t i = 0; i < cell.size(); i++) {
-    char c = cell[i] >= 'A' && cell[i] <= 'Z' ? static_cast<char>(cell[i] - 'A' + 'a') : cell[i];
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
 bool PutOwnership(const std::string &cell, int row, CdRecord *record, std::string *problem) {
-  if (IsWord(cell, kMine)) {
+  if (IsWordInAnyCase(cell, kMine)) {
     record->notMine = 0;
-  } else if (IsWord(cell, kNotMine)) {
+  } else if (IsWordInAnyCase(cell, kNotMine)) {
     record->notMine = 1;
   } else {
     *problem = CellPlace(row, kOwnershipColumn) + " : \xab oui \xbb ou \xab non \xbb attendu";

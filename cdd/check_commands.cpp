@@ -36,6 +36,8 @@ int Repair(const std::string &path) {
   std::vector<CdRecord> records;
   if (int failed = LoadTakenRecords(path, &records)) return failed;
   for (CdRecord &record : records) MakeSound(&record);
+  // Before the copy, so that a refusal leaves nothing behind.
+  if (int failed = RefuseHeldFile(path)) return failed;
   std::string copy;
   if (!CopyUnderFreeName(
           path, [&](int number) { return RepairCopyName(path, number); }, &copy)) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ascii_word.h"
 #include "commands.h"
 #include "data_file_access.h"
 #include "screen_text.h"
@@ -130,29 +131,20 @@ const OptionSpec *FindOption(const std::string &name) {
   return NULL;
 }
 
-bool LowerEquals(const std::string &text, const char *word) {
-  if (text.size() != strlen(word)) return false;
-  for (size_t i = 0; i < text.size(); i++) {
-    char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   CsvFormat &format = invocation->format;
   if (flag == OPTION_SEPARATOR) {
     if (value == ";" || value == ",")
       format.separator = value[0];
-    else if (value == "\t" || LowerEquals(value, "tab"))
+    else if (value == "\t" || IsWordInAnyCase(value, "tab"))
       format.separator = '\t';
     else
       return false;
     return true;
   }
-  if (LowerEquals(value, "utf-8") || LowerEquals(value, "utf8")) {
+  if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
     format.encoding = CSV_ENCODING_UTF8;
-  } else if (LowerEquals(value, "cp1252") || LowerEquals(value, "windows-1252")) {
+  } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
     format.encoding = CSV_ENCODING_CP1252;
   } else {
     return false;

@@ -9,6 +9,10 @@
 #include "file_writes.h"
 #include "screen_text.h"
 
+#ifdef _WIN32
+#include "data_file_claim.h"
+#endif
+
 namespace {
 
 int NameDataFile(const std::string &path) {
@@ -68,8 +72,23 @@ int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records) {
   return LoadTable(path, records);
 }
 
+int RefuseHeldFile(const std::string &path) {
+#ifdef _WIN32
+  if (DataFileInUse(path.c_str())) {
+    return Fail(CDD_EXIT_ACCESS,
+                SaidName(path) + Said(" est ouvert dans Korvalith, qui le r\xe9\xe9"
+                                      "crirait "
+                                      "en quittant ; fermez d'abord le programme"));
+  }
+#else
+  (void)path;
+#endif
+  return 0;
+}
+
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records) {
   if (int failed = NameDataFile(path)) return failed;
+  if (int failed = RefuseHeldFile(path)) return failed;
   if (records.size() > MAX_CDS) {
     return Fail(CDD_EXIT_DATA, Said("le catalogue d\xe9passerait 300 CD"));
   }
