@@ -57,6 +57,7 @@ int DiagnosePath(const std::string &path, std::vector<std::string> *findings) {
 }
 
 int LoadRecords(const std::string &path, std::vector<CdRecord> *records) {
+  if (int failed = NameDataFile(path)) return failed;
   std::vector<std::string> findings;
   if (int failed = DiagnosePath(path, &findings)) return failed;
   if (!findings.empty()) {
