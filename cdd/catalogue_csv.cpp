@@ -203,6 +203,9 @@ bool CsvToRecords(const std::string &csv, CsvFormat format, int room,
   std::vector<CsvRow> rows;
   CsvError error;
   if (!ReadCsv(Body(csv, format.encoding), format.separator, &rows, &error)) {
+    // A table with another separator or encoding is better told by its header than by
+    // whatever fault the reader met further down.
+    if (error.row > 1 && !HeaderFits(rows[0], format.encoding, problem)) return false;
     *problem = CellPlace(error.row, error.column - 1) + " : " + CsvFaultText(error.fault);
     return false;
   }

@@ -26,7 +26,8 @@ struct CsvError {
 };
 
 // Splits the bytes into records of fields. Empty input gives no record; a last record
-// without its line end is taken. Returns false at the first fault, described in *error.
+// without its line end is taken. Returns false at the first fault, described in *error;
+// *rows then holds the records before it, whole, and the one it is in, in part.
 bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error);
 
 // One record per row, each ending with CR LF; a field is quoted only when it holds the

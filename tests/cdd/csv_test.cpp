@@ -163,6 +163,10 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        kByteOrderMark + CsvHeader(','),
        {},
        "ligne 1 : 1 colonne au lieu de 11"},
+      {"commas, with a fault further down for semicolons",
+       kByteOrderMark + CsvHeader(',') + "Photos,\"Vacances; Noël\",700,,,,,,,,oui\r\n",
+       {},
+       "in.csv, ligne 1 : 1 colonne au lieu de 11"},
       {"256 bytes",
        bom + ";;;;;" + std::string(256, 'c') + ";;;;;oui\r\n",
        {},
@@ -235,8 +239,7 @@ TEST(CddImport, NothingIsAddedToADamagedCatalogue) {
 // Bytes that the code page leaves without a character: each platform's converter decides.
 TEST(CddExport, AByteWithoutACharacterIsThePlatformsCall) {
   ScratchFolder folder;
-  std::string bytes = DataFileBytes({MakeRecord(1, 0,
-                                                Texts(std::string("A\x81") + "B"))});
+  std::string bytes = DataFileBytes({MakeRecord(1, 0, Texts(std::string("A\x81") + "B"))});
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", bytes));
   CddResult result = RunCdd({"export", "QZT.cdd", "out.csv"});
 #ifdef _WIN32
