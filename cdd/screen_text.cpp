@@ -27,6 +27,22 @@ std::string ShownBytes(const std::string &cp1252) {
   return utf8;
 }
 
+// Windows gives the five bytes that Windows-1252 leaves unassigned the C1 control characters
+// of the same numbers, some of which a terminal takes as the start of a command.
+std::string WithoutC1Controls(const std::string &utf8) {
+  std::string shown;
+  for (size_t i = 0; i < utf8.size(); i++) {
+    unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+    if (static_cast<unsigned char>(utf8[i]) == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      shown += '?';
+      i++;
+    } else {
+      shown += utf8[i];
+    }
+  }
+  return shown;
+}
+
 #ifdef _WIN32
 
 std::wstring Wide(UINT codePage, const std::string &text) {
@@ -102,7 +118,7 @@ std::string SaidData(const std::string &cp1252) {
   for (char &c : printable) {
     if (IsControl(static_cast<unsigned char>(c))) c = ' ';
   }
-  return ShownBytes(printable);
+  return WithoutC1Controls(ShownBytes(printable));
 }
 
 std::string CountOf(size_t count, const std::string &singular, const std::string &plural) {

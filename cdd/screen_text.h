@@ -14,7 +14,7 @@
 std::string Said(const std::string &cp1252);
 // A text of the catalogue (Windows-1252) for a listing: control characters become spaces, so
 // that a text can neither break a line nor send a terminal its escape sequences; a byte that
-// has no character in the code page shows as '?'.
+// has no character in the code page, or only a C1 control character, shows as '?'.
 std::string SaidData(const std::string &cp1252);
 // A name as the command line gave it (natively bytes of the locale, UTF-8; on Windows the
 // ANSI code page).

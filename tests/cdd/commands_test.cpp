@@ -190,14 +190,16 @@ TEST(CddCommands, OutputBytesSuitThePlatform) {
   EXPECT_EQ(result.out.substr(0, line.size()), line);
 }
 
-// A name cannot break a line or reach the terminal as an escape sequence.
+// A name cannot break a line or reach the terminal as an escape sequence, not even through
+// the unassigned bytes that Windows makes C1 control characters of.
 TEST(CddCommands, ControlCharactersInTextsShowAsSpaces) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes(
-      "QZT.cdd", DataFileBytes({SoundRecord(0, Texts("Face A\nFace B\x1b[2J", "Lu\tc"))})));
+      "QZT.cdd",
+      DataFileBytes({MakeRecord(1, 0, Texts("Face A\nFace B\x1b[2J\x9d\x81", "Lu\tc"))})));
   CddResult result = RunCdd({"list", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(AsUtf8Text(result.out), "1  Face A Face B [2J  à moi  prêté à Lu c\n");
+  EXPECT_EQ(AsUtf8Text(result.out), "1  Face A Face B [2J??  à moi  prêté à Lu c\n");
 }
 
 }  // namespace
