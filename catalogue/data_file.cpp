@@ -1,5 +1,6 @@
 #include "data_file.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include "file_ops.h"
@@ -12,6 +13,7 @@ namespace {
 const char fileTag[8] = "[QZT]";
 const float fileVersion = 1.0f;
 const char temporarySuffix[] = ".tmp";
+const char kRecoverySuffix[] = "-recupere";
 
 // One stream is open at a time; a larger buffer than the C library's default spares the
 // system some two hundred calls for a full catalogue.
@@ -26,15 +28,30 @@ FILE *OpenDataStream(const char *name, const char *mode) {
 // The new file is written under this name beside the old one, then put in its place.
 char temporaryFileName[DATA_FILE_NAME_MAX + sizeof temporarySuffix - 1];
 
+int IsFileName(const char *name) {
+  return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
+}
+
 int DataFileNameIsTerminated(void) {
   return memchr(dataFileName, '\0', DATA_FILE_NAME_MAX) != NULL;
 }
 
-int MakeTemporaryFileName(void) {
-  if (!DataFileNameIsTerminated() || dataFileName[0] == '\0') return 0;
-  strcpy(temporaryFileName, dataFileName);
+int MakeTemporaryFileName(const char *name) {
+  if (!IsFileName(name)) return 0;
+  strcpy(temporaryFileName, name);
   strcat(temporaryFileName, temporarySuffix);
   return 1;
+}
+
+// Where the extension of the name's last component begins, or its end when it has none.
+size_t ExtensionStart(const char *name) {
+  size_t length = strlen(name);
+  for (size_t i = length; i > 0; i--) {
+    char c = name[i - 1];
+    if (c == '/' || c == '\\' || c == ':') break;
+    if (c == '.' && i - 1 > 0) return i - 1;
+  }
+  return length;
 }
 
 // The file's count is not trusted: a damaged file may announce any number.
@@ -42,11 +59,6 @@ int RecordsToTake(int count) {
   if (count < 0) return 0;
   if (count > MAX_CDS) return MAX_CDS;
   return count;
-}
-
-// A damaged file may hold texts without a terminator; none may run past its 256 bytes.
-void TerminateTexts(CdRecord *record) {
-  for (int i = 0; i < CD_TEXT_COUNT; i++) RecordText(record, i)[CD_TEXT_MAX - 1] = '\0';
 }
 
 // Takes the records that the file holds whole into the front of the table. Returns 0 on a
@@ -59,7 +71,9 @@ int ReadRecords(FILE *stream) {
   // A record that the file holds only in part is not taken.
   if (taken < wanted) memset(&catalogue.slots[taken], 0, sizeof(CdRecord));
   for (int i = 0; i < taken; i++) {
-    TerminateTexts(&catalogue.slots[i]);
+    // A damaged file may hold texts without a terminator, none of which may run past its 256
+    // bytes; an older file holds whatever its slots held after each terminator.
+    ZeroTextLeftovers(&catalogue.slots[i]);
     catalogue.slots[i].used = 1;
   }
   recordCount = taken;
@@ -85,11 +99,15 @@ int WriteHeader(FILE *stream) {
   return FileWrite(&header, sizeof header, stream) == sizeof header;
 }
 
+// Each image is written from a cleaned copy, so that whatever filled a slot in memory, the
+// file holds nothing after a text's terminator.
 int WriteRecords(FILE *stream) {
+  CdRecord image;
   for (int i = 0; i < SlotsToSave(); i++) {
-    const CdRecord *record = &catalogue.slots[i];
-    if (record->used != 1) continue;
-    if (FileWrite(record, sizeof *record, stream) != sizeof *record) return 0;
+    if (catalogue.slots[i].used != 1) continue;
+    image = catalogue.slots[i];
+    ZeroTextLeftovers(&image);
+    if (FileWrite(&image, sizeof image, stream) != sizeof image) return 0;
   }
   return 1;
 }
@@ -121,11 +139,36 @@ int LoadCatalogue(void) {
 
 // The old file stays as it was until the new one is complete on disk: a full disk or any
 // other failure part-way must not cost the user the catalogue saved last time.
-int SaveCatalogue(void) {
-  if (!MakeTemporaryFileName()) return 0;
+int SaveCatalogueTo(const char *name) {
+  if (!MakeTemporaryFileName(name)) return 0;
   FILE *stream = OpenDataStream(temporaryFileName, "wb");
   if (stream == NULL) return 0;
-  if (WriteDataFile(stream) && FileReplace(temporaryFileName, dataFileName)) return 1;
+  if (WriteDataFile(stream) && FileReplace(temporaryFileName, name)) return 1;
   FileRemove(temporaryFileName);
+  return 0;
+}
+
+int SaveCatalogue(void) {
+  if (!DataFileNameIsTerminated()) return 0;
+  return SaveCatalogueTo(dataFileName);
+}
+
+int MakeRecoveryFileName(char *name) {
+  if (!IsFileName(dataFileName)) return 0;
+  size_t stemLength = ExtensionStart(dataFileName);
+  const char *extension = dataFileName + stemLength;
+  for (int number = 1; number <= MAX_RECOVERY_FILES; number++) {
+    char suffix[32];
+    if (number == 1) {
+      snprintf(suffix, sizeof suffix, "%s", kRecoverySuffix);
+    } else {
+      snprintf(suffix, sizeof suffix, "%s-%d", kRecoverySuffix, number);
+    }
+    if (stemLength + strlen(suffix) + strlen(extension) >= DATA_FILE_NAME_MAX) return 0;
+    memcpy(name, dataFileName, stemLength);
+    strcpy(name + stemLength, suffix);
+    strcat(name, extension);
+    if (!FileExists(name)) return 1;
+  }
   return 0;
 }

@@ -5,6 +5,8 @@
 #include "catalogue.h"
 
 #define DATA_FILE_NAME_MAX 256
+// How many recovery files beside one data file are tried before giving up.
+#define MAX_RECOVERY_FILES 99
 
 struct CatalogueFileHeader {
   char tag[8];    // "[QZT]", NUL, two zero bytes
@@ -33,5 +35,12 @@ int LoadCatalogue(void);
 // place in one step. Returns 1 on success; 0 when any step failed, in which case the old
 // file is left as it was and no temporary file remains.
 int SaveCatalogue(void);
+// The same, into the file of that name (at most 255 characters) instead of dataFileName.
+int SaveCatalogueTo(const char *name);
+
+// A name beside the data file that names nothing yet, for the CDs of a run whose data file
+// could not be read: "QZT.cdd" gives "QZT-recupere.cdd", then "QZT-recupere-2.cdd" and so on.
+// Writes it into name (DATA_FILE_NAME_MAX bytes); 0 when no such name fits or is free.
+int MakeRecoveryFileName(char *name);
 
 #endif

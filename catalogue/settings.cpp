@@ -7,6 +7,7 @@
 #include "file_ops.h"
 #include "ini.h"
 #include "platform.h"
+#include "window_position.h"
 
 #define MAIN_WINDOW_WIDTH 505
 #define MAIN_WINDOW_HEIGHT 425
@@ -17,16 +18,42 @@ int posX;
 int posY;
 char formatBuffer[FORMAT_BUFFER_MAX];
 int dataFileUnread;
+int settingsFileUnread;
 
 static const char kBannerRule[] = "====================================";
 static const char kBannerTitle[] = "                QZT.INI pour QZT v1.00";
 static const char kBannerCredit[] = "               par l'equipe Korvalith (korvalith.example)";
+
+static const int kMaxMonitors = 16;
 
 static int SettingsFileReadable(void) {
   FILE *probe = OpenStream(SETTINGS_FILE_NAME, "rt");
   if (probe == NULL) return 0;
   fclose(probe);
   return 1;
+}
+
+struct MonitorList {
+  PixelRect rects[kMaxMonitors];
+  int count;
+};
+
+static BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
+  MonitorList *monitors = reinterpret_cast<MonitorList *>(list);
+  if (monitors->count == kMaxMonitors) return FALSE;
+  monitors->rects[monitors->count++] = {rect->left, rect->top, rect->right, rect->bottom};
+  return TRUE;
+}
+
+// A screen unplugged since the last run, or a settings file brought from a larger screen, must
+// not leave the window where nobody can see it or reach its caption to drag it back.
+static int StoredPositionReachable(void) {
+  MonitorList monitors = {};
+  EnumDisplayMonitors(NULL, NULL, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.count == 0) return 1;
+  int captionHeight = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
+  return CaptionReachable(posX, posY, MAIN_WINDOW_WIDTH, captionHeight, monitors.rects,
+                          monitors.count);
 }
 
 // IniGetString may deliver up to INI_TEXT_MAX - 1 characters, more than dataFileName holds: a
@@ -52,33 +79,62 @@ static void ReadSettingsFile(void) {
 static void CentreOnScreen(void) {
   posX = (GetSystemMetrics(SM_CXSCREEN) - MAIN_WINDOW_WIDTH) / 2;
   posY = (GetSystemMetrics(SM_CYSCREEN) - MAIN_WINDOW_HEIGHT) / 2;
-  lstrcpyA(dataFileName, DEFAULT_DATA_FILE_NAME);
 }
 
-int LoadStartupData(void) {
+int LoadStartupSettings(void) {
   if (SettingsFileReadable()) {
     ReadSettingsFile();
+    if (!StoredPositionReachable()) CentreOnScreen();
   } else {
+    // A settings file that is there but cannot be read may name another data file: it must
+    // not be replaced by one naming the default.
+    settingsFileUnread = FileExists(SETTINGS_FILE_NAME);
     CentreOnScreen();
+    lstrcpyA(dataFileName, DEFAULT_DATA_FILE_NAME);
   }
   // The exit save writes "QZT.cdd" into the settings for an empty name: read that same file,
   // or whatever is typed in this run would be lost at exit.
   if (dataFileName[0] == '\0') lstrcpyA(dataFileName, DEFAULT_DATA_FILE_NAME);
+  return 1;
+}
+
+int LoadStartupCatalogue(void) {
   dataFileUnread = LoadCatalogue() == 0;
   return 1;
 }
 
+int LoadStartupData(void) {
+  LoadStartupSettings();
+  LoadStartupCatalogue();
+  return 1;
+}
+
+static PixelRect AsPixelRect(const RECT &rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// The placement gives the restored rectangle in workspace coordinates (the window has no
+// tool-window style), while the window is created at screen coordinates.
+static PixelRect RestoredRectangleOnScreen(const WINDOWPLACEMENT &placement) {
+  PixelRect workspace = AsPixelRect(placement.rcNormalPosition);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  HMONITOR handle = MonitorFromWindow(mainWindow, MONITOR_DEFAULTTONEAREST);
+  if (handle == NULL || !GetMonitorInfoA(handle, &monitor)) return workspace;
+  return WorkspaceToScreen(workspace, AsPixelRect(monitor.rcMonitor), AsPixelRect(monitor.rcWork));
+}
+
 // A minimised window reports the parking position of minimised windows; the restored
 // rectangle is where it should open next time.
-static RECT MainWindowRectangle(void) {
+static PixelRect MainWindowRectangle(void) {
   RECT rectangle = {};
   GetWindowRect(mainWindow, &rectangle);
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof(placement);
   if (IsIconic(mainWindow) && GetWindowPlacement(mainWindow, &placement)) {
-    rectangle = placement.rcNormalPosition;
+    return RestoredRectangleOnScreen(placement);
   }
-  return rectangle;
+  return AsPixelRect(rectangle);
 }
 
 static void WriteCoordinate(IniFile *ini, const char *key, int value) {
@@ -103,6 +159,7 @@ static void PutSettingsInPlace(IniFile *ini) {
 }
 
 int SaveSettings(void) {
+  if (settingsFileUnread) return 1;
   IniFile ini = {};
   IniCreate(&ini, SETTINGS_TEMPORARY_NAME);
   IniWriteComment(&ini, kBannerRule);
@@ -111,7 +168,7 @@ int SaveSettings(void) {
   IniWriteComment(&ini, kBannerRule);
   IniWriteRaw(&ini, "\n");
   IniWriteSection(&ini, "POSITION");
-  RECT rectangle = MainWindowRectangle();
+  PixelRect rectangle = MainWindowRectangle();
   WriteCoordinate(&ini, "PosX", rectangle.left);
   WriteCoordinate(&ini, "PosY", rectangle.top);
   IniWriteRaw(&ini, "\n");

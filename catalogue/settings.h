@@ -20,20 +20,31 @@ extern char formatBuffer[FORMAT_BUFFER_MAX];
 // 1 when a data file of that name exists but could not be read at start-up: this run's
 // catalogue must then never replace it.
 extern int dataFileUnread;
+// 1 when a settings file exists but could not be read at start-up: the exit save must then not
+// replace it with one that names the default data file.
+extern int settingsFileUnread;
 
-// With a settings file: PosX, PosY and DataCD from it (keys matched whole and case-sensitive,
-// wherever they stand; 0 for a missing position). Without one (first start): the window
-// centred on the primary screen. Then the data file is read in both cases.
+// With a settings file that can be read (whether or not it could be written): PosX, PosY and
+// DataCD from it (keys matched whole and case-sensitive, wherever they stand; 0 for a missing
+// position); a position at which no part of the window's caption would be on a screen is
+// replaced by the centred one. Without one (first start): the window centred on the primary
+// screen, and "QZT.cdd"; settingsFileUnread is set when the file exists all the same.
 // A DataCD value that does not fit the 255 characters of dataFileName is refused, and an
 // empty or missing one means "QZT.cdd", so the file read is the file the exit save writes.
-// Sets dataFileUnread when the data file exists but could not be read. Returns 1.
+// Reads no data file. Returns 1.
+int LoadStartupSettings(void);
+// Reads the data file named by dataFileName; sets dataFileUnread when it exists but could not
+// be read. Returns 1.
+int LoadStartupCatalogue(void);
+// Both of the above, in that order. Returns 1.
 int LoadStartupData(void);
 
 // Writes "QZT.ini" anew: a four-line comment banner, then PosX and PosY (the window's outer
 // top-left corner; for a minimised window, the corner it has when restored) and DataCD
 // (dataFileName, or "QZT.cdd" when empty). The new file is written as "QZT.ini.tmp", pushed to
 // the disk and then put in the old one's place, so that a save that fails part-way (a full
-// disk) leaves the old file as it was and no temporary file. Returns 1.
+// disk) leaves the old file as it was and no temporary file. Writes nothing when the settings
+// file could not be read at start-up. Returns 1.
 int SaveSettings(void);
 
 #endif

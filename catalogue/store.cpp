@@ -20,28 +20,37 @@ CdText CdRecord::*const recordTexts[CD_TEXT_COUNT] = {
 // compaction works in this one.
 Catalogue compactionTable;
 
-void ClearRecord(CdRecord *record) {
-  record->used = 0;
-  record->notMine = 0;
-  for (int i = 0; i < CD_TEXT_COUNT; i++) RecordText(record, i)[0] = '\0';
-}
+// Zeroed whole, not text by text: the bytes after a terminator reach the data file, and a
+// deleted CD's names must not live on there.
+void ClearRecord(CdRecord *record) { memset(record, 0, sizeof *record); }
 
-// Copies a text as a string; one that lacks its terminator is cut to 255 characters rather
-// than read past its buffer.
-void CopyText(char *to, const char *from) {
-  int length = 0;
-  while (length < CD_TEXT_MAX - 1 && from[length] != '\0') length++;
-  memcpy(to, from, length);
-  to[length] = '\0';
-}
+// Copies a text as a string into a zeroed field; one that lacks its terminator is cut to 255
+// characters rather than read past its buffer.
+void CopyText(char *to, const char *from) { memcpy(to, from, TextLength(from)); }
 
+// The copy carries nothing of what the destination held before.
 void CopyRecord(CdRecord *to, const CdRecord *from) {
+  ClearRecord(to);
   to->used = from->used;
   to->notMine = from->notMine;
   for (int i = 0; i < CD_TEXT_COUNT; i++) CopyText(RecordText(to, i), RecordText(from, i));
 }
 
 }  // namespace
+
+int TextLength(const char *text) {
+  int length = 0;
+  while (length < CD_TEXT_MAX - 1 && text[length] != '\0') length++;
+  return length;
+}
+
+void ZeroTextLeftovers(CdRecord *record) {
+  for (int i = 0; i < CD_TEXT_COUNT; i++) {
+    char *text = RecordText(record, i);
+    int length = TextLength(text);
+    memset(text + length, 0, CD_TEXT_MAX - length);
+  }
+}
 
 char *RecordText(CdRecord *record, int index) { return record->*recordTexts[index]; }
 

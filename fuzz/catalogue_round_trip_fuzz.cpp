@@ -1,8 +1,8 @@
 // Any bytes as the data file, loaded then saved: the saved file must be, byte for byte, the
 // header of the format and the images that the input held whole (used set to 1, each text
-// ended within its 256 bytes), and saving what it loads back gives the same bytes again.
-// The input's last byte also arms one failing call in a later save over that file, which must
-// then leave it as it was or replace it whole.
+// ended within its 256 bytes and nothing but zeros after it), and saving what it loads back gives
+// the same bytes again. The input's last byte also arms one failing call in a later save over that
+// file, which must then leave it as it was or replace it whole.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -68,7 +68,11 @@ std::string ExpectedSave(const uint8_t *data, size_t size, int *records) {
     std::string image(reinterpret_cast<const char *>(data) + kHeaderSize + i * kImageSize,
                       kImageSize);
     image.replace(0, 4, LittleEndianBytes(1));
-    for (size_t offset : kTextOffsets) image[offset + 255] = '\0';
+    for (size_t offset : kTextOffsets) {
+      size_t length = 0;
+      while (length < 255 && image[offset + length] != '\0') length++;
+      image.replace(offset + length, 256 - length, 256 - length, '\0');
+    }
     file += image;
   }
   return file;

@@ -71,10 +71,11 @@ FILE *IniGetFileHandle(IniFile *ini);  // NULL on refusal
 int IniClose(IniFile *ini);
 
 // --- Parser.
-// Opens an existing file that can be opened for reading and writing and scans it whole into
-// the tables; the stream stays open, at the end of the file, until IniClose. Any content is
-// accepted. Refuses a null or empty path, a path of INI_TEXT_MAX characters or more (nothing
-// is opened then), a missing or read-only file, and an object that is not Closed.
+// Opens an existing file for reading and scans it whole into the tables; the stream stays
+// open, at the end of the file, until IniClose. Any content is accepted, and so is a read-only
+// file. Refuses a null or empty path, a path of INI_TEXT_MAX characters or more (nothing is
+// opened then), a file that is missing or cannot be opened for reading, and an object that is
+// not Closed.
 int IniLoad(IniFile *ini, const char *path);
 
 // --- Look-ups, answered only in Reading, over the tables in memory.

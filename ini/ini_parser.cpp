@@ -160,14 +160,6 @@ void ScanFile(IniFile *ini) {
   }
 }
 
-// A loaded file must also be writable: a read-only settings file is refused.
-bool CanOpenForReadAndWrite(const char *path) {
-  FILE *probe = OpenStream(path, "rt+");
-  if (probe == NULL) return false;
-  fclose(probe);
-  return true;
-}
-
 // The length in bytes on disk, CRs included; -1 when it cannot be measured or exceeds the
 // 32-bit field.
 int MeasureFileSize(FILE *file) {
@@ -182,9 +174,10 @@ int MeasureFileSize(FILE *file) {
 int IniLoad(IniFile *ini, const char *path) {
   if (IsEmptyText(path)) return 0;
   if (IsPathTooLong(path)) return 0;
-  if (!CanOpenForReadAndWrite(path)) return 0;
   if (ini->writeMode == 1) return 0;
   if (ini->isOpen == 1) return 0;
+  // Reading needs no write access: a read-only file, or one that another program holds open
+  // for reading, is read like any other.
   FILE *file = OpenStream(path, "rt");
   if (file == NULL) return 0;
   AttachFile(ini, file, path, 0);

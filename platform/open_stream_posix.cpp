@@ -1,9 +1,10 @@
 // Text streams with the Windows meaning, built on glibc's custom streams.
-#include "platform.h"
-
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include "platform.h"
 
 namespace {
 
@@ -77,9 +78,16 @@ void RawMode(const char *mode, char *raw, size_t size) {
   raw[length] = '\0';
 }
 
+// Windows opens no folder as a file; the C library here opens one for reading.
+bool IsFolder(const char *path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 FILE *OpenStream(const char *path, const char *mode) {
+  if (IsFolder(path)) return NULL;
   if (strchr(mode, 't') == NULL) return fopen(path, mode);
   char raw[16];
   RawMode(mode, raw, sizeof raw);

@@ -11,8 +11,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-home=${KORVALITH_HOME:-${HOME:?HOME is not set}/.local/share/korvalith}
-data="$home/data"
+# shellcheck source=scripts/korvalith-home.sh
+source "$root/scripts/korvalith-home.sh"
+home=$(korvalith_home)
+data=$(korvalith_data_folder "$home")
 screenshot=${KORVALITH_SCREENSHOT:-$home/screenshot.png}
 build="$root/build/windows"
 title="Korvalith Version 1.00"
@@ -35,10 +37,7 @@ program="$build/shell/Korvalith.exe"
 [ -f "$program" ] || fail "the build made no $program"
 
 mkdir -p "$data"
-export WINEPREFIX="$home/wineprefix"
-export WINEARCH=win32
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
+korvalith_use_wine "$home"
 echo "run: data folder (QZT.ini, QZT.cdd): $data"
 
 xvfb_pid=""
@@ -70,12 +69,7 @@ start_virtual_display() {
 }
 
 prepare_prefix() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "run: making the Wine prefix $WINEPREFIX (once, about a minute)"
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || fail "making the Wine prefix failed"
-    wineserver -w || true
-  fi
+  korvalith_prepare_prefix run || fail "making the Wine prefix failed"
 }
 
 # The window is drawn once its area is no longer all black.

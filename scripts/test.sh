@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test of Korvalith: the native build (g++), the sanitizer build
 # (clang with AddressSanitizer, UndefinedBehaviorSanitizer and short libFuzzer runs) and the
-# 32-bit Windows build, whose tests CTest runs under Wine on a virtual display.
+# 32-bit Windows build, whose tests CTest runs under Wine on a virtual display; then the
+# release: the Windows zip built twice and compared, and the desktop install.
 # Exits non-zero when any build or test fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -48,6 +49,9 @@ if configure_and_build windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cm
 else
   failed+=("windows build")
 fi
+
+echo "== tests: release"
+bash "$root/packaging/tests/run.sh" || failed+=(release)
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

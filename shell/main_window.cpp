@@ -5,6 +5,7 @@
 #include "catalogue.h"
 #include "catalogue_list.h"
 #include "data_file.h"
+#include "data_file_claim.h"
 #include "settings.h"
 
 HWND mainWindow;
@@ -74,8 +75,8 @@ static const ChildControl kChildControls[] = {
 
 static const char kUnreadDataFileFormat[] =
     "Le fichier du catalogue \xab %s \xbb existe mais n'a pas pu \xeatre lu.\n\n"
-    "Pour ne pas le remplacer, le catalogue ne sera pas enregistr\xe9 \xe0 la fermeture "
-    "du programme.";
+    "Il ne sera pas remplac\xe9 : les CD ajout\xe9s pendant cette session seront enregistr\xe9s "
+    "\xe0 la fermeture du programme dans un nouveau fichier, \xe0 c\xf4t\xe9 de lui.";
 
 static void RegisterMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXA windowClass = {};
@@ -127,17 +128,23 @@ static void ReportUnreadDataFile(void) {
   MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONWARNING);
 }
 
-int StartProgram(HINSTANCE instance) {
+StartOutcome StartProgram(HINSTANCE instance) {
   RegisterMainWindowClass(instance);
   ClearCatalogue(&catalogue);
-  LoadStartupData();
+  LoadStartupSettings();
+  if (!ClaimDataFile(dataFileName)) {
+    BringHolderToFront(dataFileName);
+    return START_ALREADY_RUNNING;
+  }
+  LoadStartupCatalogue();
   backgroundBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_BACKGROUND));
   CreateMainWindow(instance);
-  if (mainWindow == NULL) return 0;
+  if (mainWindow == NULL) return START_FAILED;
+  PublishClaimWindow(mainWindow);
   CreateChildControls(instance);
   FillCatalogueList(&catalogue);
   if (dataFileUnread) ReportUnreadDataFile();
-  return 1;
+  return START_WINDOW_OPEN;
 }
 
 int RunMessageLoop(void) {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "delete_guard.h"
 #include "edit_fields.h"
 
 #define MAIN_WINDOW_CLASS "QZTC"
@@ -44,11 +45,21 @@ extern int editingFlag;
 // 1 once the catalogue and the settings have been saved for this run: a session end saves
 // them, and the window's destruction after it must not save again.
 extern int exitSaveDone;
+// When the last Delete happened and whether the refresh has read the selection since.
+extern DeleteGuard deleteGuard;
+
+enum StartOutcome {
+  START_FAILED,          // the main window could not be made
+  START_WINDOW_OPEN,     // the program runs: go on to the message loop
+  START_ALREADY_RUNNING  // another copy holds this data file; it has been brought forward
+};
 
 // Start-up up to the message loop: registers the class, clears the catalogue, loads the
 // settings and the data file, creates the window and its controls and fills the list. Tells
-// the user when an existing data file could not be read. 1 when the main window exists.
-int StartProgram(HINSTANCE instance);
+// the user when an existing data file could not be read. When another running copy holds the
+// data file that the settings name, brings its window forward instead, having read no data
+// file and created no window.
+StartOutcome StartProgram(HINSTANCE instance);
 
 // Runs until WM_QUIT and returns its exit code.
 int RunMessageLoop(void);

@@ -1,5 +1,6 @@
 #include "catalogue.h"
 #include "catalogue_list.h"
+#include "delete_guard.h"
 #include "main_window.h"
 #include "refresh_decision.h"
 
@@ -71,6 +72,7 @@ int RefreshControls(void) {
   if (plan.showRecord) {
     selectedIndex =
         SelectedIndexFromList(static_cast<int>(SendMessageA(cdListBox, LB_GETCURSEL, 0, 0)));
+    NoteSelectionRead(&deleteGuard);
     ShowRecord(selectedIndex);
   }
   return 1;

@@ -1,14 +1,17 @@
 #include <stdio.h>
+#include <string.h>
 
 #include "catalogue.h"
 #include "catalogue_list.h"
 #include "data_file.h"
+#include "delete_guard.h"
 #include "main_window.h"
 #include "settings.h"
 
 int selectedIndex;
 int editingFlag;
 int exitSaveDone;
+DeleteGuard deleteGuard;
 
 // Five lines: the author credit, the product, an empty line, e-mail and web site; the indents
 // and trailing blanks lay the lines out in the box. The text is split after \xe9 where a hex
@@ -23,8 +26,23 @@ static const char kAboutText[] =
 
 static const char kSaveFailedFormat[] =
     "Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab %s \xbb.\n\n"
-    "Les modifications de cette session sont perdues ; si ce fichier existait, il est "
-    "rest\xe9 tel qu'il \xe9tait.";
+    "Lib\xe9rez de la place sur le disque ou fermez le programme qui utilise ce fichier, puis "
+    "choisissez R\xe9"
+    "essayer.\n\n"
+    "Si vous choisissez Annuler, les modifications de cette session sont perdues ; si ce "
+    "fichier existait, il reste tel qu'il \xe9tait.";
+
+static const char kRecoveredFormat[] =
+    "Le fichier du catalogue \xab %s \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; il est "
+    "rest\xe9 tel qu'il \xe9tait.\n\n"
+    "Les CD de cette session ont \xe9t\xe9 enregistr\xe9s dans le nouveau fichier "
+    "\xab %s \xbb.";
+
+static const char kNoRecoveryNameFormat[] =
+    "Le fichier du catalogue \xab %s \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; il est "
+    "rest\xe9 tel qu'il \xe9tait.\n\n"
+    "Aucun nom de fichier libre n'a \xe9t\xe9 trouv\xe9 \xe0 c\xf4t\xe9 de lui : les CD de "
+    "cette session n'ont pas pu \xeatre enregistr\xe9s.";
 
 static void AddCd(void) {
   if (recordCount >= MAX_CDS) return;
@@ -33,19 +51,28 @@ static void AddCd(void) {
   for (int field = 0; field < EDIT_FIELD_COUNT; field++) SetWindowTextA(editField[field], "");
 }
 
+// The click's time is that of the input message that brought it, not of its handling, which
+// a slow list rebuild may delay.
 static void DeleteCd(void) {
+  unsigned clickTime = static_cast<unsigned>(GetMessageTime());
+  if (!DeleteClickCounts(&deleteGuard, clickTime, GetDoubleClickTime())) return;
   CdRecord *record = &catalogue.slots[selectedIndex];
   if (record->used != 1) return;
+  NoteDeletion(&deleteGuard, clickTime);
   record->used = 0;
   recordCount = recordCount - 1;
   CompactCatalogue(&catalogue);
   FillCatalogueList(&catalogue);
 }
 
+// Only editing mode has a CD to save: a second click before the button is disabled again
+// would store the same CD twice.
 static void SaveCd(HWND window) {
+  if (editingFlag != 1) return;
   if (recordCount >= MAX_CDS) return;
   editingFlag = 0;
   CdRecord *record = &catalogue.slots[recordCount];
+  memset(record, 0, sizeof *record);
   record->used = 1;
   record->notMine = IsDlgButtonChecked(window, ID_MYCD) == BST_CHECKED ? 0 : 1;
   for (int field = 0; field < EDIT_FIELD_COUNT; field++) {
@@ -59,21 +86,53 @@ static void ShowAbout(void) {
   MessageBoxA(NULL, kAboutText, MAIN_WINDOW_TITLE, MB_OK | MB_ICONINFORMATION);
 }
 
-// The old data file is still there, untouched; the user must know that this run's changes
-// are not in it.
-static void ReportSaveFailure(void) {
+// The old data file is still there, untouched; the user may free some room or close the
+// program that holds the file, and try again. 1 when the user asks for another try.
+static int AskToRetrySave(const char *name) {
   char text[sizeof(kSaveFailedFormat) + DATA_FILE_NAME_MAX];
-  snprintf(text, sizeof(text), kSaveFailedFormat, dataFileName);
-  MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONERROR);
+  snprintf(text, sizeof(text), kSaveFailedFormat, name);
+  return MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY;
 }
 
-// Saves the catalogue, unless the data file could not be read at start-up (it would be
-// replaced unread), then the settings. Returns 0 when the catalogue could not be written.
-static int SaveCatalogueAndSettings(void) {
+static void ReportRecovery(const char *format, const char *recoveryName) {
+  char text[1024];
+  snprintf(text, sizeof(text), format, dataFileName, recoveryName);
+  MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONINFORMATION);
+}
+
+// Saves into the named file; when that fails and the user may be asked, as often as the user
+// asks for another try. 1 once saved.
+static int SaveCatalogueWithRetry(const char *name, int mayAsk) {
+  while (!SaveCatalogueTo(name)) {
+    if (!mayAsk || !AskToRetrySave(name)) return 0;
+  }
+  return 1;
+}
+
+// The data file could not be read at start-up and must stay as it is; the CDs of this run go
+// to a new file beside it, which the user is told of. The settings keep naming the old file.
+static void SaveRecoveredCatalogue(int mayAsk) {
+  if (recordCount <= 0) return;
+  char recoveryName[DATA_FILE_NAME_MAX];
+  if (!MakeRecoveryFileName(recoveryName)) {
+    if (mayAsk) ReportRecovery(kNoRecoveryNameFormat, "");
+    return;
+  }
+  if (SaveCatalogueWithRetry(recoveryName, mayAsk) && mayAsk) {
+    ReportRecovery(kRecoveredFormat, recoveryName);
+  }
+}
+
+// Saves the catalogue, then the settings, once per run. mayAsk is 0 at the end of a session,
+// when no message box may hold the system up.
+static void SaveCatalogueAndSettings(int mayAsk) {
   exitSaveDone = 1;
-  int catalogueSaved = dataFileUnread || SaveCatalogue();
+  if (dataFileUnread) {
+    SaveRecoveredCatalogue(mayAsk);
+  } else {
+    SaveCatalogueWithRetry(dataFileName, mayAsk);
+  }
   SaveSettings();
-  return catalogueSaved;
 }
 
 static LRESULT OnCreate(HWND window) {
@@ -107,12 +166,12 @@ static LRESULT OnTimer(int id) {
 // The system ends the process once every program has answered: save as a normal close would,
 // but without a message box, which would hold up the end of the session.
 static LRESULT OnEndSession(WPARAM ending) {
-  if (ending && !exitSaveDone) SaveCatalogueAndSettings();
+  if (ending && !exitSaveDone) SaveCatalogueAndSettings(0);
   return 0;
 }
 
 static LRESULT OnDestroy(void) {
-  if (!exitSaveDone && !SaveCatalogueAndSettings()) ReportSaveFailure();
+  if (!exitSaveDone) SaveCatalogueAndSettings(1);
   PostQuitMessage(0);
   return 0;
 }

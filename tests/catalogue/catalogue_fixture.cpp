@@ -58,10 +58,31 @@ CdRecord MakeRecord(int used, int notMine, const RecordTextValues &texts, char f
   return record;
 }
 
+std::string LeftoverProblem(const CdRecord &record) {
+  for (int i = 0; i < 10; i++) {
+    const char *field = TextField(&record, i);
+    const char *end = static_cast<const char *>(memchr(field, '\0', CD_TEXT_MAX));
+    if (end == NULL) return std::string(textNames[i]) + " has no terminator";
+    for (const char *c = end; c < field + CD_TEXT_MAX; c++) {
+      if (*c != '\0') return FieldAt(c - reinterpret_cast<const char *>(&record)) + " is not zero";
+    }
+  }
+  return "";
+}
+
+CdRecord WithCleanTexts(CdRecord record) {
+  for (int i = 0; i < 10; i++) {
+    char *field = TextField(&record, i);
+    field[CD_TEXT_MAX - 1] = '\0';
+    size_t length = strlen(field);
+    memset(field + length, 0, CD_TEXT_MAX - length);
+  }
+  return record;
+}
+
 CdRecord AsLoaded(CdRecord record) {
   record.used = 1;
-  for (int i = 0; i < 10; i++) TextField(&record, i)[CD_TEXT_MAX - 1] = '\0';
-  return record;
+  return WithCleanTexts(record);
 }
 
 std::string Int32Bytes(int32_t value) {

@@ -21,7 +21,10 @@ RecordTextValues SameText(const std::string &text);
 // A record whose every byte is `filler` except the two integers and the texts with their
 // terminators; a text of 256 characters or more fills its field with no terminator.
 CdRecord MakeRecord(int used, int notMine, const RecordTextValues &texts, char filler = '\0');
-// What the reader makes of an image: used forced to 1, each text's last byte forced to NUL.
+// The record with each text ended at its terminator (or at its 256th byte when it has none)
+// and every byte after it zero, as the data file holds it.
+CdRecord WithCleanTexts(CdRecord record);
+// What the reader makes of an image: used forced to 1, the texts cleaned as above.
 CdRecord AsLoaded(CdRecord record);
 
 // Little-endian bytes, as the data file holds its integers.
@@ -41,6 +44,8 @@ std::string RecordDifference(const CdRecord &actual, const CdRecord &expected);
 // Empty when the two records hold the same integers and texts (compared as strings: bytes
 // after a terminator carry no meaning), else the first field that differs.
 std::string ContentDifference(const CdRecord &actual, const CdRecord &expected);
+// Empty when every byte after each text's terminator is zero, else the first one that is not.
+std::string LeftoverProblem(const CdRecord &record);
 // Empty when slot `index` of `catalogue` is free and empty, else what is wrong with it.
 std::string FreeSlotProblem(int index);
 // Puts the records into slots 0.. of `catalogue`, clears the others, sets recordCount.

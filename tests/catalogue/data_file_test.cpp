@@ -74,6 +74,8 @@ TEST(SaveCatalogue, SavedRecordsLoadBackWholeInTheirSlots) {
   }
 }
 
+// Whatever a slot holds after a text's terminator (here 0x5a bytes, as a slot that once held
+// a longer text would), the file holds zeros there.
 TEST(SaveCatalogue, WritesTheHeaderAndEachImageFieldByField) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
@@ -85,7 +87,7 @@ TEST(SaveCatalogue, WritesTheHeaderAndEachImageFieldByField) {
   ASSERT_EQ(SaveCatalogue(), 1);
 
   std::string expected = std::string("[QZT]\0\0\0", 8) + std::string("\x00\x00\x80\x3f", 4) +
-                         std::string("\x02\x00\x00\x00", 4) + ImageBytes(1, 0, own, '\x5a') +
+                         std::string("\x02\x00\x00\x00", 4) + ImageBytes(1, 0, own, '\x00') +
                          ImageBytes(1, 1, lent, '\x00');
   std::string actual = ReadFileBytes("QZT.cdd");
   ASSERT_EQ(actual.size(), expected.size());
@@ -284,6 +286,69 @@ TEST(LoadCatalogue, ReportsWhetherAFileOfThatNameWasLeftUnread) {
     EXPECT_EQ(recordCount, c.makeFile && c.expected == 1 ? 1 : 0);
     for (int i = recordCount; i < MAX_CDS; i++) ASSERT_EQ(FreeSlotProblem(i), "") << "slot " << i;
   }
+}
+
+// The CDs of a run whose data file could not be read go to a new file beside it that replaces
+// nothing.
+TEST(MakeRecoveryFileName, NamesAFreeFileBesideTheDataFile) {
+  struct Case {
+    const char *label;
+    const char *dataFile;
+    std::vector<std::string> existing;
+    const char *expected;  // NULL: no name
+  } cases[] = {
+      {"default name", "QZT.cdd", {}, "QZT-recupere.cdd"},
+      {"first recovery file taken", "QZT.cdd", {"QZT-recupere.cdd"}, "QZT-recupere-2.cdd"},
+      {"two taken", "QZT.cdd", {"QZT-recupere.cdd", "QZT-recupere-2.cdd"}, "QZT-recupere-3.cdd"},
+      {"no extension", "catalogue", {}, "catalogue-recupere"},
+      {"dot in a folder name only", "d.dir/cat", {}, "d.dir/cat-recupere"},
+      {"in a folder", "d.dir/autre.cdd", {}, "d.dir/autre-recupere.cdd"},
+      {"two dots", "mes.cd.cdd", {}, "mes.cd-recupere.cdd"},
+      {"empty name", "", {}, NULL},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directory("d.dir"));
+    UseDataFile(c.dataFile);
+    for (const std::string &name : c.existing) ASSERT_TRUE(WriteFileBytes(name, "x"));
+    char name[DATA_FILE_NAME_MAX] = "unchanged";
+    int made = MakeRecoveryFileName(name);
+    if (c.expected == NULL) {
+      EXPECT_EQ(made, 0);
+      continue;
+    }
+    ASSERT_EQ(made, 1);
+    EXPECT_STREQ(name, c.expected);
+  }
+}
+
+TEST(MakeRecoveryFileName, GivesUpRatherThanReplaceOrOverflow) {
+  ScratchFolder folder;
+  UseDataFile("QZT.cdd");
+  ASSERT_TRUE(WriteFileBytes("QZT-recupere.cdd", "x"));
+  for (int n = 2; n <= MAX_RECOVERY_FILES; n++) {
+    ASSERT_TRUE(WriteFileBytes("QZT-recupere-" + std::to_string(n) + ".cdd", "x"));
+  }
+  char name[DATA_FILE_NAME_MAX];
+  EXPECT_EQ(MakeRecoveryFileName(name), 0) << "every name is taken";
+
+  std::string longest(DATA_FILE_NAME_MAX - 1 - 4, 'n');
+  UseDataFile((longest + ".cdd").c_str());
+  EXPECT_EQ(MakeRecoveryFileName(name), 0) << "the suffix does not fit in 255 characters";
+}
+
+// The save of a recovery file is the same atomic save, under the name given.
+TEST(SaveCatalogueTo, WritesTheNamedFileAndLeavesTheDataFileAlone) {
+  ScratchFolder folder;
+  UseDataFile("QZT.cdd");
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", "unreadable before"));
+  CdRecord record = MakeRecord(1, 0, TextsFor("typed"));
+  StoreRecords({record});
+  ASSERT_EQ(SaveCatalogueTo("QZT-recupere.cdd"), 1);
+  EXPECT_EQ(ListCurrentFolder(), "QZT-recupere.cdd QZT.cdd");
+  EXPECT_EQ(ReadFileBytes("QZT.cdd"), "unreadable before");
+  EXPECT_TRUE(ReadFileBytes("QZT-recupere.cdd") == HeaderBytes(1) + RawBytes(record));
 }
 
 }  // namespace

@@ -101,4 +101,46 @@ TEST(CompactCatalogue, CopiesTextsAsStringsAndNeverPastTheirField) {
   }
 }
 
+// A deleted CD's texts must not survive behind the shorter texts that move into its slot, nor
+// in the slot that the compaction frees.
+TEST(CompactCatalogue, LeavesNothingAfterATerminatorInAnySlot) {
+  const std::string longText(200, 'L');
+  struct Case {
+    const char *label;
+    std::vector<std::string> names;  // one record each; every text of a record is its name
+    std::vector<int> deleted;
+  } cases[] = {
+      {"long record deleted, short one moves over it", {longText, "s"}, {0}},
+      {"first of three deleted", {longText, longText + "2", "short"}, {0}},
+      {"last record deleted", {"a", longText}, {1}},
+      {"every record deleted", {longText, longText}, {0, 1}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    FillWithJunk();
+    ClearCatalogue(&catalogue);
+    for (size_t i = 0; i < c.names.size(); i++) {
+      catalogue.slots[i] = MakeRecord(1, 0, SameText(c.names[i]));
+    }
+    for (int slot : c.deleted) catalogue.slots[slot].used = 0;
+
+    CompactCatalogue(&catalogue);
+
+    for (int i = 0; i < MAX_CDS; i++) {
+      ASSERT_EQ(LeftoverProblem(catalogue.slots[i]), "") << "slot " << i;
+    }
+  }
+}
+
+// Texts written over by a shorter text, or records copied in by a caller, may leave bytes
+// after the terminator in memory: the copies the compaction makes carry none of them.
+TEST(CompactCatalogue, CopiesNoBytesFromAfterATerminator) {
+  ClearCatalogue(&catalogue);
+  catalogue.slots[1] = MakeRecord(1, 1, TextsFor("kept"), '\x5a');
+  CompactCatalogue(&catalogue);
+  EXPECT_EQ(LeftoverProblem(catalogue.slots[0]), "");
+  EXPECT_EQ(ContentDifference(catalogue.slots[0], MakeRecord(1, 1, TextsFor("kept"))), "");
+  EXPECT_EQ(LeftoverProblem(catalogue.slots[1]), "");
+}
+
 }  // namespace

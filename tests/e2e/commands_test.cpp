@@ -203,6 +203,17 @@ struct DeleteCase {
   std::vector<int> remaining;
 };
 
+// Each CD's texts are shorter than the one before, so that a CD moving up over a deleted one
+// would leave the deleted texts' ends behind its terminators if the file kept them.
+std::vector<Cd> ShorteningCds(int count) {
+  std::vector<Cd> cds;
+  for (int i = 0; i < count; i++) {
+    cds.push_back(FullCd("CD " + std::to_string(i + 1) + " " + Pattern(150 - 60 * i), i % 2));
+  }
+  return cds;
+}
+
+// At exit the file holds the CDs left, byte for byte: nothing of the deleted one remains.
 TEST(DeleteCommand, RemovesTheCdShownAndKeepsTheOthersInOrder) {
   const DeleteCase cases[] = {
       {"middle of three", 3, 1, {0, 2}},
@@ -213,7 +224,7 @@ TEST(DeleteCommand, RemovesTheCdShownAndKeepsTheOthersInOrder) {
   for (const DeleteCase &c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    std::vector<Cd> cds = NumberedCds(c.count);
+    std::vector<Cd> cds = ShorteningCds(c.count);
     std::vector<Cd> remaining;
     for (int i : c.remaining) remaining.push_back(cds[i]);
     PrepareCatalogue(cds);
@@ -243,7 +254,7 @@ TEST(DeleteCommand, RemovesTheCdShownAndKeepsTheOthersInOrder) {
       EXPECT_EQ(0, run.ListCount());
     }
     ASSERT_TRUE(run.Close());
-    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", remaining, Padding::Ignored));
+    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", remaining));
   }
 }
 
@@ -298,6 +309,83 @@ TEST(AboutCommand, ShowsTheFiveLineTextInABoxWithoutOwner) {
   EXPECT_TRUE(MessageBoxesOf(run.processId()).empty());
   ASSERT_TRUE(run.Close());
   EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", {}));
+}
+
+void PostCommand(const ProgramRun &run, int id) {
+  PostMessageA(run.window(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+// Two Delete commands that reach the program back to back, or a little more than one refresh
+// tick apart but within the double-click time, delete the one CD shown; two further apart
+// than the double-click time are two deletions.
+TEST(DeleteCommand, TwoClicksWithinTheDoubleClickTimeDeleteOneCd) {
+  enum Gap { BACK_TO_BACK, ONE_TICK, DOUBLE_CLICK_TIME };
+  struct Case {
+    const char *name;
+    Gap gap;
+  };
+  const Case cases[] = {
+      {"back to back", BACK_TO_BACK},
+      {"a tick between", ONE_TICK},
+      {"the double-click time between", DOUBLE_CLICK_TIME},
+  };
+  const DWORD doubleClick = GetDoubleClickTime();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    std::vector<Cd> cds = ShorteningCds(3);
+    PrepareCatalogue(cds);
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    run.SelectLine(1);
+    ASSERT_TRUE(run.WaitForTicks(2));
+    ASSERT_TRUE(FieldsShow(run, cds[1]));
+    DWORD first = GetTickCount();
+    PostCommand(run, ID_DELETE);
+    if (c.gap != BACK_TO_BACK) {
+      ASSERT_TRUE(run.WaitForTick());
+    }
+    if (c.gap == DOUBLE_CLICK_TIME) {
+      WaitUntil([&] { return GetTickCount() - first > doubleClick + 50; }, doubleClick + 100);
+    }
+    DWORD gap = GetTickCount() - first;
+    PostCommand(run, ID_DELETE);
+    ASSERT_TRUE(run.WaitForTicks(2));
+    // On a machine so slow that a tick took the whole double-click time, the clicks are two;
+    // within a few milliseconds of that time, the program's clock may read either way.
+    const std::vector<Cd> one = {cds[0], cds[2]};
+    const std::vector<Cd> two = {cds[2]};
+    bool atTheEdge = gap + 30 > doubleClick && gap < doubleClick + 30;
+    std::vector<Cd> remaining = gap >= doubleClick ? two : one;
+    if (atTheEdge && run.ListLines() == Names(two)) remaining = two;
+    if (atTheEdge && run.ListLines() == Names(one)) remaining = one;
+    if (c.gap == DOUBLE_CLICK_TIME) {
+      EXPECT_GE(gap, doubleClick);
+    }
+    EXPECT_EQ(Names(remaining), run.ListLines()) << "clicks " << gap << " ms apart";
+    ASSERT_TRUE(run.Close());
+    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", remaining));
+  }
+}
+
+// Save has something to store only between Add and Save: a second Save command that comes
+// before the refresh greys the button stores nothing.
+TEST(SaveCommand, TwoClicksStoreTheTypedCdOnce) {
+  ScratchFolder folder;
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Click(SLOT_ADD));
+  ScreenTexts typed = ScreenTextsOf(FullCd("Une fois", 0));
+  TypeScreenTexts(run, typed);
+  ASSERT_TRUE(run.WaitForTick());
+  bool ticked = run.Checked();
+  PostCommand(run, ID_SAVE);
+  PostCommand(run, ID_SAVE);
+  ASSERT_TRUE(run.WaitForTicks(2));
+  Cd saved = CdSavedFrom(typed, ticked);
+  EXPECT_EQ(std::vector<std::string>{saved.texts[FIELD_NAME]}, run.ListLines());
+  ASSERT_TRUE(run.Close());
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", {saved}));
 }
 
 }  // namespace

@@ -234,6 +234,77 @@ TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
   }
 }
 
+// The failed save's box offers to try again: the user closes the program that held the file
+// and retries, and the catalogue is saved; or cancels, and the old file stays as it was.
+TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
+  struct Case {
+    const char *name;
+    std::vector<int> answers;  // to the boxes in turn; the file is let go before the last
+    bool saved;
+  };
+  const Case cases[] = {
+      {"retried once the file is free", {IDRETRY}, true},
+      {"retried while held, then once free", {IDRETRY, IDRETRY}, true},
+      {"cancelled", {IDCANCEL}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteSettings(40, 30, "QZT.cdd");
+    std::vector<Cd> cds = NumberedCds(2);
+    WriteCatalogue(cds);
+    const std::string before = ReadFileBytes("QZT.cdd");
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    cds.push_back(AddCd(run, "Garde"));
+    HeldFile held("QZT.cdd", FILE_SHARE_READ);
+    ASSERT_TRUE(held.held());
+    PostMessageA(run.window(), WM_CLOSE, 0, 0);
+    for (size_t i = 0; i < c.answers.size(); i++) {
+      HWND box = NULL;
+      MessageBoxSeen seen;
+      ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+      EXPECT_EQ(0u, seen.text.find("Le catalogue n'a pas pu \xeatre enregistr\xe9")) << seen.text;
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before)) << "before answer " << i;
+      if (i + 1 == c.answers.size()) held.Release();
+      ASSERT_TRUE(run.AnswerMessageBox(box, c.answers[i]));
+    }
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(run.WaitForExit(MessageBoxes::Unexpected, &code));
+    EXPECT_EQ(0u, code);
+    if (c.saved) {
+      EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+    } else {
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before));
+    }
+    EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+  }
+}
+
+// A file written before deleted texts were cleared holds the ends of longer, deleted texts
+// after the terminators; one run without any change writes it back with zeros there.
+TEST(Close, OlderFileWithLeftoversComesBackClean) {
+  ScratchFolder folder;
+  WriteSettings(40, 30, "QZT.cdd");
+  std::vector<Cd> cds = NumberedCds(3);
+  std::string bytes = CatalogueFileBytes(cds);
+  const std::string leftover = "rome Gar\xe7on, un pr\xeat oubli\xe9";
+  for (int record = 0; record < 3; record++) {
+    for (int field = 0; field < TEXT_FIELD_COUNT; field++) {
+      size_t text = FILE_HEADER_SIZE + RECORD_IMAGE_SIZE * record + 8 + TEXT_FIELD_SIZE * field;
+      size_t end = bytes.find('\0', text);
+      bytes.replace(end + 1, leftover.size(), leftover);
+    }
+  }
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", bytes));
+  ASSERT_FALSE(CatalogueFileHolds("QZT.cdd", cds)) << "the leftovers are in the file";
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(3, run.ListCount());
+  ASSERT_TRUE(run.Close());
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+}
+
 enum class Unreadable { Folder, HeldWithoutSharing };
 
 struct UnreadCase {
@@ -243,7 +314,8 @@ struct UnreadCase {
 };
 
 // A QZT.cdd that exists but could not be read at start is not replaced at exit, even once it
-// could be, and the user is told; the settings are saved as usual.
+// could be, and the user is told; the CD typed during the run goes to a new file beside it,
+// which the user is told of; the settings are saved as usual and keep naming QZT.cdd.
 TEST(Close, DataFileThatCouldNotBeReadIsNotReplaced) {
   const UnreadCase cases[] = {
       {"a folder, with settings", true, Unreadable::Folder},
@@ -272,9 +344,12 @@ TEST(Close, DataFileThatCouldNotBeReadIsNotReplaced) {
     }
     ASSERT_TRUE(run.DismissOpenMessageBoxes());
     EXPECT_EQ(0, run.ListCount());
-    AddCd(run, "Nouveau");
+    Cd added = AddCd(run, "Nouveau");
     ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
     EXPECT_TRUE(ToldAbout(run.messages(), "QZT.cdd"));
+    ASSERT_EQ(2u, run.messages().size()) << "one box at start, one at exit";
+    EXPECT_NE(std::string::npos, run.messages()[1].text.find("\xab QZT-recupere.cdd \xbb"));
+    EXPECT_TRUE(CatalogueFileHolds("QZT-recupere.cdd", {added}));
     if (c.how == Unreadable::Folder) {
       EXPECT_TRUE(IsFolder("QZT.cdd"));
       EXPECT_EQ("kept", ReadFileBytes("QZT.cdd\\inside.txt"));
@@ -283,7 +358,7 @@ TEST(Close, DataFileThatCouldNotBeReadIsNotReplaced) {
     }
     POINT position = c.withSettings ? POINT{40, 30} : CentredPosition();
     EXPECT_TRUE(SettingsFileHolds(position.x, position.y, "QZT.cdd"));
-    EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+    EXPECT_EQ("QZT-recupere.cdd QZT.cdd QZT.ini", ListCurrentFolder());
   }
 }
 

@@ -44,7 +44,8 @@ std::string RecordImage(const Cd &cd) {
   return image;
 }
 
-std::string RecordMismatch(const std::string &image, const Cd &expected, Padding padding) {
+// Every byte counts: after each terminator the file holds zeros, nothing of an earlier text.
+std::string RecordMismatch(const std::string &image, const Cd &expected) {
   std::ostringstream out;
   if (GetInt32(image, 0) != 1) out << "used is " << GetInt32(image, 0) << ", not 1";
   if (GetInt32(image, 4) != expected.notMine) {
@@ -62,14 +63,12 @@ std::string RecordMismatch(const std::string &image, const Cd &expected, Padding
       return out.str();
     }
   }
-  if (padding == Padding::Exact) {
-    std::string wantedImage = RecordImage(expected);
-    for (size_t i = 0; i < wantedImage.size(); i++) {
-      if (image[i] != wantedImage[i]) {
-        out << "byte " << i << " of the image is " << (int)(unsigned char)image[i] << ", expected "
-            << (int)(unsigned char)wantedImage[i];
-        return out.str();
-      }
+  std::string wantedImage = RecordImage(expected);
+  for (size_t i = 0; i < wantedImage.size(); i++) {
+    if (image[i] != wantedImage[i]) {
+      out << "byte " << i << " of the image is " << (int)(unsigned char)image[i] << ", expected "
+          << (int)(unsigned char)wantedImage[i];
+      return out.str();
     }
   }
   return "";
@@ -118,8 +117,7 @@ std::string CatalogueFileBytes(const std::vector<Cd> &cds) {
   return bytes;
 }
 
-std::string CatalogueFileMismatch(const std::string &actual, const std::vector<Cd> &expected,
-                                  Padding padding) {
+std::string CatalogueFileMismatch(const std::string &actual, const std::vector<Cd> &expected) {
   std::ostringstream out;
   if (actual.size() < FILE_HEADER_SIZE) {
     out << "the file has " << actual.size() << " bytes, fewer than its header";
@@ -140,7 +138,7 @@ std::string CatalogueFileMismatch(const std::string &actual, const std::vector<C
   }
   for (size_t i = 0; i < expected.size(); i++) {
     std::string image = actual.substr(FILE_HEADER_SIZE + RECORD_IMAGE_SIZE * i, RECORD_IMAGE_SIZE);
-    std::string problem = RecordMismatch(image, expected[i], padding);
+    std::string problem = RecordMismatch(image, expected[i]);
     if (!problem.empty()) {
       out << "record " << i << ": " << problem;
       return out.str();

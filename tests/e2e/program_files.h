@@ -44,13 +44,9 @@ const std::string &TextShownInEdit(const Cd &cd, int edit);
 // terminator.
 std::string CatalogueFileBytes(const std::vector<Cd> &cds);
 
-// How strictly a data file is compared: bytes after a text's terminator carry no meaning,
-// and after a deletion they hold whatever the compacted slot held before.
-enum class Padding { Exact, Ignored };
-
-// Empty when the file holds exactly these CDs; otherwise what differs first.
-std::string CatalogueFileMismatch(const std::string &actual, const std::vector<Cd> &expected,
-                                  Padding padding);
+// Empty when the file holds exactly these CDs, byte for byte (zeros after each text's
+// terminator); otherwise what differs first.
+std::string CatalogueFileMismatch(const std::string &actual, const std::vector<Cd> &expected);
 
 // A settings file in the program's format, with a credit line of our own, to prepare a run.
 std::string PreparedSettingsFile(int posX, int posY, const std::string &dataCd);

@@ -232,6 +232,12 @@ testing::AssertionResult ProgramRun::WaitForExit(MessageBoxes messageBoxes, DWOR
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult ProgramRun::RunToExit(DWORD *exitCode) {
+  testing::AssertionResult launched = Launch(StartOptions());
+  if (!launched) return launched;
+  return WaitForExit(MessageBoxes::Unexpected, exitCode);
+}
+
 testing::AssertionResult ProgramRun::Close(MessageBoxes messageBoxes) {
   PostMessageA(window_, WM_CLOSE, 0, 0);
   DWORD code = STILL_ACTIVE;
@@ -355,6 +361,17 @@ testing::AssertionResult ProgramRun::DismissMessageBox(HWND box) {
   } else {
     PostMessageA(box, WM_CLOSE, 0, 0);
   }
+  return WaitForBoxToClose(box);
+}
+
+testing::AssertionResult ProgramRun::AnswerMessageBox(HWND box, int buttonId) {
+  HWND button = GetDlgItem(box, buttonId);
+  if (button == NULL) return testing::AssertionFailure() << "the box has no button " << buttonId;
+  PostMessageA(button, BM_CLICK, 0, 0);
+  return WaitForBoxToClose(box);
+}
+
+testing::AssertionResult ProgramRun::WaitForBoxToClose(HWND box) {
   if (WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, STATE_TIMEOUT_MS)) {
     return testing::AssertionSuccess();
   }

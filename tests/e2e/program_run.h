@@ -69,6 +69,9 @@ class ProgramRun {
   // Starts the program in the current folder and waits until its main window shows, all
   // seventeen controls exist and the refresh has run once.
   testing::AssertionResult Start(const StartOptions &options = StartOptions());
+  // Starts the program and waits for it to end by itself, as a second copy does; any message
+  // box fails. Its exit code goes to *exitCode.
+  testing::AssertionResult RunToExit(DWORD *exitCode);
   // Posts WM_CLOSE and waits for the process to end with exit code 0.
   testing::AssertionResult Close(MessageBoxes messageBoxes = MessageBoxes::Unexpected);
   // Waits for the process to end by itself, handling message boxes; true with its exit code.
@@ -113,6 +116,8 @@ class ProgramRun {
   // Waits for a message box of this process and reads it; the box stays open.
   testing::AssertionResult WaitForMessageBox(HWND *box, MessageBoxSeen *seen);
   testing::AssertionResult DismissMessageBox(HWND box);
+  // Clicks the box's button of that id (IDRETRY, IDCANCEL...) and waits for the box to go.
+  testing::AssertionResult AnswerMessageBox(HWND box, int buttonId);
   // Reads and dismisses every message box open now; they are added to messages().
   testing::AssertionResult DismissOpenMessageBoxes();
 
@@ -121,6 +126,7 @@ class ProgramRun {
   testing::AssertionResult WaitForMainWindow(MessageBoxes messageBoxes);
   testing::AssertionResult FindControls();
   testing::AssertionResult HandleMessageBoxes(MessageBoxes messageBoxes);
+  testing::AssertionResult WaitForBoxToClose(HWND box);
 
   HANDLE process_ = NULL;
   DWORD processId_ = 0;

@@ -134,7 +134,7 @@ TEST(Refresh, FullCatalogueRefusesAnotherCdUntilOneIsDeleted) {
 
   cds.erase(cds.begin() + 4);
   cds.push_back(CdSavedFrom(typed, ticked));
-  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds, Padding::Ignored));
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
 }
 
 }  // namespace

@@ -95,10 +95,9 @@ testing::AssertionResult LoanFieldsFollow(const ProgramRun &run, bool ticked) {
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult CatalogueFileHolds(const std::string &name, const std::vector<Cd> &cds,
-                                            Padding padding) {
+testing::AssertionResult CatalogueFileHolds(const std::string &name, const std::vector<Cd> &cds) {
   if (!PathExists(name)) return testing::AssertionFailure() << name << " does not exist";
-  std::string problem = CatalogueFileMismatch(ReadFileBytes(name), cds, padding);
+  std::string problem = CatalogueFileMismatch(ReadFileBytes(name), cds);
   if (problem.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << name << ": " << problem;
 }

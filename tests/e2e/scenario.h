@@ -34,8 +34,7 @@ testing::AssertionResult FieldsShow(const ProgramRun &run, const Cd &cd);
 // fields for someone else's.
 testing::AssertionResult LoanFieldsFollow(const ProgramRun &run, bool ticked);
 
-testing::AssertionResult CatalogueFileHolds(const std::string &name, const std::vector<Cd> &cds,
-                                            Padding padding = Padding::Exact);
+testing::AssertionResult CatalogueFileHolds(const std::string &name, const std::vector<Cd> &cds);
 testing::AssertionResult SettingsFileHolds(int posX, int posY, const std::string &dataCd);
 
 // The position that a first start computes for a 505 x 425 window.

@@ -220,4 +220,37 @@ TEST(MainWindow, RestartsWhereItWasLeftWithTheStoredCatalogue) {
   EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), data));
 }
 
+// A stored position at which no part of the caption would be on a screen (a screen unplugged,
+// settings brought from a larger one) opens the window centred, and that is what the exit
+// saves; a window partly off the screen but with its caption in reach opens where it was.
+TEST(MainWindow, StoredPositionOnNoScreenOpensCentred) {
+  struct Case {
+    const char *name;
+    int posX, posY;
+    bool reachable;
+  };
+  const Case cases[] = {
+      {"on the screen", 40, 30, true},
+      {"partly off to the left", -400, 100, true},
+      {"partly below, caption on the screen", 100, 700, true},
+      {"far right", 3000, 100, false},
+      {"far below", 100, 2000, false},
+      {"negative beyond the screen", -3000, -3000, false},
+      {"just left of the screen", -505, 100, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteSettings(c.posX, c.posY, "QZT.cdd");
+    POINT expected = c.reachable ? POINT{c.posX, c.posY} : CentredPosition();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    RECT outer = WindowRect(run.window());
+    EXPECT_EQ(expected.x, outer.left);
+    EXPECT_EQ(expected.y, outer.top);
+    ASSERT_TRUE(run.Close());
+    EXPECT_TRUE(SettingsFileHolds(expected.x, expected.y, "QZT.cdd"));
+  }
+}
+
 }  // namespace

@@ -2,8 +2,9 @@
 # A person's use of Korvalith, driven only by pointer clicks and key presses (X input events
 # sent with xdotool) and watched only through the screen's pixels:
 #   first start in an empty folder; add a CD to throw away; add a real one, typed field by
-#   field, ticking the check box off for someone else's CD; pick the first line and delete
-#   it; close with Alt+F4. The files left behind must then hold exactly the real CD.
+#   field, ticking the check box off for someone else's CD, and save it with a double click;
+#   pick the first line and delete it with a double click; close with Alt+F4. The files left
+#   behind must then hold exactly the real CD, once.
 # It runs on a virtual display of its own, so that no window of another test lies under the
 # pointer. Every wait is a poll with a time limit; every process started here is ended.
 #
@@ -104,6 +105,14 @@ click() {  # control name: a click in its middle
   click_at $((x + w / 2)) $((y + h / 2))
 }
 
+# Two clicks 40 ms apart, as a person's double click: the button must act once.
+double_click() {  # control name
+  local x y w h
+  read -r x y w h <<<"${rect[$1]}"
+  xdotool mousemove --sync $((client_left + x + w / 2)) $((client_top + y + h / 2)) \
+    click --repeat 2 --delay 40 1
+}
+
 type_into() {  # edit field number, text
   click "edit$1"
   xdotool type --delay 25 "$2"
@@ -159,13 +168,13 @@ poll 60 "the lender field to open once the box is unticked" edit_looks_enabled 7
 poll 60 "the borrower field to close once the box is unticked" edit_looks_disabled 6
 type_into 7 "Paul"
 type_into 8 "01/03/2024"
-click save
+double_click save
 poll 60 "Add to look enabled after the second Save" button_looks_enabled add
 
 # The first line is the CD to throw away, the user's own: its lender field is closed.
 click_at 60 38
 poll 60 "the first CD (own) to be shown" edit_looks_disabled 7
-click delete
+double_click delete
 poll 60 "the real CD (someone else's) to be shown after Delete" edit_looks_enabled 7
 
 xdotool key alt+F4

@@ -269,38 +269,44 @@ TEST(IniParser, PathOf259CharactersIsLoaded) {
 }
 
 #ifdef _WIN32
-// Another handle that shares the file for reading only: it can be read, but not opened for
-// writing (running as root, a read-only attribute alone would not stop the open).
-int LoadWhileWritingIsDenied(IniFile *ini, const char *path, bool denyWriting) {
-  HANDLE lock = INVALID_HANDLE_VALUE;
-  if (denyWriting) {
-    lock = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (lock == INVALID_HANDLE_VALUE) return -1;
-  }
+// Another program's handle on the file: one that shares it for reading still lets it be read
+// (running as root, a read-only attribute alone would stop nothing); one that shares nothing
+// keeps it from being opened at all.
+int LoadWhileHeld(IniFile *ini, const char *path, DWORD share) {
+  HANDLE lock = CreateFileA(path, GENERIC_READ, share, NULL, OPEN_EXISTING, 0, NULL);
+  if (lock == INVALID_HANDLE_VALUE) return -1;
   int result = IniLoad(ini, path);
-  if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+  CloseHandle(lock);
   return result;
 }
 
-TEST(IniParser, FileThatCannotBeOpenedForWritingIsRefused) {
+TEST(IniParser, FileHeldOpenByAnotherProgramIsReadWhenItCanBe) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("in.ini", "K=1\n"));
-  for (bool denyWriting : {true, false}) {
+  struct Case {
+    const char *label;
+    DWORD share;
+    int result;
+  } cases[] = {
+      {"held for reading, shared for reading", FILE_SHARE_READ, 1},
+      {"held without sharing", 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
     std::unique_ptr<IniFile> ini = NewIniFile();
     std::string before = BytesOf(*ini);
-    int result = LoadWhileWritingIsDenied(ini.get(), "in.ini", denyWriting);
-    if (denyWriting) {
-      EXPECT_EQ(result, 0);
+    ASSERT_EQ(LoadWhileHeld(ini.get(), "in.ini", c.share), c.result);
+    if (c.result == 0) {
       EXPECT_EQ(BytesOf(*ini), before);
-    } else {
-      EXPECT_EQ(result, 1);
-      IniClose(ini.get());
+      continue;
     }
+    EXPECT_EQ(TablesOf(*ini), (IniTables{{}, {}, {{"K", "1"}}}));
+    IniClose(ini.get());
   }
 }
 #else
-// Runs the load in a child process under an unprivileged user, since root may write to any
-// file; the child reports through its exit status.
+// Runs the load in a child process under an unprivileged user, since root may read and write
+// any file; the child reports through its exit status.
 int LoadAsUnprivilegedUser(const char *path) {
   pid_t child = fork();
   if (child < 0) return -1;
@@ -317,7 +323,8 @@ int LoadAsUnprivilegedUser(const char *path) {
   return WEXITSTATUS(status);
 }
 
-TEST(IniParser, ReadOnlyFileIsRefused) {
+// Reading needs no write access; only a file that cannot be read at all is refused.
+TEST(IniParser, ReadOnlyFileIsReadAndUnreadableOneRefused) {
   ScratchFolder folder;
   ASSERT_EQ(chmod(".", 0755), 0);
   struct Case {
@@ -325,8 +332,10 @@ TEST(IniParser, ReadOnlyFileIsRefused) {
     mode_t mode;
     int result;
   } cases[] = {
-      {"read-only.ini", 0444, 0},
+      {"read-only.ini", 0444, 1},
       {"writable.ini", 0666, 1},
+      {"write-only.ini", 0222, 0},
+      {"no-access.ini", 0000, 0},
   };
   for (const Case &c : cases) {
     ASSERT_TRUE(WriteFileBytes(c.path, "K=1\n"));

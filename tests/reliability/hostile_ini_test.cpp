@@ -171,6 +171,16 @@ void ResetStartupState(void) {
   dataFileUnread = 0;
 }
 
+// A stored position at which the window's caption would lie on no screen opens the window
+// centred, as a first start does.
+bool CaptionOnScreen(long long x, long long y) {
+  long long left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  long long top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  long long right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  long long bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return x + 505 > left && x < right && y + GetSystemMetrics(SM_CYCAPTION) > top && y < bottom;
+}
+
 // The start-up load with each file as QZT.ini and a sound QZT.cdd beside it: no crash, a data
 // file name that fits its 256 bytes, a sound table, and the values the file holds.
 TEST(HostileIni, StartupLoadReadsEveryFileAsItsSettings) {
@@ -184,9 +194,12 @@ TEST(HostileIni, StartupLoadReadsEveryFileAsItsSettings) {
     EXPECT_EQ(LoadStartupData(), 1);
     ASSERT_TRUE(TerminatedWithin(dataFileName, DATA_FILE_NAME_MAX));
     EXPECT_EQ(CatalogueProblem(), "");
-    if (file.posX > kUntold) {
+    if (file.posX > kUntold && CaptionOnScreen(file.posX, file.posY)) {
       EXPECT_EQ(posX, file.posX);
       EXPECT_EQ(posY, file.posY);
+    } else if (file.posX > kUntold) {
+      EXPECT_EQ(posX, (GetSystemMetrics(SM_CXSCREEN) - 505) / 2);
+      EXPECT_EQ(posY, (GetSystemMetrics(SM_CYSCREEN) - 425) / 2);
     }
     if (file.startupName != NULL) {
       EXPECT_EQ(std::string(dataFileName), file.startupName);

@@ -27,7 +27,7 @@ namespace {
 std::vector<CdRecord> Records(int count, const std::string &seed) {
   std::vector<CdRecord> records;
   for (int i = 0; i < count; i++) {
-    records.push_back(MakeRecord(1, i % 3 == 0, TextsFor(seed + std::to_string(i)), (char)i));
+    records.push_back(MakeRecord(1, i % 3 == 0, TextsFor(seed + std::to_string(i))));
   }
   return records;
 }

@@ -429,4 +429,55 @@ TEST_F(CommandsTest, FieldsKeepTheDeletedRecordWhenNoneIsLeft) {
   EXPECT_TRUE(IsWindowEnabled(addButton));
 }
 
+// A second Delete before the refresh has read the selection again, or within the double-click
+// time of the first, would remove the CD that moved into the deleted one's line.
+TEST_F(CommandsTest, SecondDeleteOfADoubleClickRemovesNothing) {
+  struct Case {
+    const char *row;
+    bool tickBetween;
+    bool doubleClickTimePassed;  // the guard's clock is set back by the double-click time
+    std::vector<std::string> remaining;
+  };
+  const Case cases[] = {
+      {"back to back", false, false, {"R0-name", "R2-name", "R3-name"}},
+      {"a tick between", true, false, {"R0-name", "R2-name", "R3-name"}},
+      {"time passed, no tick between", false, true, {"R0-name", "R2-name", "R3-name"}},
+      {"a tick between and the time passed: line 0, now shown, goes",
+       true,
+       true,
+       {"R2-name", "R3-name"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    PutRecords(Records(4));
+    Tick();
+    SendMessageA(cdListBox, LB_SETCURSEL, 1, 0);
+    Tick();
+    ASSERT_EQ(selectedIndex, 1);
+    Command(ID_DELETE);
+    ASSERT_EQ(recordCount, 3);
+    if (c.tickBetween) Tick();
+    if (c.doubleClickTimePassed) deleteGuard.lastDeleteTime -= GetDoubleClickTime();
+    EXPECT_EQ(Command(ID_DELETE), 0);
+    EXPECT_EQ(ListLines(), c.remaining);
+    EXPECT_EQ(recordCount, static_cast<int>(c.remaining.size()));
+  }
+}
+
+// Save has a CD to store only in editing mode: a second click before the next refresh
+// disables the button stores nothing more.
+TEST_F(CommandsTest, SaveOutsideEditingModeStoresNothing) {
+  PutRecords(Records(1));
+  Tick();
+  EXPECT_EQ(Command(ID_SAVE), 0);
+  EXPECT_EQ(recordCount, 1) << "no Add before";
+  Command(ID_ADD);
+  TypeIntoFields(ScreenTexts("Typed"));
+  Command(ID_SAVE);
+  EXPECT_EQ(Command(ID_SAVE), 0);
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_EQ(ListLines(), (std::vector<std::string>{"R0-name", "Typed-name"}));
+  EXPECT_EQ(catalogue.slots[2].used, 0);
+}
+
 }  // namespace

@@ -324,20 +324,36 @@ TEST_F(MainWindowTest, SessionEndSavesOnce) {
   }
 }
 
-// A catalogue that cannot be written leaves the old file as it was, the user is told which
-// file, and the settings are still saved.
-TEST_F(MainWindowTest, FailedSaveKeepsTheOldFileAndTellsTheUser) {
+const char kSaveFailedText[] =
+    "\xbb.\n\nLib\xe9rez de la place sur le disque ou fermez le programme qui utilise ce "
+    "fichier, puis choisissez R\xe9"
+    "essayer.\n\nSi vous choisissez Annuler, les modifications de cette session sont perdues ; "
+    "si ce fichier existait, il reste tel qu'il \xe9tait.";
+
+// A catalogue that cannot be written leaves the old file as it was and the user is asked, with
+// the file's name, whether to try again; the settings are saved either way.
+TEST_F(MainWindowTest, FailedSaveKeepsTheOldFileAndOffersToTryAgain) {
   struct Case {
     const char *row;
     const char *dataCd;
     FileStep failingStep;  // FILE_STEP_COUNT: no fault armed
+    std::vector<int> answers;
+    bool saved;  // the second try succeeds: the fault fails one call only
   };
   const Case cases[] = {
-      {"folder missing", "missing\\QZT.cdd", FILE_STEP_COUNT},
-      {"file cannot be replaced", "QZT.cdd", FILE_STEP_REPLACE},
-      {"disk full", "QZT.cdd", FILE_STEP_WRITE},
+      {"folder missing, cancelled", "missing\\QZT.cdd", FILE_STEP_COUNT, {IDCANCEL}, false},
+      {"folder missing, two retries",
+       "missing\\QZT.cdd",
+       FILE_STEP_COUNT,
+       {IDRETRY, IDRETRY, IDCANCEL},
+       false},
+      {"file cannot be replaced, cancelled", "QZT.cdd", FILE_STEP_REPLACE, {IDCANCEL}, false},
+      {"file cannot be replaced, retried", "QZT.cdd", FILE_STEP_REPLACE, {IDRETRY}, true},
+      {"disk full, cancelled", "QZT.cdd", FILE_STEP_WRITE, {IDCANCEL}, false},
+      {"disk full, retried", "QZT.cdd", FILE_STEP_WRITE, {IDRETRY}, true},
   };
   const std::string oldBytes = DataFileBytes({MakeRecord("Old", 0)});
+  const std::vector<CdRecord> session = {MakeRecord("New", 1), MakeRecord("Newer", 0)};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
     {
@@ -346,35 +362,59 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheOldFileAndTellsTheUser) {
       bool oldFileThere = c.failingStep != FILE_STEP_COUNT;
       if (oldFileThere) WriteFileBytes(c.dataCd, oldBytes);
       StartProgramHere();
-      PutRecords({MakeRecord("New", 1), MakeRecord("Newer", 0)});
+      PutRecords(session);
       if (oldFileThere) FailFileStepAfter(c.failingStep, 0);
-      std::vector<ShownBox> boxes = CloseProgram();
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].caption, "Korvalith Version 1.00");
-      EXPECT_EQ(boxes[0].text,
-                std::string("Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab ") +
-                    c.dataCd +
-                    " \xbb.\n\nLes modifications de cette session sont perdues ; si ce fichier "
-                    "existait, il est rest\xe9 tel qu'il \xe9tait.");
-      EXPECT_EQ(boxes[0].owner, nullptr);
-      EXPECT_EQ(boxes[0].icon, LoadIconA(NULL, IDI_ERROR));
-      if (oldFileThere) {
-        EXPECT_EQ(ReadFileBytes(c.dataCd), oldBytes);
+      std::vector<ShownBox> boxes = CloseProgram(c.answers);
+      ASSERT_EQ(boxes.size(), c.answers.size()) << "one box for each failed try";
+      for (const ShownBox &box : boxes) {
+        EXPECT_EQ(box.caption, "Korvalith Version 1.00");
+        EXPECT_EQ(box.text, std::string("Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le "
+                                        "fichier \xab ") +
+                                c.dataCd + " " + kSaveFailedText);
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.icon, LoadIconA(NULL, IDI_ERROR));
       }
+      if (oldFileThere) {
+        EXPECT_EQ(ReadFileBytes(c.dataCd), c.saved ? DataFileBytes(session) : oldBytes);
+      }
+      EXPECT_EQ(ListCurrentFolder(), oldFileThere ? "QZT.cdd QZT.ini" : "QZT.ini");
       EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", c.dataCd));
     }
     NextRow();
   }
 }
 
-// A data file that exists but cannot be read is never replaced by this run's catalogue, and
-// the user is told at start-up.
-TEST_F(MainWindowTest, UnreadDataFileIsNeverReplaced) {
+std::string RecoveredText(const std::string &recoveryName) {
+  return "Le fichier du catalogue \xab QZT.cdd \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; "
+         "il est rest\xe9 tel qu'il \xe9tait.\n\nLes CD de cette session ont \xe9t\xe9 "
+         "enregistr\xe9s dans le nouveau fichier \xab " +
+         recoveryName + " \xbb.";
+}
+
+// A data file that exists but cannot be read is never replaced; the user is told at start-up,
+// and at exit the CDs of the run go to a new file beside it, which the user is told of.
+TEST_F(MainWindowTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
   struct Case {
     const char *row;
     bool folder;  // else a file held open without sharing
+    std::vector<CdRecord> session;
+    std::vector<std::string> takenNames;
+    const char *recoveryName;  // NULL: nothing to keep, no file, no box
   };
-  const Case cases[] = {{"a folder of that name", true}, {"a file locked by another", false}};
+  const Case cases[] = {
+      {"a folder of that name", true, {MakeRecord("New", 1)}, {}, "QZT-recupere.cdd"},
+      {"a file locked by another",
+       false,
+       {MakeRecord("New", 1), MakeRecord("Two", 0)},
+       {},
+       "QZT-recupere.cdd"},
+      {"an earlier recovery file there",
+       false,
+       {MakeRecord("New", 1)},
+       {"QZT-recupere.cdd"},
+       "QZT-recupere-2.cdd"},
+      {"no CD in the table", false, {}, {}, NULL},
+  };
   const std::string oldBytes = DataFileBytes({MakeRecord("Old", 0)});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
@@ -388,18 +428,21 @@ TEST_F(MainWindowTest, UnreadDataFileIsNeverReplaced) {
         lock = CreateFileA("QZT.cdd", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
         ASSERT_NE(lock, INVALID_HANDLE_VALUE);
       }
+      for (const std::string &name : c.takenNames) WriteFileBytes(name, "earlier");
+      WriteFileBytes("QZT.ini", "PosX=10\nPosY=20\n");
       StartProgramHere();
       EXPECT_EQ(dataFileUnread, 1);
       ASSERT_EQ(startBoxes_.size(), 1u);
       EXPECT_EQ(startBoxes_[0].caption, "Korvalith Version 1.00");
       EXPECT_EQ(startBoxes_[0].text,
                 "Le fichier du catalogue \xab QZT.cdd \xbb existe mais n'a pas pu \xeatre lu.\n\n"
-                "Pour ne pas le remplacer, le catalogue ne sera pas enregistr\xe9 \xe0 la "
-                "fermeture du programme.");
+                "Il ne sera pas remplac\xe9 : les CD ajout\xe9s pendant cette session seront "
+                "enregistr\xe9s \xe0 la fermeture du programme dans un nouveau fichier, \xe0 "
+                "c\xf4t\xe9 de lui.");
       EXPECT_EQ(startBoxes_[0].owner, nullptr);
       EXPECT_EQ(startBoxes_[0].icon, LoadIconA(NULL, IDI_WARNING));
-      PutRecords({MakeRecord("New", 1)});
-      EXPECT_TRUE(CloseProgram().empty()) << "no failure is reported for a file left alone";
+      PutRecords(c.session);
+      std::vector<ShownBox> boxes = CloseProgram();
       if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
       if (c.folder) {
         EXPECT_EQ(GetFileAttributesA("QZT.cdd") & FILE_ATTRIBUTE_DIRECTORY,
@@ -407,7 +450,18 @@ TEST_F(MainWindowTest, UnreadDataFileIsNeverReplaced) {
       } else {
         EXPECT_EQ(ReadFileBytes("QZT.cdd"), oldBytes);
       }
-      EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.ini");
+      EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", "QZT.cdd"))
+          << "the settings keep naming the unread file";
+      for (const std::string &name : c.takenNames) EXPECT_EQ(ReadFileBytes(name), "earlier");
+      if (c.recoveryName == NULL) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.ini");
+      } else {
+        EXPECT_EQ(ReadFileBytes(c.recoveryName), DataFileBytes(c.session));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, RecoveredText(c.recoveryName));
+        EXPECT_EQ(boxes[0].icon, LoadIconA(NULL, IDI_INFORMATION));
+      }
     }
     NextRow();
   }

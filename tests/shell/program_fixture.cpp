@@ -11,6 +11,7 @@
 namespace {
 
 std::vector<ShownBox> watchedBoxes;
+std::vector<int> boxAnswers;
 HWND lastDismissedBox;
 
 BOOL CALLBACK FindVisibleBox(HWND window, LPARAM found) {
@@ -41,7 +42,9 @@ void CALLBACK DismissBox(HWND, UINT, UINT_PTR, DWORD) {
   EnumChildWindows(found, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
   watchedBoxes.push_back(box);
   lastDismissedBox = found;
-  PostMessageA(found, WM_COMMAND, IDOK, 0);
+  size_t number = watchedBoxes.size() - 1;
+  int answer = number < boxAnswers.size() ? boxAnswers[number] : IDOK;
+  PostMessageA(found, WM_COMMAND, answer, 0);
 }
 
 // Messages left for this thread, the WM_QUIT of a destroyed main window among them.
@@ -60,6 +63,8 @@ void ResetProgramState() {
   editingFlag = 0;
   exitSaveDone = 0;
   dataFileUnread = 0;
+  settingsFileUnread = 0;
+  deleteGuard = DeleteGuard();
   posX = 0;
   posY = 0;
   dataFileName[0] = '\0';
@@ -76,8 +81,9 @@ const char *const kFieldSuffixes[] = {"-name",     "-description", "-capacity", 
 
 }  // namespace
 
-BoxWatcher::BoxWatcher() {
+BoxWatcher::BoxWatcher(const std::vector<int> &answers) {
   watchedBoxes.clear();
+  boxAnswers = answers;
   lastDismissedBox = NULL;
   timer_ = SetTimer(NULL, 0, 20, DismissBox);
 }
@@ -142,14 +148,14 @@ void ProgramTest::NextRow() {
 
 void ProgramTest::StartProgramHere() {
   BoxWatcher watcher;
-  ASSERT_EQ(StartProgram(GetModuleHandleA(NULL)), 1);
+  ASSERT_EQ(StartProgram(GetModuleHandleA(NULL)), START_WINDOW_OPEN);
   startBoxes_ = watcher.boxes();
 }
 
-std::vector<ShownBox> ProgramTest::CloseProgram() {
+std::vector<ShownBox> ProgramTest::CloseProgram(const std::vector<int> &answers) {
   std::vector<ShownBox> boxes;
   if (mainWindow != NULL && IsWindow(mainWindow)) {
-    BoxWatcher watcher;
+    BoxWatcher watcher(answers);
     DestroyWindow(mainWindow);
     boxes = watcher.boxes();
   }
@@ -161,7 +167,9 @@ void ProgramTest::Tick() { MainWndProc(mainWindow, WM_TIMER, TIMER_REFRESH, 0); 
 
 LRESULT ProgramTest::Command(int id) { return MainWndProc(mainWindow, WM_COMMAND, id, 0); }
 
+// As a load would, at the start of a run: no Delete has happened yet.
 void ProgramTest::PutRecords(const std::vector<CdRecord> &records) {
+  deleteGuard = DeleteGuard();
   ClearCatalogue(&catalogue);
   for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
   recordCount = static_cast<int>(records.size());

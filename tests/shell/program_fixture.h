@@ -20,11 +20,12 @@ struct ShownBox {
   HICON icon;
 };
 
-// While alive, every message box this thread shows is recorded and dismissed with OK. The
+// While alive, every message box this thread shows is recorded and answered: the n-th box with
+// answers[n] (a button id such as IDRETRY or IDCANCEL), with OK once the answers run out. The
 // boxes are modal: a thread timer, which runs inside the box's own message loop, finds them.
 class BoxWatcher {
  public:
-  BoxWatcher();
+  explicit BoxWatcher(const std::vector<int> &answers = std::vector<int>());
   ~BoxWatcher();
   BoxWatcher(const BoxWatcher &) = delete;
   BoxWatcher &operator=(const BoxWatcher &) = delete;
@@ -48,8 +49,9 @@ class ProgramTest : public testing::Test {
 
   // The program's start-up up to its message loop; the boxes it showed go to startBoxes.
   void StartProgramHere();
-  // Destroys the main window as the default handling of WM_CLOSE does; returns the boxes shown.
-  std::vector<ShownBox> CloseProgram();
+  // Destroys the main window as the default handling of WM_CLOSE does; returns the boxes shown,
+  // answered as a BoxWatcher with these answers answers them.
+  std::vector<ShownBox> CloseProgram(const std::vector<int> &answers = std::vector<int>());
   // Table rows that each run the program in a folder of their own end with this: the program's
   // state is made new again.
   void NextRow();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "delete_guard.h"
 #include "edit_fields.h"
 #include "refresh_decision.h"
 
@@ -221,6 +222,41 @@ TEST(EditFieldsTest, EachFieldIsPairedWithItsRecordText) {
   }
   EXPECT_EQ(EditFieldText(&record, -1), nullptr);
   EXPECT_EQ(EditFieldText(&record, EDIT_FIELD_COUNT), nullptr);
+}
+
+// A double click deletes one CD, whether or not a refresh tick fell between its two clicks;
+// a later click counts once the selection has been read again. Times in milliseconds, with a
+// double-click time of 500.
+TEST(DeleteGuardTest, SecondClickOfADoubleClickOrBeforeTheNextReadDoesNothing) {
+  const unsigned kDouble = 500;
+  struct Case {
+    const char *label;
+    bool deletedBefore;
+    unsigned lastDelete;
+    bool selectionReadSince;
+    unsigned click;
+    int counts;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // label                                       deleted  last         read   click        counts
+      {"first Delete of the run",                    false,   0,           false, 0,           1},
+      {"20 ms later, no tick between",               true,    1000,        false, 1020,        0},
+      {"80 ms later, a tick between",                true,    1000,        true,  1080,        0},
+      {"499 ms later, ticks between",                true,    1000,        true,  1499,        0},
+      {"500 ms later, ticks between",                true,    1000,        true,  1500,        1},
+      {"two seconds later, ticks between",           true,    1000,        true,  3000,        1},
+      {"two seconds later, no tick read since",      true,    1000,        false, 3000,        0},
+      {"across the wrap of the clock, 100 ms",       true,    0xffffffc0u, true,  0x00000024u, 0},
+      {"across the wrap of the clock, 600 ms",       true,    0xffffff00u, true,  0x00000158u, 1},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    DeleteGuard guard = {};
+    if (c.deletedBefore) NoteDeletion(&guard, c.lastDelete);
+    if (c.selectionReadSince) NoteSelectionRead(&guard);
+    EXPECT_EQ(DeleteClickCounts(&guard, c.click, kDouble), c.counts) << c.label;
+  }
 }
 
 }  // namespace

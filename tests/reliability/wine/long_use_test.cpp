@@ -41,18 +41,14 @@ class TableModel {
     count_++;
   }
 
-  // Delete: the slot freed, then the compaction: every slot cleared (used, notMine and the
-  // first byte of each text), and the records in use copied back to the front as strings.
+  // Delete: the slot freed, then the compaction: every slot cleared whole, and the records in
+  // use copied back to the front as strings, with nothing after their terminators.
   void Delete(int slot) {
     std::vector<std::string> kept;
     for (int i = 0; i < count_; i++) {
       if (i != slot) kept.push_back(Image(i));
     }
-    for (int i = 0; i < kSlots; i++) {
-      PutInt(i, 0, 0);
-      PutInt(i, 4, 0);
-      for (int field = 0; field < TEXT_FIELD_COUNT; field++) Byte(i, TextStart(field)) = '\0';
-    }
+    memory_.assign(memory_.size(), '\0');
     for (size_t d = 0; d < kept.size(); d++) {
       memory_.replace(RECORD_IMAGE_SIZE * d, 8, kept[d].substr(0, 8));
       for (int field = 0; field < TEXT_FIELD_COUNT; field++) {
@@ -108,6 +104,7 @@ class TableModel {
 };
 
 const WPARAM kRefreshTimer = 20;
+const DWORD kRefreshIntervalMs = 200;
 const DWORD kBusyTimeoutMs = 120000;
 const int kBorrowerEdit = 6, kLenderEdit = 7, kDateBorrowedEdit = 8, kDateLentEdit = 9;
 
@@ -233,10 +230,16 @@ class LongUse {
 
   // Delete takes the line that the last refresh read from the list box: the first line after
   // every change, or the one selected here.
+  // A person's second Delete within the double-click time is the second half of a double
+  // click, which deletes nothing more: the next Delete waits out that time, and a refresh or
+  // two of the real timer's, whose messages carry the program's clock forward.
   testing::AssertionResult DeleteOne() {
     int line = random_() % 3 == 0 ? (int)(random_() % model_.count()) : 0;
     if (line != 0) run_.SelectLine(line);
+    DWORD pause = GetDoubleClickTime() + 2 * kRefreshIntervalMs;
+    WaitUntil([&] { return GetTickCount() - lastDelete_ > pause; }, pause + 100);
     testing::AssertionResult step = TickAndClick(SLOT_DELETE);
+    lastDelete_ = GetTickCount();
     if (!step) return step;
     model_.Delete(line);
     tally_.deletes++;
@@ -249,6 +252,7 @@ class LongUse {
   int low_, high_;
   bool growing_ = true;
   bool filledOnce_ = false;
+  DWORD lastDelete_ = GetTickCount();
   Tally tally_;
 };
 

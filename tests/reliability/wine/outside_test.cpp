@@ -254,10 +254,10 @@ TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which runs this "
                     "program as an unprivileged user with a Wine prefix of that user's";
   }
+  // The settings name the data file to use; a read-only settings file is read like any other
+  // and stays as it is.
   const PermissionCase cases[] = {
       {"read-only data file", true, false, "QZT.cdd", true, true, false},
-      // A read-only settings file is refused by the INI load: no keys, so the default data
-      // file is read and written, and the settings file stays as it is.
       {"read-only settings file", false, true, "autre.cdd", false, false, true},
       {"both read-only", true, true, "QZT.cdd", true, true, true},
   };
@@ -267,16 +267,18 @@ TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
     WriteSettings(40, 30, c.dataCd);
     WriteCatalogue(NumberedCds(3), "QZT.cdd");
     WriteCatalogue(NumberedCds(2, 50), "autre.cdd");
-    const std::string catalogue = ReadFileBytes("QZT.cdd");
-    const std::string other = ReadFileBytes("autre.cdd");
+    const bool usesOther = std::string(c.dataCd) == "autre.cdd";
+    const char *unused = usesOther ? "QZT.cdd" : "autre.cdd";
+    const std::string used = ReadFileBytes(c.dataCd);
+    const std::string untouched = ReadFileBytes(unused);
     const std::string settings = ReadFileBytes("QZT.ini");
     if (c.dataReadOnly) SetFileAttributesA("QZT.cdd", FILE_ATTRIBUTE_READONLY);
     if (c.settingsReadOnly) SetFileAttributesA("QZT.ini", FILE_ATTRIBUTE_READONLY);
-    std::vector<Cd> cds = NumberedCds(3);
+    std::vector<Cd> cds = usesOther ? NumberedCds(2, 50) : NumberedCds(3);
     {
       ProgramRun run;
       ASSERT_TRUE(run.Start());
-      EXPECT_EQ(run.ListCount(), 3);
+      EXPECT_EQ(run.ListCount(), static_cast<int>(cds.size()));
       cds.push_back(AddThroughTheWindow(run, "Nouveau"));
       ASSERT_TRUE(MoveTo(run, 110, 90));
       ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
@@ -285,16 +287,16 @@ TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
     SetFileAttributesA("QZT.cdd", FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA("QZT.ini", FILE_ATTRIBUTE_NORMAL);
     if (c.catalogueKept) {
-      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.dataCd), used));
     } else {
-      EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+      EXPECT_TRUE(CatalogueFileHolds(c.dataCd, cds));
     }
     if (c.settingsKept) {
       EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
     } else {
-      EXPECT_TRUE(SettingsFileHolds(110, 90, "QZT.cdd"));
+      EXPECT_TRUE(SettingsFileHolds(110, 90, c.dataCd));
     }
-    EXPECT_EQ("", BytesMismatch(ReadFileBytes("autre.cdd"), other));
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes(unused), untouched));
     EXPECT_EQ("QZT.cdd QZT.ini autre.cdd", ListCurrentFolder());
   }
 }

@@ -26,7 +26,7 @@ std::string FullPath(const std::string &path) {
 
 }  // namespace
 
-HeldByAnotherProgram::HeldByAnotherProgram(const std::string &path) {
+HeldByAnotherProgram::HeldByAnotherProgram(const std::string &path, bool reading) {
   static int counter = 0;
   char temporary[MAX_PATH] = "";
   GetTempPathA(sizeof temporary, temporary);
@@ -34,6 +34,7 @@ HeldByAnotherProgram::HeldByAnotherProgram(const std::string &path) {
             "-" + std::to_string(counter++);
   std::string helper = HelperPath();
   std::string commandLine = "\"" + helper + "\" \"" + FullPath(path) + "\" \"" + marker_ + "\"";
+  if (reading) commandLine += " reading";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started = {};

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-// Another program holding a file open without sharing: a small helper process of ours (so
-// the lock is a second process's, as a backup tool's or an editor's would be). Released when
+// Another program holding a file open: a small helper process of ours (so the lock is a
+// second process's, as a backup tool's or an editor's would be), without sharing, or with
+// `reading` open for reading and sharing it for reading only, as a viewer would. Released when
 // Release is called or the object goes.
 class HeldByAnotherProgram {
  public:
-  explicit HeldByAnotherProgram(const std::string &path);
+  explicit HeldByAnotherProgram(const std::string &path, bool reading = false);
   ~HeldByAnotherProgram();
   HeldByAnotherProgram(const HeldByAnotherProgram &) = delete;
   HeldByAnotherProgram &operator=(const HeldByAnotherProgram &) = delete;

@@ -1,0 +1,104 @@
+// One Korvalith per data file: a second start on a data file that a running copy holds brings
+// that copy's window forward and ends at once, having written nothing; copies on different
+// data files run side by side.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "scenario.h"
+#include "test_support.h"
+
+namespace {
+
+std::string UpperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(toupper(c)); });
+  return text;
+}
+
+// The second start's settings name the first one's data file in some other spelling that
+// Windows takes for the same file, or the second start lies in the same folder.
+struct SecondStartCase {
+  const char *name;
+  bool sameFolder;
+  bool nameFirstFileByFullPath;  // from a folder of its own, in upper case
+};
+
+TEST(SecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
+  const SecondStartCase cases[] = {
+      {"the same folder", true, false},
+      {"another folder naming the same file in upper case", false, true},
+  };
+  for (const SecondStartCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder first;
+    WriteSettings(40, 30, "QZT.cdd");
+    std::vector<Cd> cds = NumberedCds(2);
+    WriteCatalogue(cds);
+    ProgramRun running;
+    ASSERT_TRUE(running.Start());
+    cds.push_back(FullCd("Ajout", 0));
+    ASSERT_TRUE(running.Click(SLOT_ADD));
+    TypeScreenTexts(running, ScreenTextsOf(cds.back()));
+    ASSERT_TRUE(running.WaitForTick());
+    cds.back() = CdSavedFrom(ScreenTextsOf(cds.back()), running.Checked());
+    ASSERT_TRUE(running.Click(SLOT_SAVE));
+    ShowWindow(running.window(), SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(running.window()) != FALSE; }, STATE_TIMEOUT_MS));
+
+    const std::string dataBefore = ReadFileBytes("QZT.cdd");
+    const std::string settingsBefore = ReadFileBytes("QZT.ini");
+    std::string secondFolder = first.path();
+    std::unique_ptr<ScratchFolder> other;
+    if (!c.sameFolder) {
+      const std::string firstFile = UpperCase(first.path() + "\\QZT.cdd");
+      other.reset(new ScratchFolder);
+      secondFolder = other->path();
+      WriteSettings(90, 70, firstFile);
+    }
+    const std::string secondSettings = ReadFileBytes("QZT.ini");
+    {
+      ProgramRun second;
+      DWORD code = STILL_ACTIVE;
+      ASSERT_TRUE(second.RunToExit(&code));
+      EXPECT_EQ(0u, code);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(running.window()); }, STATE_TIMEOUT_MS))
+        << "the running copy's window was not restored";
+    EXPECT_EQ(secondSettings, ReadFileBytes("QZT.ini")) << "the second start wrote its settings";
+    if (!c.sameFolder) {
+      EXPECT_EQ("QZT.ini", ListCurrentFolder()) << "the second start read or wrote a file";
+    }
+    other.reset();
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), dataBefore));
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settingsBefore));
+    EXPECT_EQ(3, running.ListCount()) << "the running copy lost its CDs";
+    ASSERT_TRUE(running.Close());
+    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+  }
+}
+
+TEST(SecondStart, OnAnotherDataFileRunsBesideTheFirst) {
+  ScratchFolder first;
+  WriteCatalogue(NumberedCds(2));
+  ProgramRun one;
+  ASSERT_TRUE(one.Start());
+  {
+    ScratchFolder second;
+    WriteCatalogue(NumberedCds(3, 10));
+    ProgramRun two;
+    ASSERT_TRUE(two.Start());
+    EXPECT_NE(one.window(), two.window());
+    EXPECT_EQ(2, one.ListCount());
+    EXPECT_EQ(3, two.ListCount());
+    ASSERT_TRUE(two.Close());
+    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", NumberedCds(3, 10)));
+  }
+  ASSERT_TRUE(one.Close());
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", NumberedCds(2)));
+}
+
+}  // namespace
