@@ -2,21 +2,15 @@
 
 #include <algorithm>
 
+#include "test_support.h"
+
 namespace {
 
 const DWORD kAnswerTimeoutMs = 60000;
 const char kMainWindowClass[] = "QZTC";
 const char kDialogClass[] = "#32770";
 
-// The program's path as the build names it; a Unix path is reached through drive Z:.
-std::string ProgramPath() {
-  std::string path = KORVALITH_EXE_PATH;
-  if (!path.empty() && path[0] == '/') {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    path = "Z:" + path;
-  }
-  return path;
-}
+std::string ProgramPath() { return WindowsPathOf(KORVALITH_EXE_PATH); }
 
 typedef LRESULT(WINAPI *SendMessageTimeoutFunction)(HWND, UINT, WPARAM, LPARAM, UINT, UINT,
                                                     PDWORD_PTR);

@@ -72,3 +72,10 @@ std::string ListCurrentFolder() {
   }
   return listing;
 }
+
+std::string WindowsPathOf(const std::string &path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
+}

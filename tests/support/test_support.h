@@ -30,4 +30,8 @@ std::vector<std::string> FolderNames(const std::string &path);
 // The names in the current folder, sorted, separated by spaces.
 std::string ListCurrentFolder();
 
+// A path as the build names it, as a Windows program under Wine reaches it: a Unix path goes
+// through drive Z:. Other paths are returned as they are.
+std::string WindowsPathOf(const std::string &path);
+
 #endif

@@ -1,0 +1,86 @@
+// check, check --repair and backup: the data file's soundness, its repair and its copies.
+#include <string.h>
+
+#include "commands.h"
+#include "data_file_access.h"
+#include "file_names.h"
+#include "file_ops.h"
+#include "record_texts.h"
+#include "screen_text.h"
+
+namespace {
+
+int Report(const std::string &path, const std::vector<std::string> &findings) {
+  if (findings.empty()) {
+    WriteOut(SaidName(path) + Said(" : fichier sain\n"));
+    return CDD_EXIT_DONE;
+  }
+  std::string out = SaidName(path) + Said(" : fichier endommag\xe9\n");
+  for (const std::string &finding : findings) out += Said("  - " + finding + "\n");
+  WriteOut(out);
+  return CDD_EXIT_DATA;
+}
+
+// What the program makes of a record when it shows it and writes it back: every byte after
+// a text's terminator zero, and any ownership other than 0 read as someone else's CD.
+void MakeSound(CdRecord *record) {
+  for (int i = 0; i < CD_TEXT_COUNT; i++) {
+    char *text = RecordText(record, i);
+    size_t length = strnlen(text, CD_TEXT_MAX);
+    memset(text + length, 0, CD_TEXT_MAX - length);
+  }
+  record->notMine = record->notMine != 0;
+}
+
+int Repair(const std::string &path) {
+  std::vector<CdRecord> records;
+  if (int failed = LoadTakenRecords(path, &records)) return failed;
+  for (CdRecord &record : records) MakeSound(&record);
+  // Before the copy, so that a refusal leaves nothing behind.
+  if (int failed = RefuseHeldFile(path)) return failed;
+  std::string copy;
+  if (!CopyUnderFreeName(
+          path, [&](int number) { return RepairCopyName(path, number); }, &copy)) {
+    return Fail(CDD_EXIT_ACCESS, Said("impossible de garder une copie de ") + SaidName(path) +
+                                     Said(" ; rien n'a \xe9t\xe9 r\xe9par\xe9"));
+  }
+  if (int failed = SaveRecords(path, records)) return failed;
+  WriteOut(SaidName(path) +
+           Said(" : r\xe9par\xe9, " + CountOf(records.size(), "CD gard\xe9", "CD gard\xe9s") +
+                " ; l'original est dans ") +
+           SaidName(copy) + "\n");
+  return CDD_EXIT_DONE;
+}
+
+}  // namespace
+
+int RunCheck(const Invocation &invocation) {
+  const std::string &path = invocation.arguments[0];
+  std::vector<std::string> findings;
+  if (int failed = DiagnosePath(path, &findings)) return failed;
+  int verdict = Report(path, findings);
+  if (!invocation.repair || verdict == CDD_EXIT_DONE) return verdict;
+  return Repair(path);
+}
+
+int RunBackup(const Invocation &invocation) {
+  const std::string &path = invocation.arguments[0];
+  std::string folder = invocation.arguments.size() > 1 ? invocation.arguments[1] : "";
+  if (!FileExists(path.c_str())) {
+    return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
+  }
+  if (!folder.empty() && !FileExists(folder.c_str())) {
+    return Fail(CDD_EXIT_ACCESS, Said("dossier introuvable : ") + SaidName(folder));
+  }
+  LocalTime now = CurrentLocalTime();
+  std::string copy;
+  auto nameFor = [&](int number) { return DatedCopyName(path, folder, now, number); };
+  if (!CopyUnderFreeName(path, nameFor, &copy)) {
+    return Fail(CDD_EXIT_ACCESS,
+                Said("impossible de copier ") + SaidName(path) + Said(" dans ") + SaidName(copy));
+  }
+  WriteOut(Said("copie v\xe9rifi\xe9"
+                "e : ") +
+           SaidName(copy) + "\n");
+  return CDD_EXIT_DONE;
+}

@@ -1,0 +1,227 @@
+#include "command_line.h"
+
+#include <string.h>
+
+#include <string>
+
+#include "ascii_word.h"
+#include "commands.h"
+#include "data_file_access.h"
+#include "screen_text.h"
+
+namespace {
+
+enum OptionFlag {
+  OPTION_SEPARATOR = 1,
+  OPTION_ENCODING = 2,
+  OPTION_REPAIR = 4,
+};
+
+struct CommandSpec {
+  const char *name;
+  const char *arguments;  // as the help shows them
+  int leastArguments;
+  int mostArguments;
+  unsigned options;  // OptionFlag bits
+  const char *summary;
+  int (*run)(const Invocation &invocation);
+};
+
+struct OptionSpec {
+  const char *name;
+  OptionFlag flag;
+  const char *value;  // as the help shows it; NULL for an option without a value
+  const char *summary;
+};
+
+// clang-format off
+const CommandSpec kCommands[] = {
+  // name      arguments                      least most options
+  {"list",   "FICHIER",                       1,  1,  0,
+   "liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt", RunList},
+  {"loans",  "FICHIER",                       1,  1,  0,
+   "mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres", RunLoans},
+  {"export", "FICHIER SORTIE.csv",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
+   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut)", RunExport},
+  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
+   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)", RunImport},
+  {"check",  "[--repair] FICHIER",            1,  1,  OPTION_REPAIR,
+   "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
+  {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
+   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
+};
+
+const OptionSpec kOptions[] = {
+  // name         flag              value              summary
+  {"separator", OPTION_SEPARATOR, "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
+  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",  "codage du CSV (d\xe9" "faut : utf-8, avec BOM)"},
+  {"repair",    OPTION_REPAIR,    NULL,
+   "\xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak"},
+};
+// clang-format on
+
+const char kProgram[] = "korvalith-cdd";
+const char kHelpHint[] =
+    " ; \xab korvalith-cdd --help \xbb d\xe9"
+    "crit les commandes";
+
+int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + Said(kHelpHint)); }
+
+bool IsHelp(const char *argument) {
+  return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
+}
+
+std::string Padded(const std::string &text, size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::string CommandLine(const CommandSpec &command) {
+  return std::string(command.name) + " " + command.arguments;
+}
+
+std::string OptionLine(const OptionSpec &option) {
+  std::string line = std::string("--") + option.name;
+  return option.value == NULL ? line : line + " " + option.value;
+}
+
+std::string Help(void) {
+  std::string help =
+      "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS\n\n"
+      "Le catalogue de CD de Korvalith (fichier .cdd) en ligne de commande.\n\nCommandes :\n";
+  for (const CommandSpec &command : kCommands) {
+    help += "  " + Padded(CommandLine(command), 30) + command.summary + "\n";
+  }
+  help += "\nOptions :\n";
+  for (const OptionSpec &option : kOptions) {
+    help += "  " + Padded(OptionLine(option), 30) + option.summary + "\n";
+  }
+  help += "  " + Padded("-h, --help", 30) + "cette aide\n";
+  help +=
+      "\nCodes de sortie : 0 fait (check : fichier sain), 1 donn\xe9"
+      "es en faute (fichier "
+      "endommag\xe9,\nimport refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9"
+      "crit en "
+      "quittant.\n";
+  return help;
+}
+
+std::string CommandHelp(const CommandSpec &command) {
+  std::string help = std::string("Utilisation : ") + kProgram + " " + CommandLine(command) +
+                     "\n\n" + command.summary + "\n";
+  for (const OptionSpec &option : kOptions) {
+    if (command.options & option.flag) {
+      help += "\n  " + Padded(OptionLine(option), 30) + option.summary;
+    }
+  }
+  return help + "\n";
+}
+
+const CommandSpec *FindCommand(const char *name) {
+  for (const CommandSpec &command : kCommands) {
+    if (strcmp(command.name, name) == 0) return &command;
+  }
+  return NULL;
+}
+
+const OptionSpec *FindOption(const std::string &name) {
+  for (const OptionSpec &option : kOptions) {
+    if (name == option.name) return &option;
+  }
+  return NULL;
+}
+
+bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
+  CsvFormat &format = invocation->format;
+  if (flag == OPTION_SEPARATOR) {
+    if (value == ";" || value == ",")
+      format.separator = value[0];
+    else if (value == "\t" || IsWordInAnyCase(value, "tab"))
+      format.separator = '\t';
+    else
+      return false;
+    return true;
+  }
+  if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
+    format.encoding = CSV_ENCODING_UTF8;
+  } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
+    format.encoding = CSV_ENCODING_CP1252;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// One "--name", "--name=value" or "--name value" at argv[*at]; *at ends on its last word.
+int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invocation *invocation) {
+  std::string word = argv[*at] + 2;
+  size_t equals = word.find('=');
+  std::string name = word.substr(0, equals);
+  const OptionSpec *option = FindOption(name);
+  if (option == NULL) return UsageError(Said("option inconnue : ") + SaidName(argv[*at]));
+  if (!(command.options & option->flag)) {
+    return UsageError(Said("l'option --" + name + " ne va pas avec la commande ") + command.name);
+  }
+  if (option->value == NULL) {
+    if (equals != std::string::npos) {
+      return UsageError(Said("l'option --" + name + " ne prend pas de valeur"));
+    }
+    invocation->repair = true;
+    return 0;
+  }
+  std::string value;
+  if (equals != std::string::npos) {
+    value = word.substr(equals + 1);
+  } else if (*at + 1 < argc) {
+    value = argv[++*at];
+  } else {
+    return UsageError(Said("l'option --" + name + " attend une valeur : " + option->value));
+  }
+  if (!TakeValue(option->flag, value, invocation)) {
+    return UsageError(Said("valeur inconnue pour --" + name + " : ") + SaidName(value) +
+                      Said(std::string(" (") + option->value + ")"));
+  }
+  return 0;
+}
+
+int RunCommand(const CommandSpec &command, int argc, char **argv) {
+  Invocation invocation;
+  invocation.repair = false;
+  invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
+  bool optionsEnded = false;
+  for (int at = 2; at < argc; at++) {
+    const char *argument = argv[at];
+    bool isOption = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
+    if (!isOption) {
+      invocation.arguments.push_back(argument);
+    } else if (strcmp(argument, "--") == 0) {
+      optionsEnded = true;
+    } else if (IsHelp(argument)) {
+      WriteOut(Said(CommandHelp(command)));
+      return CDD_EXIT_DONE;
+    } else if (strncmp(argument, "--", 2) != 0) {
+      return UsageError(Said("option inconnue : ") + SaidName(argument));
+    } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
+      return failed;
+    }
+  }
+  int count = static_cast<int>(invocation.arguments.size());
+  if (count < command.leastArguments || count > command.mostArguments) {
+    return UsageError(
+        Said(std::string("la commande ") + command.name + " attend " + command.arguments));
+  }
+  return command.run(invocation);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char **argv) {
+  if (argc < 2) return UsageError(Said("commande manquante"));
+  if (IsHelp(argv[1])) {
+    WriteOut(Said(Help()));
+    return CDD_EXIT_DONE;
+  }
+  const CommandSpec *command = FindCommand(argv[1]);
+  if (command == NULL) return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
+  return RunCommand(*command, argc, argv);
+}

@@ -1,0 +1,37 @@
+// A small reader and writer of comma-separated values as RFC 4180 has them, over bytes: the
+// separator is chosen by the caller; a field in double quotes may hold separators, quotes
+// (doubled) and line breaks. Records end with CR LF when written; LF alone is accepted when
+// read, as many programs write it.
+#ifndef KORVALITH_CDD_CSV_H
+#define KORVALITH_CDD_CSV_H
+
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> CsvRow;
+
+enum CsvFault {
+  CSV_FAULT_NONE,
+  CSV_FAULT_QUOTE_IN_BARE_FIELD,  // a quote inside a field that did not begin with one
+  CSV_FAULT_TEXT_AFTER_QUOTE,     // something other than a separator or a line end after a
+                                  // field's closing quote
+  CSV_FAULT_UNCLOSED_QUOTE,       // the file ends inside a quoted field
+  CSV_FAULT_BARE_CR,              // a CR outside quotes that no LF follows
+};
+
+struct CsvError {
+  CsvFault fault;
+  int row;     // from 1, in records (a quoted line break does not start a new one)
+  int column;  // from 1
+};
+
+// Splits the bytes into records of fields. Empty input gives no record; a last record
+// without its line end is taken. Returns false at the first fault, described in *error;
+// *rows then holds the records before it, whole, and the one it is in, in part.
+bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error);
+
+// One record per row, each ending with CR LF; a field is quoted only when it holds the
+// separator, a quote, a CR or an LF. A row without any field is written as one empty field.
+std::string WriteCsv(const std::vector<CsvRow> &rows, char separator);
+
+#endif

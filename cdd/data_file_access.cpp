@@ -1,0 +1,104 @@
+#include "data_file_access.h"
+
+#include <string.h>
+
+#include "commands.h"
+#include "data_file.h"
+#include "file_check.h"
+#include "file_ops.h"
+#include "file_writes.h"
+#include "screen_text.h"
+
+#ifdef _WIN32
+#include "data_file_claim.h"
+#endif
+
+namespace {
+
+int NameDataFile(const std::string &path) {
+  if (path.empty() || path.size() >= DATA_FILE_NAME_MAX || path.find('\0') != std::string::npos) {
+    return Fail(CDD_EXIT_ACCESS,
+                Said("nom de fichier vide ou de plus de 255 caract\xe8res : ") + SaidName(path));
+  }
+  strcpy(dataFileName, path.c_str());
+  return 0;
+}
+
+int Unreadable(const std::string &path) {
+  if (!FileExists(path.c_str())) {
+    return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
+  }
+  return Fail(CDD_EXIT_ACCESS, Said("impossible de lire le fichier ") + SaidName(path));
+}
+
+// The load takes the records into the program's table; the commands keep their own copy.
+int LoadTable(const std::string &path, std::vector<CdRecord> *records) {
+  records->clear();
+  if (int failed = NameDataFile(path)) return failed;
+  if (!LoadCatalogue()) return Unreadable(path);
+  records->assign(catalogue.slots, catalogue.slots + recordCount);
+  return 0;
+}
+
+}  // namespace
+
+int Fail(int exitCode, const std::string &message) {
+  WriteError(message);
+  return exitCode;
+}
+
+int DiagnosePath(const std::string &path, std::vector<std::string> *findings) {
+  findings->clear();
+  std::string start;
+  unsigned long long length = 0;
+  if (!ReadFileStart(path, kDataFileLimit, &start, &length)) return Unreadable(path);
+  *findings = DiagnoseDataFile(start, length);
+  return 0;
+}
+
+int LoadRecords(const std::string &path, std::vector<CdRecord> *records) {
+  if (int failed = NameDataFile(path)) return failed;
+  std::vector<std::string> findings;
+  if (int failed = DiagnosePath(path, &findings)) return failed;
+  if (!findings.empty()) {
+    WriteError(SaidName(path) + Said(" : fichier endommag\xe9, seule sa partie saine est lue (voir "
+                                     "\xab korvalith-cdd check \xbb)"));
+  }
+  return LoadTable(path, records);
+}
+
+int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records) {
+  records->clear();
+  if (!FileExists(path.c_str())) return NameDataFile(path);
+  return LoadTable(path, records);
+}
+
+int RefuseHeldFile(const std::string &path) {
+#ifdef _WIN32
+  if (DataFileInUse(path.c_str())) {
+    return Fail(CDD_EXIT_ACCESS,
+                SaidName(path) + Said(" est ouvert dans Korvalith, qui le r\xe9\xe9"
+                                      "crirait "
+                                      "en quittant ; fermez d'abord le programme"));
+  }
+#else
+  (void)path;
+#endif
+  return 0;
+}
+
+int SaveRecords(const std::string &path, const std::vector<CdRecord> &records) {
+  if (int failed = NameDataFile(path)) return failed;
+  if (int failed = RefuseHeldFile(path)) return failed;
+  if (records.size() > MAX_CDS) {
+    return Fail(CDD_EXIT_DATA, Said("le catalogue d\xe9passerait 300 CD"));
+  }
+  ClearCatalogue(&catalogue);
+  for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
+  recordCount = static_cast<int>(records.size());
+  if (SaveCatalogue()) return 0;
+  return Fail(CDD_EXIT_ACCESS, Said("impossible d'\xe9"
+                                    "crire ") +
+                                   SaidName(path) +
+                                   Said(" ; le fichier est rest\xe9 tel qu'il \xe9tait"));
+}

@@ -1,0 +1,28 @@
+// Reading and writing whole files so that a failure never leaves a file half-written: a new
+// file is written beside its place under a temporary name, pushed to the disk, and only then
+// given its name in one step. The steps go through the platform's file seam (file_ops.h).
+#ifndef KORVALITH_CDD_FILE_WRITES_H
+#define KORVALITH_CDD_FILE_WRITES_H
+
+#include <string>
+
+// The first `limit` bytes of the file in *start and its whole length in *length, read to the
+// end. False when it cannot be opened or read.
+bool ReadFileStart(const std::string &path, size_t limit, std::string *start,
+                   unsigned long long *length);
+
+// Puts a file holding `bytes` in the place of `path`, replacing one that is there. False
+// when any step failed; the old file is then as it was and no temporary file remains.
+bool WriteFileReplacing(const std::string &path, const std::string &bytes);
+
+enum NewCopy {
+  NEW_COPY_DONE,
+  NEW_COPY_NAME_TAKEN,  // a file of that name exists: nothing was written
+  NEW_COPY_FAILED,      // a read, a write, or the comparison failed: nothing was left
+};
+
+// Copies `from` into a new file named `to`: written beside it, pushed to the disk, compared
+// byte for byte with `from`, then given the name if and only if no file has it yet.
+NewCopy CopyToNewFile(const std::string &from, const std::string &to);
+
+#endif

@@ -1,0 +1,31 @@
+// What the program writes on its standard output and standard error. Texts are put together
+// in UTF-8 on every platform and shown in the form the place wants:
+// - natively, UTF-8 bytes, as a Linux terminal or file expects them;
+// - on Windows, through WriteConsoleW when the stream is a console, so that every character
+//   shows whatever the console's code page; and as Windows-1252 bytes (the ANSI code page of
+//   a French system, the one Notepad and spreadsheets take a plain file in) when the stream
+//   goes to a file or a pipe.
+#ifndef KORVALITH_CDD_SCREEN_TEXT_H
+#define KORVALITH_CDD_SCREEN_TEXT_H
+
+#include <string>
+
+// One of the program's own texts, written in Windows-1252 in the sources.
+std::string Said(const std::string &cp1252);
+// A text of the catalogue (Windows-1252) for a listing: control characters become spaces, so
+// that a text can neither break a line nor send a terminal its escape sequences; a byte that
+// has no character in the code page, or only a C1 control character, shows as '?'.
+std::string SaidData(const std::string &cp1252);
+// A name as the command line gave it (natively bytes of the locale, UTF-8; on Windows the
+// ANSI code page).
+std::string SaidName(const std::string &commandLineName);
+
+// "1 CD ajouté", "3 CD ajoutés": the count and the words that agree with it (Windows-1252).
+std::string CountOf(size_t count, const std::string &singular, const std::string &plural);
+
+// Writes the text on standard output as it is (line ends included).
+void WriteOut(const std::string &utf8);
+// Writes "korvalith-cdd : " and the text as one line on standard error.
+void WriteError(const std::string &utf8);
+
+#endif

@@ -1,0 +1,185 @@
+// backup: a copy named with the local date and time, never in the place of another file;
+// and the refusals of the commands that write a data file where the system stops them.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cdd_fixture.h"
+#include "cdd_run.h"
+#include "test_support.h"
+
+#ifdef _WIN32
+#include "data_file_claim.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Copies made by a run that starts now are named within this many seconds.
+const int kSecondsAllowed = 120;
+
+std::string Stamp(time_t when) {
+  char stamp[32];
+  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime(&when));
+  return stamp;
+}
+
+#ifdef _WIN32
+const char kSeparator[] = "\\";
+#else
+const char kSeparator[] = "/";
+#endif
+
+// The name that the output gives after "copie vérifiée : ", if it is one of `names`.
+std::string NamedCopy(const CddResult &result, const std::vector<std::string> &names) {
+  const std::string said = "copie vérifiée : ";
+  std::string out = AsUtf8Text(result.out);
+  for (const std::string &name : names) {
+    if (out == said + name + "\n") return name;
+  }
+  return "<" + out + ">";
+}
+
+TEST(CddBackup, CopiesUnderTheDateAndTime) {
+  struct Case {
+    const char *label;
+    std::vector<std::string> arguments;
+    std::string folder;
+    std::string prefix;  // where the name is said to be
+  } cases[] = {
+      {"beside the file", {"backup", "QZT.cdd"}, "", ""},
+      {"into a folder",
+       {"backup", "QZT.cdd", "copies"},
+       "copies",
+       std::string("copies") + kSeparator},
+      {"a file in a folder, beside it", {"backup", "copies/QZT.cdd"}, "copies", "copies/"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    std::filesystem::create_directory("copies");
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+    ASSERT_TRUE(WriteFileBytes("copies/QZT.cdd", SmallCatalogue()));
+    time_t start = time(NULL);
+    CddResult result = RunCdd(c.arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> names;
+    for (time_t t = start; t <= start + kSecondsAllowed; t++) {
+      names.push_back(c.prefix + "QZT-" + Stamp(t) + ".cdd");
+    }
+    std::string copy = NamedCopy(result, names);
+    ASSERT_NE(copy[0], '<') << copy;
+    std::string leaf = copy.substr(c.prefix.size());
+    EXPECT_TRUE(ReadFileBytes((c.folder.empty() ? "" : c.folder + "/") + leaf) == SmallCatalogue());
+    EXPECT_EQ(FolderNames(c.folder.empty() ? "." : c.folder).size(),
+              c.folder.empty() ? 3u : 2u);  // with the folder "copies" beside them
+  }
+}
+
+TEST(CddBackup, NeverTakesTheNameOfAnotherFile) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  time_t start = time(NULL);
+  std::vector<std::string> third;
+  for (time_t t = start; t <= start + kSecondsAllowed; t++) {
+    ASSERT_TRUE(WriteFileBytes("QZT-" + Stamp(t) + ".cdd", "taken"));
+    ASSERT_TRUE(WriteFileBytes("QZT-" + Stamp(t) + "-2.cdd", "taken too"));
+    third.push_back("QZT-" + Stamp(t) + "-3.cdd");
+  }
+  CddResult result = RunCdd({"backup", "QZT.cdd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::string copy = NamedCopy(result, third);
+  ASSERT_NE(copy[0], '<') << copy;
+  EXPECT_TRUE(ReadFileBytes(copy) == SmallCatalogue());
+  for (time_t t = start; t <= start + kSecondsAllowed; t++) {
+    EXPECT_EQ(ReadFileBytes("QZT-" + Stamp(t) + ".cdd"), "taken");
+    EXPECT_EQ(ReadFileBytes("QZT-" + Stamp(t) + "-2.cdd"), "taken too");
+  }
+}
+
+bool RunningAsRoot(void) {
+#ifdef _WIN32
+  return false;
+#else
+  return geteuid() == 0;
+#endif
+}
+
+struct WriteCase {
+  const char *label;
+  std::string bytes;  // of the data file, which the command would change
+  std::vector<std::string> arguments;
+};
+
+// The two commands that write a data file, naming it as given; in.csv is laid out for the
+// import.
+std::vector<WriteCase> DataFileWrites(const std::string &importName,
+                                      const std::string &repairName) {
+  EXPECT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "A;;;;;;;;;;oui\r\n"));
+  return {
+      {"import", SmallCatalogue(), {"import", "in.csv", importName}},
+      {"repair", SmallCatalogue() + "tail", {"check", "--repair", repairName}},
+  };
+}
+
+// Standard error of the command, which must fail as a usage or access error.
+std::string ErrorOf(const WriteCase &c) {
+  CddResult result = RunCdd(c.arguments);
+  EXPECT_EQ(result.exitCode, 2);
+  return AsUtf8Text(result.err);
+}
+
+// A read-only data file stays as it is: Windows refuses to replace one, and the core's save
+// refuses it on every platform. Root writes through permissions, so natively the test command
+// runs this as an unprivileged user.
+TEST(CddPermissions, AReadOnlyDataFileIsNotWritten) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root writes through permissions; run again as nobody";
+  ScratchFolder folder;
+  for (const WriteCase &c : DataFileWrites("QZT.cdd", "QZT.cdd")) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    ASSERT_EQ(chmod("QZT.cdd", S_IREAD), 0);
+    std::string err = ErrorOf(c);
+    EXPECT_NE(err.find("impossible d'écrire QZT.cdd ; le fichier est resté tel qu'il était"),
+              std::string::npos)
+        << err;
+    chmod("QZT.cdd", S_IREAD | S_IWRITE);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.bytes);
+    remove("QZT.cdd.bak");
+  }
+}
+
+#ifdef _WIN32
+// A running Korvalith would write its own table over the change when it closes. The names
+// differ from the claim's as Windows lets paths differ.
+TEST(CddWindows, ADataFileThatKorvalithHoldsIsNotWritten) {
+  ScratchFolder folder;
+  std::vector<WriteCase> cases = DataFileWrites("qzt.CDD", ".\\QZT.cdd");
+  // This process holds the file as a running Korvalith does.
+  ASSERT_EQ(ClaimDataFile("QZT.cdd"), 1);
+  for (const WriteCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    std::string err = ErrorOf(c);
+    EXPECT_NE(err.find("est ouvert dans Korvalith, qui le réécrirait en quittant ; fermez "
+                       "d'abord le programme"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.bytes);
+    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd in.csv");
+  }
+  // A claim on another file gives this one up: the import now goes through.
+  ASSERT_EQ(ClaimDataFile("other.cdd"), 1);
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+#endif
+
+}  // namespace

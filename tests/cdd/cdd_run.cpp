@@ -1,0 +1,158 @@
+#include "cdd_run.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "test_support.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char kOutName[] = "cdd-stdout.txt";
+const char kErrName[] = "cdd-stderr.txt";
+
+#ifdef _WIN32
+
+const DWORD kRunTimeoutMs = 120000;
+
+// Quoted as the C run-time splits a command line: backslashes count only before a quote.
+std::string Quoted(const std::string &argument) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      backslashes++;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
+  return CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                     FILE_ATTRIBUTE_NORMAL, NULL);
+}
+
+int RunChild(const std::vector<std::string> &arguments) {
+  std::string line = Quoted(WindowsPathOf(KORVALITH_CDD_PATH));
+  for (const std::string &argument : arguments) line += " " + Quoted(argument);
+  HANDLE out = InheritableFile(kOutName, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE err = InheritableFile(kErrName, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE in = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process = {};
+  BOOL started =
+      CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+  CloseHandle(out);
+  CloseHandle(err);
+  CloseHandle(in);
+  if (!started) return -1;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &code);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+std::string Convert(UINT from, UINT to, const std::string &text) {
+  if (text.empty()) return text;
+  int size = MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), NULL, 0);
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
+  int length = WideCharToMultiByte(to, 0, wide.data(), size, NULL, 0, NULL, NULL);
+  std::string converted(length, '\0');
+  WideCharToMultiByte(to, 0, wide.data(), size, &converted[0], length, NULL, NULL);
+  return converted;
+}
+
+}  // namespace
+
+std::string AsUtf8Text(const std::string &written) {
+  std::string text;
+  for (size_t i = 0; i < written.size(); i++) {
+    if (written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n') continue;
+    text += written[i];
+  }
+  return Convert(1252, CP_UTF8, text);
+}
+
+std::string Cp1252(const std::string &utf8) { return Convert(CP_UTF8, 1252, utf8); }
+
+#else
+
+int RunChild(const std::vector<std::string> &arguments) {
+  std::vector<char *> argv;
+  std::string program = KORVALITH_CDD_PATH;
+  argv.push_back(&program[0]);
+  std::vector<std::string> copies(arguments);
+  for (std::string &argument : copies) argv.push_back(&argument[0]);
+  argv.push_back(NULL);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(kOutName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(kErrName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+std::string AsUtf8Text(const std::string &written) { return written; }
+
+std::string Cp1252(const std::string &utf8) {
+  iconv_t converter = iconv_open("CP1252", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv");
+  std::string converted(utf8.size(), '\0');
+  char *in = const_cast<char *>(utf8.data());
+  char *out = &converted[0];
+  size_t inLeft = utf8.size(), outLeft = converted.size();
+  size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+  iconv_close(converter);
+  if (result == static_cast<size_t>(-1)) throw std::runtime_error("not Windows-1252 text");
+  converted.resize(converted.size() - outLeft);
+  return converted;
+}
+
+#endif
+
+CddResult RunCdd(const std::vector<std::string> &arguments) {
+  CddResult result;
+  result.exitCode = RunChild(arguments);
+  result.out = ReadFileBytes(kOutName);
+  result.err = ReadFileBytes(kErrName);
+  std::remove(kOutName);
+  std::remove(kErrName);
+  return result;
+}

@@ -1,0 +1,24 @@
+// Runs the korvalith-cdd program of this build as a child process in the current folder, with
+// its standard streams going to files, as a user's shell would run it.
+#ifndef KORVALITH_TESTS_CDD_RUN_H
+#define KORVALITH_TESTS_CDD_RUN_H
+
+#include <string>
+#include <vector>
+
+struct CddResult {
+  int exitCode;     // -1 when the program could not be started or did not end
+  std::string out;  // the bytes of standard output, as written
+  std::string err;  // the bytes of standard error, as written
+};
+
+CddResult RunCdd(const std::vector<std::string> &arguments);
+
+// The output as UTF-8 text with LF line ends, whichever build wrote it (natively UTF-8; on
+// Windows, redirected to a file, Windows-1252 with CR LF).
+std::string AsUtf8Text(const std::string &written);
+
+// The Windows-1252 bytes of a UTF-8 text; for building test data in readable source.
+std::string Cp1252(const std::string &utf8);
+
+#endif

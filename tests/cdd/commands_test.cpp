@@ -1,0 +1,205 @@
+// Each command of korvalith-cdd on a small catalogue, and the command line's refusals: bad
+// arguments and missing, unreadable and damaged files, none of which may change a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cdd_fixture.h"
+#include "cdd_run.h"
+#include "test_support.h"
+
+namespace {
+
+// The folder every case starts from.
+void LayOutFiles(void) {
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  ASSERT_TRUE(WriteFileBytes("empty.cdd", DataFileBytes({})));
+  // The header announces three CDs, the file holds two.
+  std::string cut = SmallCatalogue().substr(0, 16 + 2 * 2568);
+  cut[12] = 3;
+  ASSERT_TRUE(WriteFileBytes("cut.cdd", cut));
+  ASSERT_TRUE(WriteFileBytes("QZT.csv", "not a catalogue"));
+  ASSERT_TRUE(std::filesystem::create_directory("dossier"));
+}
+
+struct Case {
+  const char *label;
+  std::vector<std::string> arguments;
+  int exitCode;
+  const char *out;  // the whole of standard output, as UTF-8 text
+  const char *err;  // a part of standard error; "" when it must be empty
+};
+
+void RunCases(const std::vector<Case> &cases) {
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    LayOutFiles();
+    std::string before = ListCurrentFolder();
+    CddResult result = RunCdd(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(AsUtf8Text(result.out), c.out);
+    std::string err = AsUtf8Text(result.err);
+    if (c.err[0] == '\0') {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.err), std::string::npos) << err;
+      // One line, and only one, for each failure.
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    }
+    EXPECT_EQ(ReadFileBytes("QZT.cdd"), SmallCatalogue());
+    EXPECT_EQ(ListCurrentFolder(), before);
+  }
+}
+
+TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
+  // clang-format off
+  RunCases({
+      {"list", {"list", "QZT.cdd"}, 0,
+       "1  Abbey Road    à moi      prêté à Paul le 12/03/2024\n"
+       "2  Kind of Blue  pas à moi  emprunté à Marie le 01/02/2024\n"
+       "3  Études        à moi\n"
+       "4  Blue Train    pas à moi\n", ""},
+      {"list of an empty catalogue", {"list", "empty.cdd"}, 0, "", ""},
+      {"loans", {"loans", "QZT.cdd"}, 0,
+       "Mes CD prêtés\n"
+       "N°  Nom du CD   Emprunteur  Prêté le\n"
+       "1   Abbey Road  Paul        12/03/2024\n"
+       "\n"
+       "CD empruntés à d'autres\n"
+       "N°  Nom du CD     Prêteur  Emprunté le\n"
+       "2   Kind of Blue  Marie    01/02/2024\n"
+       "4   Blue Train\n", ""},
+      {"loans of an empty catalogue", {"loans", "empty.cdd"}, 0,
+       "Mes CD prêtés\n  (aucun)\n\nCD empruntés à d'autres\n  (aucun)\n", ""},
+      {"check of a sound file", {"check", "QZT.cdd"}, 0, "QZT.cdd : fichier sain\n", ""},
+      {"check --repair of a sound file writes nothing", {"check", "--repair", "QZT.cdd"}, 0,
+       "QZT.cdd : fichier sain\n", ""},
+      {"a damaged file is listed as the program loads it, with a warning", {"list", "cut.cdd"}, 0,
+       "1  Abbey Road    à moi      prêté à Paul le 12/03/2024\n"
+       "2  Kind of Blue  pas à moi  emprunté à Marie le 01/02/2024\n",
+       "cut.cdd : fichier endommagé, seule sa partie saine est lue"},
+      {"options after the arguments", {"check", "QZT.cdd", "--repair"}, 0,
+       "QZT.cdd : fichier sain\n", ""},
+      {"-- ends the options", {"list", "--", "QZT.cdd"}, 0,
+       "1  Abbey Road    à moi      prêté à Paul le 12/03/2024\n"
+       "2  Kind of Blue  pas à moi  emprunté à Marie le 01/02/2024\n"
+       "3  Études        à moi\n"
+       "4  Blue Train    pas à moi\n", ""},
+  });
+  // clang-format on
+}
+
+TEST(CddCommands, BadArgumentsAreUsageErrors) {
+  // clang-format off
+  RunCases({
+      {"no command", {}, 2, "", "korvalith-cdd : commande manquante ; « korvalith-cdd --help »"},
+      {"unknown command", {"frobnicate", "QZT.cdd"}, 2, "", "commande inconnue : frobnicate"},
+      {"too many arguments", {"list", "QZT.cdd", "empty.cdd"}, 2, "",
+       "la commande list attend FICHIER"},
+      {"too few arguments", {"export", "QZT.cdd"}, 2, "",
+       "la commande export attend FICHIER SORTIE.csv"},
+      {"unknown option", {"check", "--bogus", "QZT.cdd"}, 2, "", "option inconnue : --bogus"},
+      {"short unknown option", {"check", "-x", "QZT.cdd"}, 2, "", "option inconnue : -x"},
+      {"option of another command", {"list", "--repair", "QZT.cdd"}, 2, "",
+       "l'option --repair ne va pas avec la commande list"},
+      {"separator of another command", {"check", "--separator", ",", "QZT.cdd"}, 2, "",
+       "l'option --separator ne va pas avec la commande check"},
+      {"unknown separator", {"export", "--separator", "|", "QZT.cdd", "out.csv"}, 2, "",
+       "valeur inconnue pour --separator : | (; | , | tab)"},
+      {"unknown encoding", {"export", "--encoding=latin9", "QZT.cdd", "out.csv"}, 2, "",
+       "valeur inconnue pour --encoding : latin9"},
+      {"missing value", {"export", "QZT.cdd", "out.csv", "--encoding"}, 2, "",
+       "l'option --encoding attend une valeur"},
+      {"value for a flag", {"check", "--repair=oui", "QZT.cdd"}, 2, "",
+       "l'option --repair ne prend pas de valeur"},
+      {"name longer than the program takes", {"list", std::string(300, 'n') + ".cdd"}, 2, "",
+       "nom de fichier vide ou de plus de 255 caractères"},
+  });
+  // clang-format on
+}
+
+TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
+  // clang-format off
+  RunCases({
+      {"list of a missing file", {"list", "absent.cdd"}, 2, "", "fichier introuvable : absent.cdd"},
+      {"loans of a missing file", {"loans", "absent.cdd"}, 2, "",
+       "fichier introuvable : absent.cdd"},
+      {"check of a missing file", {"check", "absent.cdd"}, 2, "",
+       "fichier introuvable : absent.cdd"},
+      {"export of a missing file", {"export", "absent.cdd", "out.csv"}, 2, "",
+       "fichier introuvable : absent.cdd"},
+      {"import of a missing table", {"import", "absent.csv", "QZT.cdd"}, 2, "",
+       "fichier introuvable : absent.csv"},
+      {"backup of a missing file", {"backup", "absent.cdd"}, 2, "",
+       "fichier introuvable : absent.cdd"},
+      {"backup into a missing folder", {"backup", "QZT.cdd", "absent"}, 2, "",
+       "dossier introuvable : absent"},
+      // A folder opens but gives no bytes: what an unreadable file looks like to the program.
+      {"list of a folder", {"list", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
+      {"check of a folder", {"check", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
+      {"import from a folder", {"import", "dossier", "QZT.cdd"}, 2, "",
+       "impossible de lire le fichier dossier"},
+      {"import into a folder", {"import", "QZT.csv", "dossier"}, 2, "",
+       "impossible de lire le fichier dossier"},
+      {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase pas"},
+      {"export over a folder", {"export", "QZT.cdd", "dossier"}, 2, "",
+       "impossible d'écrire dossier"},
+      {"export into a missing folder", {"export", "QZT.cdd", "absent/out.csv"}, 2, "",
+       "impossible d'écrire absent/out.csv"},
+  });
+  // clang-format on
+}
+
+TEST(CddCommands, HelpGoesToStandardOutput) {
+  ScratchFolder folder;
+  struct HelpCase {
+    std::vector<std::string> arguments;
+    const char *part;
+  } cases[] = {
+      {{"--help"}, "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS"},
+      {{"-h"}, "  backup FICHIER [DOSSIER]"},
+      {{"export", "--help"}, "  --encoding utf-8 | cp1252"},
+      {{"check", "-h"}, "Utilisation : korvalith-cdd check [--repair] FICHIER"},
+  };
+  for (const HelpCase &c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    CddResult result = RunCdd(c.arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(AsUtf8Text(result.out).find(c.part), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// Natively the output is UTF-8 for a Linux terminal; on Windows, sent to a file, it is the
+// ANSI text of a French system with CR LF line ends.
+TEST(CddCommands, OutputBytesSuitThePlatform) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  CddResult result = RunCdd({"list", "QZT.cdd"});
+  ASSERT_EQ(result.exitCode, 0);
+#ifdef _WIN32
+  const std::string line = "1  Abbey Road    \xe0 moi      pr\xeat\xe9 \xe0 Paul le 12/03/2024\r\n";
+#else
+  const std::string line =
+      "1  Abbey Road    \xc3\xa0 moi      pr\xc3\xaat\xc3\xa9 \xc3\xa0 Paul le 12/03/2024\n";
+#endif
+  EXPECT_EQ(result.out.substr(0, line.size()), line);
+}
+
+// A name cannot break a line or reach the terminal as an escape sequence, not even through
+// the unassigned bytes that Windows makes C1 control characters of.
+TEST(CddCommands, ControlCharactersInTextsShowAsSpaces) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes(
+      "QZT.cdd",
+      DataFileBytes({MakeRecord(1, 0, Texts("Face A\nFace B\x1b[2J\x9d\x81", "Lu\tc"))})));
+  CddResult result = RunCdd({"list", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(AsUtf8Text(result.out), "1  Face A Face B [2J??  à moi  prêté à Lu c\n");
+}
+
+}  // namespace
