@@ -38,25 +38,6 @@ std::vector<std::string> Names(const std::vector<Cd> &cds) {
   return names;
 }
 
-// Add, type a whole CD, let the refresh lay out the loan fields, Save; returns the record.
-Cd AddCd(ProgramRun &run, const std::string &stem) {
-  EXPECT_TRUE(run.Click(SLOT_ADD));
-  bool ticked = run.Checked();
-  ScreenTexts typed = ScreenTextsOf(FullCd(stem, 1));
-  TypeScreenTexts(run, typed);
-  EXPECT_TRUE(run.WaitForTick());
-  EXPECT_TRUE(run.Click(SLOT_SAVE));
-  return CdSavedFrom(typed, ticked);
-}
-
-testing::AssertionResult MoveWindow(ProgramRun &run, int x, int y) {
-  SetWindowPos(run.window(), NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (WaitUntil([&] { return WindowRect(run.window()).left == x; }, STATE_TIMEOUT_MS)) {
-    return testing::AssertionSuccess();
-  }
-  return testing::AssertionFailure() << "the window did not move to " << x << "," << y;
-}
-
 // One message box, without owner, with an icon, naming the file.
 testing::AssertionResult ToldAbout(const std::vector<MessageBoxSeen> &messages,
                                    const std::string &fileName) {
@@ -118,7 +99,7 @@ TEST(Close, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(Names(cds), run.ListLines());
-    cds.push_back(AddCd(run, "Nouveau"));
+    cds.push_back(AddThroughTheWindow(run, "Nouveau"));
     ASSERT_TRUE(run.Close());
     EXPECT_TRUE(CatalogueFileHolds(c.dataFile, cds));
     EXPECT_TRUE(SettingsFileHolds(40, 30, c.writtenDataCd));
@@ -151,7 +132,7 @@ TEST(Close, MinimisedWindowStoresItsRestoredPosition) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());
-  ASSERT_TRUE(MoveWindow(run, 150, 60));
+  ASSERT_TRUE(MoveWindowTo(run, 150, 60));
   SendMessageTimeoutA(run.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, STATE_TIMEOUT_MS,
                       NULL);
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window()) != FALSE; }, STATE_TIMEOUT_MS));
@@ -179,8 +160,8 @@ TEST(Close, EndOfSessionSavesBothFiles) {
     std::string dataBefore = ReadFileBytes("QZT.cdd");
     ProgramRun run;
     ASSERT_TRUE(run.Start());
-    cds.push_back(AddCd(run, "Pendant la session"));
-    ASSERT_TRUE(MoveWindow(run, 70, 20));
+    cds.push_back(AddThroughTheWindow(run, "Pendant la session"));
+    ASSERT_TRUE(MoveWindowTo(run, 70, 20));
     DWORD_PTR agrees = 0;
     ASSERT_TRUE(SendMessageTimeoutA(run.window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
                                     STATE_TIMEOUT_MS, &agrees));
@@ -223,7 +204,7 @@ TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
     ASSERT_TRUE(run.Start());
     HeldFile held(c.dataCd, FILE_SHARE_READ);
     ASSERT_EQ(c.oldFileHeld, held.held());
-    AddCd(run, "Perdu");
+    AddThroughTheWindow(run, "Perdu");
     ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
     held.Release();
     EXPECT_TRUE(ToldAbout(run.messages(), c.dataCd));
@@ -256,7 +237,7 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
     const std::string before = ReadFileBytes("QZT.cdd");
     ProgramRun run;
     ASSERT_TRUE(run.Start());
-    cds.push_back(AddCd(run, "Garde"));
+    cds.push_back(AddThroughTheWindow(run, "Garde"));
     HeldFile held("QZT.cdd", FILE_SHARE_READ);
     ASSERT_TRUE(held.held());
     PostMessageA(run.window(), WM_CLOSE, 0, 0);
@@ -344,7 +325,7 @@ TEST(Close, DataFileThatCouldNotBeReadIsNotReplaced) {
     }
     ASSERT_TRUE(run.DismissOpenMessageBoxes());
     EXPECT_EQ(0, run.ListCount());
-    Cd added = AddCd(run, "Nouveau");
+    Cd added = AddThroughTheWindow(run, "Nouveau");
     ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
     EXPECT_TRUE(ToldAbout(run.messages(), "QZT.cdd"));
     ASSERT_EQ(2u, run.messages().size()) << "one box at start, one at exit";

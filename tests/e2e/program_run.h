@@ -14,6 +14,9 @@
 
 #include "control_table.h"
 
+// The command ids of the buttons, as the driver sends them.
+enum { ID_ADD = 10, ID_DELETE = 11, ID_SAVE = 12, ID_MYCD = 13, ID_ABOUT = 14 };
+
 // How long the driver waits for the program to start, to change state, to end.
 const DWORD START_TIMEOUT_MS = 60000;
 const DWORD STATE_TIMEOUT_MS = 60000;

@@ -61,6 +61,24 @@ void WriteSettings(int posX, int posY, const std::string &dataCd) {
   ASSERT_TRUE(WriteFileBytes("QZT.ini", PreparedSettingsFile(posX, posY, dataCd)));
 }
 
+Cd AddThroughTheWindow(ProgramRun &run, const std::string &stem) {
+  EXPECT_TRUE(run.Click(SLOT_ADD));
+  ScreenTexts typed = ScreenTextsOf(FullCd(stem, 1));
+  TypeScreenTexts(run, typed);
+  EXPECT_TRUE(run.WaitForTick());
+  bool ticked = run.Checked();
+  EXPECT_TRUE(run.Click(SLOT_SAVE));
+  return CdSavedFrom(typed, ticked);
+}
+
+testing::AssertionResult MoveWindowTo(ProgramRun &run, int x, int y) {
+  SetWindowPos(run.window(), NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (WaitUntil([&] { return WindowRect(run.window()).left == x; }, STATE_TIMEOUT_MS)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "the window did not move to " << x << "," << y;
+}
+
 void TypeScreenTexts(ProgramRun &run, const ScreenTexts &texts) {
   for (int edit = 0; edit < EDIT_COUNT; edit++) run.SetEditText(edit, texts[edit]);
 }

@@ -27,6 +27,11 @@ void WriteCatalogue(const std::vector<Cd> &cds, const std::string &name = "QZT.c
 void WriteSettings(int posX, int posY, const std::string &dataCd);
 
 void TypeScreenTexts(ProgramRun &run, const ScreenTexts &texts);
+// Add, type a whole CD (someone else's texts in all ten fields), let the refresh lay out the
+// loan fields, Save; returns the record the program makes of it.
+Cd AddThroughTheWindow(ProgramRun &run, const std::string &stem);
+// Moves the main window as the user would drag it, and waits until it stands there.
+testing::AssertionResult MoveWindowTo(ProgramRun &run, int x, int y);
 // All ten fields show the texts of this CD, each in its screen place.
 testing::AssertionResult FieldsShow(const ProgramRun &run, const Cd &cd);
 // The check box and the loan fields as the refresh leaves them for this check state: the

@@ -40,12 +40,7 @@ TEST(SecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
     WriteCatalogue(cds);
     ProgramRun running;
     ASSERT_TRUE(running.Start());
-    cds.push_back(FullCd("Ajout", 0));
-    ASSERT_TRUE(running.Click(SLOT_ADD));
-    TypeScreenTexts(running, ScreenTextsOf(cds.back()));
-    ASSERT_TRUE(running.WaitForTick());
-    cds.back() = CdSavedFrom(ScreenTextsOf(cds.back()), running.Checked());
-    ASSERT_TRUE(running.Click(SLOT_SAVE));
+    cds.push_back(AddThroughTheWindow(running, "Ajout"));
     ShowWindow(running.window(), SW_MINIMIZE);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(running.window()) != FALSE; }, STATE_TIMEOUT_MS));
 

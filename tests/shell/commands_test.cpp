@@ -43,7 +43,7 @@ std::vector<std::string> ScreenTexts(const std::string &name) {
 
 std::vector<CdRecord> Records(int count) {
   std::vector<CdRecord> records;
-  for (int i = 0; i < count; i++) records.push_back(MakeRecord("R" + std::to_string(i), i % 2));
+  for (int i = 0; i < count; i++) records.push_back(NamedRecord("R" + std::to_string(i), i % 2));
   return records;
 }
 
@@ -74,7 +74,7 @@ class CommandsTest : public ProgramTest {
 };
 
 TEST_F(CommandsTest, AddEmptiesTheFieldsAndStartsEditing) {
-  PutRecords({MakeRecord("A", 0)});
+  PutRecords({NamedRecord("A", 0)});
   Tick();
   ASSERT_FALSE(IsWindowEnabled(myCdCheckBox));
   static Catalogue before;
@@ -100,9 +100,9 @@ TEST_F(CommandsTest, SaveAppendsTheTypedCd) {
     std::vector<std::string> typed;  // screen order
     CdRecord expected;
   };
-  CdRecord typedOwn = MakeRecord("T", 0);
-  CdRecord typedOthers = MakeRecord("T", 1);
-  CdRecord cut = MakeRecord("", 0);
+  CdRecord typedOwn = NamedRecord("T", 0);
+  CdRecord typedOthers = NamedRecord("T", 1);
+  CdRecord cut = NamedRecord("", 0);
   memset(cut.name, 0, CD_TEXT_MAX);
   memset(cut.name, 'x', 255);
   memset(cut.capacity, 0, CD_TEXT_MAX);
@@ -121,7 +121,7 @@ TEST_F(CommandsTest, SaveAppendsTheTypedCd) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
-    PutRecords({MakeRecord("A", 0)});
+    PutRecords({NamedRecord("A", 0)});
     editingFlag = 0;
     Command(ID_ADD);
     SetTicked(c.ticked);
@@ -188,7 +188,7 @@ TEST_F(CommandsTest, DeleteRemovesTheRecordShown) {
     std::vector<std::string> lines;
     for (size_t slot = 0; slot < c.remaining.size(); slot++) {
       const std::string &name = c.remaining[slot];
-      CdRecord expected = MakeRecord(name, name == "R1");
+      CdRecord expected = NamedRecord(name, name == "R1");
       EXPECT_EQ(memcmp(&catalogue.slots[slot], &expected, sizeof(expected)), 0) << name;
       lines.push_back(name + "-name");
     }
@@ -273,24 +273,24 @@ TEST_F(CommandsTest, RefreshSetsTheControlsForEachSituation) {
   std::vector<std::string> typedOthers = ScreenTexts("t");
   typedOthers[6] = typedOthers[9] = "";
   const std::function<void()> emptyCatalogue = [] {};
-  const std::function<void()> ownCd = [this] { PutRecords({MakeRecord("A", 0)}); };
-  const std::function<void()> othersCd = [this] { PutRecords({MakeRecord("B", 1)}); };
-  const std::function<void()> notMine7 = [this] { PutRecords({MakeRecord("B", 7)}); };
+  const std::function<void()> ownCd = [this] { PutRecords({NamedRecord("A", 0)}); };
+  const std::function<void()> othersCd = [this] { PutRecords({NamedRecord("B", 1)}); };
+  const std::function<void()> notMine7 = [this] { PutRecords({NamedRecord("B", 7)}); };
   const std::function<void()> full = [this] { PutRecords(Records(MAX_CDS)); };
   const std::function<void()> editingTicked = [this] {
-    PutRecords({MakeRecord("B", 1)});
+    PutRecords({NamedRecord("B", 1)});
     Command(ID_ADD);
     SetTicked(true);
     TypeIntoFields(ScreenTexts("t"));
   };
   const std::function<void()> editingCleared = [this] {
-    PutRecords({MakeRecord("A", 0)});
+    PutRecords({NamedRecord("A", 0)});
     Command(ID_ADD);
     SetTicked(false);
     TypeIntoFields(ScreenTexts("t"));
   };
   const std::function<void()> typedInViewMode = [this] {
-    PutRecords({MakeRecord("A", 0)});
+    PutRecords({NamedRecord("A", 0)});
     TypeIntoFields(ScreenTexts("t"));
   };
   // clang-format off
@@ -336,7 +336,7 @@ TEST_F(CommandsTest, RefreshSetsTheControlsForEachSituation) {
 // The fields show the newly picked record at the next tick; the check box and the loan fields
 // follow one tick later, since the ownership rule uses the slot shown before.
 TEST_F(CommandsTest, OwnershipFollowsTheSelectionOneTickLater) {
-  PutRecords({MakeRecord("A", 0), MakeRecord("B", 1)});
+  PutRecords({NamedRecord("A", 0), NamedRecord("B", 1)});
   Tick();
   SendMessageA(cdListBox, LB_SETCURSEL, 1, 0);
   Tick();
@@ -358,7 +358,7 @@ TEST_F(CommandsTest, OwnershipFollowsTheSelectionOneTickLater) {
 // With the last record gone nothing is shown any more: the fields keep the deleted record's
 // texts, but the two loan fields that no longer apply are emptied.
 TEST_F(CommandsTest, FieldsKeepTheDeletedRecordWhenNoneIsLeft) {
-  PutRecords({MakeRecord("A", 0)});
+  PutRecords({NamedRecord("A", 0)});
   Tick();
   Command(ID_DELETE);
   Tick();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue_list.h"
+#include "control_table.h"
 #include "data_file.h"
 #include "file_ops.h"
 #include "program_fixture.h"
@@ -77,34 +78,10 @@ TEST_F(MainWindowTest, CreatesTheWindowAndItsControlsInOrder) {
   StartProgramHere();
   UnhookWindowsHookEx(hook);
 
-  struct Expected {
-    const char *className;
-    const char *text;
-    DWORD style;
-    DWORD exStyle;
-    int x, y, width, height;
-    int id;
-  };
-  const Expected expected[] = {
-      {"QZTC", "Korvalith Version 1.00", 0x100A0000, 0, 120, 80, 505, 425, 0},
-      {"STATIC", "", 0x5000000E, 0, 0, 0, 499, 400, 0},
-      {"LISTBOX", "", 0x50200000, 0x200, 10, 30, 234, 255, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 54, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 88, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 122, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 156, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 190, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 224, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 258, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 292, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 326, 230, 17, 0},
-      {"EDIT", "", 0x50000080, 0x200, 260, 360, 230, 17, 0},
-      {"BUTTON", "&Ajouter un CD dans la liste", 0x50000000, 0, 17, 295, 220, 20, 10},
-      {"BUTTON", "&Supprimer le CD de la liste", 0x50000000, 0, 17, 320, 220, 20, 11},
-      {"BUTTON", "&Enregistrer le CD dans la liste", 0x50000000, 0, 17, 345, 220, 20, 12},
-      {"BUTTON", "", 0x50000003, 0, 20, 373, 14, 14, 13},
-      {"BUTTON", "&A Propos...", 0x50000000, 0, 157, 370, 80, 17, 14},
-  };
+  // The main window, then its controls as the reference table has them.
+  std::vector<ControlRow> expected = {
+      {"mainWindow", "QZTC", "Korvalith Version 1.00", 0x100A0000, 0, 120, 80, 505, 425, 0, 0}};
+  for (int slot = 0; slot < CONTROL_COUNT; slot++) expected.push_back(ControlRowOfSlot(slot));
   // Windows the platform makes for itself (input method windows, say) have other parents.
   std::vector<CreatedWindow> program;
   for (const CreatedWindow &created : createdWindows) {
@@ -112,10 +89,10 @@ TEST_F(MainWindowTest, CreatesTheWindowAndItsControlsInOrder) {
       program.push_back(created);
     }
   }
-  ASSERT_EQ(program.size(), sizeof(expected) / sizeof(expected[0]));
+  ASSERT_EQ(program.size(), expected.size());
   for (size_t i = 0; i < program.size(); i++) {
     const CreatedWindow &got = program[i];
-    const Expected &want = expected[i];
+    const ControlRow &want = expected[i];
     SCOPED_TRACE("window #" + std::to_string(i) + " " + want.className + " \"" + want.text + "\"");
     EXPECT_EQ(got.className, want.className);
     EXPECT_EQ(got.text, want.text);
@@ -219,7 +196,7 @@ TEST_F(MainWindowTest, StartupReadsSettingsAndDataFile) {
       ScratchFolder rowFolder;
       if (c.settings != NULL) WriteFileBytes("QZT.ini", c.settings + c.settingsTail);
       if (c.dataFile != NULL) {
-        WriteFileBytes(c.dataFile, DataFileBytes({MakeRecord("A", 0), MakeRecord("B", 1)}));
+        WriteFileBytes(c.dataFile, DataFileBytes({NamedRecord("A", 0), NamedRecord("B", 1)}));
       }
       StartProgramHere();
       EXPECT_EQ(posX, c.x);
@@ -269,10 +246,10 @@ TEST_F(MainWindowTest, ExitWritesBothFiles) {
       if (c.moveX >= 0) {
         SetWindowPos(mainWindow, NULL, c.moveX, c.moveY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
       }
-      PutRecords({MakeRecord("A", 0)});
+      PutRecords({NamedRecord("A", 0)});
       EXPECT_TRUE(CloseProgram().empty());
       EXPECT_EQ(ReadFileBytes("QZT.ini"), c.expected);
-      EXPECT_EQ(ReadFileBytes(c.dataFile), DataFileBytes({MakeRecord("A", 0)}));
+      EXPECT_EQ(ReadFileBytes(c.dataFile), DataFileBytes({NamedRecord("A", 0)}));
     }
     NextRow();
   }
@@ -303,13 +280,13 @@ TEST_F(MainWindowTest, SessionEndSavesOnce) {
       ScratchFolder rowFolder;
       WriteFileBytes("QZT.ini", "PosX=120\nPosY=80\n");
       StartProgramHere();
-      PutRecords({MakeRecord("A", 1)});
+      PutRecords({NamedRecord("A", 1)});
       BoxWatcher watcher;
       EXPECT_EQ(MainWndProc(mainWindow, WM_ENDSESSION, c.ending, 0), 0);
       EXPECT_TRUE(watcher.boxes().empty());
       EXPECT_EQ(PathExists("QZT.cdd"), c.saved);
       if (c.saved) {
-        EXPECT_EQ(ReadFileBytes("QZT.cdd"), DataFileBytes({MakeRecord("A", 1)}));
+        EXPECT_EQ(ReadFileBytes("QZT.cdd"), DataFileBytes({NamedRecord("A", 1)}));
         EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=120\r\nPosY=80\r\n", "QZT.cdd"));
         DeleteFileA("QZT.cdd");
         DeleteFileA("QZT.ini");
@@ -350,8 +327,8 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheOldFileAndOffersToTryAgain) {
       {"disk full, cancelled", "QZT.cdd", FILE_STEP_WRITE, {IDCANCEL}, false},
       {"disk full, retried", "QZT.cdd", FILE_STEP_WRITE, {IDRETRY}, true},
   };
-  const std::string oldBytes = DataFileBytes({MakeRecord("Old", 0)});
-  const std::vector<CdRecord> session = {MakeRecord("New", 1), MakeRecord("Newer", 0)};
+  const std::string oldBytes = DataFileBytes({NamedRecord("Old", 0)});
+  const std::vector<CdRecord> session = {NamedRecord("New", 1), NamedRecord("Newer", 0)};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
     {
@@ -400,20 +377,20 @@ TEST_F(MainWindowTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
     const char *recoveryName;  // NULL: nothing to keep, no file, no box
   };
   const Case cases[] = {
-      {"a folder of that name", true, {MakeRecord("New", 1)}, {}, "QZT-recupere.cdd"},
+      {"a folder of that name", true, {NamedRecord("New", 1)}, {}, "QZT-recupere.cdd"},
       {"a file locked by another",
        false,
-       {MakeRecord("New", 1), MakeRecord("Two", 0)},
+       {NamedRecord("New", 1), NamedRecord("Two", 0)},
        {},
        "QZT-recupere.cdd"},
       {"an earlier recovery file there",
        false,
-       {MakeRecord("New", 1)},
+       {NamedRecord("New", 1)},
        {"QZT-recupere.cdd"},
        "QZT-recupere-2.cdd"},
       {"no CD in the table", false, {}, {}, NULL},
   };
-  const std::string oldBytes = DataFileBytes({MakeRecord("Old", 0)});
+  const std::string oldBytes = DataFileBytes({NamedRecord("Old", 0)});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
     {

@@ -92,28 +92,10 @@ BoxWatcher::~BoxWatcher() { KillTimer(NULL, timer_); }
 
 const std::vector<ShownBox> &BoxWatcher::boxes() const { return watchedBoxes; }
 
-CdRecord MakeRecord(const std::string &name, int notMine) {
-  CdRecord record = {};
-  record.used = 1;
-  record.notMine = notMine;
-  char *texts[] = {record.name,         record.description, record.capacity,     record.brand,
-                   record.type,         record.contents,    record.borrowerName, record.lenderName,
-                   record.dateBorrowed, record.dateLent};
-  for (int i = 0; i < 10; i++) {
-    std::string text = name + kFieldSuffixes[i];
-    strncpy(texts[i], text.c_str(), CD_TEXT_MAX - 1);
-  }
-  return record;
-}
-
-std::string DataFileBytes(const std::vector<CdRecord> &records) {
-  std::string bytes("[QZT]\0\0\0\x00\x00\x80\x3f", 12);
-  int count = static_cast<int>(records.size());
-  bytes.append(reinterpret_cast<const char *>(&count), 4);
-  for (const CdRecord &record : records) {
-    bytes.append(reinterpret_cast<const char *>(&record), sizeof(record));
-  }
-  return bytes;
+CdRecord NamedRecord(const std::string &name, int notMine) {
+  RecordTextValues texts;
+  for (int i = 0; i < 10; i++) texts[i] = name + kFieldSuffixes[i];
+  return MakeRecord(1, notMine, texts);
 }
 
 std::string TextOf(HWND window) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "catalogue_fixture.h"
 #include "test_support.h"
 
 // A message box seen while a call ran, as the user would have seen it.
@@ -35,10 +36,9 @@ class BoxWatcher {
   UINT_PTR timer_;
 };
 
-// A record whose ten texts are `name` followed by the field's own suffix.
-CdRecord MakeRecord(const std::string &name, int notMine);
-// The bytes of a data file holding these records.
-std::string DataFileBytes(const std::vector<CdRecord> &records);
+// A record in use whose ten texts are `name` followed by the field's own suffix ("-name",
+// "-description", ...), so that the list and the fields show which record is where.
+CdRecord NamedRecord(const std::string &name, int notMine);
 std::string TextOf(HWND window);
 std::vector<std::string> ListLines();
 

@@ -32,25 +32,6 @@ std::string Told(const std::vector<MessageBoxSeen> &messages) {
   return told;
 }
 
-// Add a CD through the window: Add, the texts, a refresh, Save. Returns the CD saved.
-Cd AddThroughTheWindow(ProgramRun &run, const std::string &stem) {
-  EXPECT_TRUE(run.Click(SLOT_ADD));
-  ScreenTexts typed = ScreenTextsOf(FullCd(stem, 1));
-  TypeScreenTexts(run, typed);
-  EXPECT_TRUE(run.WaitForTick());
-  bool ticked = run.Checked();
-  EXPECT_TRUE(run.Click(SLOT_SAVE));
-  return CdSavedFrom(typed, ticked);
-}
-
-testing::AssertionResult MoveTo(ProgramRun &run, int x, int y) {
-  SetWindowPos(run.window(), NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (WaitUntil([&] { return WindowRect(run.window()).left == x; }, STATE_TIMEOUT_MS)) {
-    return testing::AssertionSuccess();
-  }
-  return testing::AssertionFailure() << "the window did not move";
-}
-
 // ---------------------------------------------------------------------------------------
 // Killed
 
@@ -98,7 +79,7 @@ TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
         ProgramRun clean;
         ASSERT_TRUE(clean.Start());
         cds.push_back(AddThroughTheWindow(clean, "Propre"));
-        ASSERT_TRUE(MoveTo(clean, 60, 50));
+        ASSERT_TRUE(MoveWindowTo(clean, 60, 50));
         ASSERT_TRUE(clean.Close());
       }
       const std::string catalogue = ReadFileBytes("QZT.cdd");
@@ -115,7 +96,7 @@ TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
         for (int i = 0; i < changes; i++) AddThroughTheWindow(run, "Perdu" + std::to_string(i));
         ASSERT_TRUE(run.WaitForTick());
         ASSERT_TRUE(run.Click(SLOT_DELETE));
-        ASSERT_TRUE(MoveTo(run, 200, 150));
+        ASSERT_TRUE(MoveWindowTo(run, 200, 150));
       }
       if (when == AtKill::Editing) {
         ASSERT_TRUE(run.Click(SLOT_ADD));
@@ -209,7 +190,7 @@ TEST(SmallDisk, FullDiskAtExitKeepsTheOldFilesAndTellsTheUser) {
       ProgramRun run;
       ASSERT_TRUE(run.Start());
       for (int i = 0; i < 4; i++) AddThroughTheWindow(run, "Nouveau " + std::to_string(i));
-      ASSERT_TRUE(MoveTo(run, 120, 80));
+      ASSERT_TRUE(MoveWindowTo(run, 120, 80));
       ASSERT_TRUE(FillLeaving("filler", c.freeBytes));
       ASSERT_EQ(FreeBytesOf("."), c.freeBytes);
       ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
@@ -281,7 +262,7 @@ TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
       ASSERT_TRUE(run.Start());
       EXPECT_EQ(run.ListCount(), static_cast<int>(cds.size()));
       cds.push_back(AddThroughTheWindow(run, "Nouveau"));
-      ASSERT_TRUE(MoveTo(run, 110, 90));
+      ASSERT_TRUE(MoveWindowTo(run, 110, 90));
       ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
       EXPECT_EQ(Mentions(run.messages(), kNotSavedText), c.toldNotSaved) << Told(run.messages());
     }

@@ -1,8 +1,10 @@
 // The main window's seventeen child controls as the program must create them, in creation
-// order. The driver finds each control of a running Korvalith by class and client position,
-// and the layout test holds the real window against this table.
-#ifndef KORVALITH_E2E_CONTROL_TABLE_H
-#define KORVALITH_E2E_CONTROL_TABLE_H
+// order, written here apart from the program's own table. The test of the window in its own
+// process holds the created controls against it; the driver of the real program finds each
+// control of a running Korvalith by class and client position, and its layout test holds the
+// real window against it.
+#ifndef KORVALITH_TEST_CONTROL_TABLE_H
+#define KORVALITH_TEST_CONTROL_TABLE_H
 
 #include <windows.h>
 
@@ -29,7 +31,7 @@ enum ControlSlot {
   CONTROL_COUNT = 17
 };
 
-enum { EDIT_COUNT = 10, ID_ADD = 10, ID_DELETE = 11, ID_SAVE = 12, ID_MYCD = 13, ID_ABOUT = 14 };
+enum { EDIT_COUNT = 10 };
 
 // The row of each slot, the ten edit fields expanded (slot 2 + i is edit field i).
 ControlRow ControlRowOfSlot(int slot);
