@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -8,9 +9,12 @@ const DWORD answerTimeoutMs = 60000;
 const char mainWindowClass[] = "QZTC";
 const char dialogClass[] = "#32770";
 
-// The program's path as the build names it; a Unix path is reached through drive Z:.
+// The program's path as the build names it, or as KORVALITH_PROGRAM names a copy of it (the
+// runs as an unprivileged user copy it where that user can reach it); a Unix path is reached
+// through drive Z:.
 std::string ProgramPath() {
-  std::string path = KORVALITH_EXE_PATH;
+  const char *copy = getenv("KORVALITH_PROGRAM");
+  std::string path = copy != NULL && copy[0] != '\0' ? copy : KORVALITH_EXE_PATH;
   if (!path.empty() && path[0] == '/') {
     std::replace(path.begin(), path.end(), '/', '\\');
     path = "Z:" + path;
