@@ -3,13 +3,17 @@
 # when that is not root), with a Wine prefix of that user's: root writes through read-only
 # files (and under Wine too), an ordinary user does not. It also prepares a folder that the
 # user can read but not write in. The driver and the program are copied where the user can
-# reach them (see ../unprivileged.sh). Exits 77 (skipped) only when root finds no user nobody.
+# reach them (see ../unprivileged.sh), with what makes the user's prefix and server ready.
+# Exits 77 (skipped) only when root finds no user nobody.
 #
 # Usage: as_nobody.sh <korvalith_reliability_outside_driver.exe> <Korvalith.exe>
+#                     <korvalith_wine_ready.exe>
 set -uo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../unprivileged.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../unprivileged.sh"
 driver=$1
 program=$2
+probe=$3
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "as_nobody.sh: no display; run it under xvfb-run" >&2
@@ -29,7 +33,7 @@ finish() {
 }
 trap finish EXIT
 
-copy_for_the_user "$driver" "$program"
+copy_for_the_user "$driver" "$program" "$probe" "$here/../../../cmake/wine-prepare.sh"
 if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
   cp "$XAUTHORITY" "$home/Xauthority"
   [ ${#unprivileged[@]} -eq 0 ] || chown nobody: "$home/Xauthority"
@@ -54,7 +58,7 @@ PY
 chmod 644 "$folder/QZT.ini" "$folder/QZT.cdd"
 chmod 555 "$folder"
 
-"${unprivileged[@]}" "${environment[@]}" wineboot -i >/dev/null 2>&1
-"${unprivileged[@]}" "${environment[@]}" wineserver -w
+"${unprivileged[@]}" "${environment[@]}" bash "$run_folder/wine-prepare.sh" \
+  "$run_folder/$(basename "$probe")" || exit 1
 "${unprivileged[@]}" "${environment[@]}" wine "$run_folder/$(basename "$driver")" \
   --gtest_filter='AsOrdinaryUser.*'
