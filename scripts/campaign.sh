@@ -205,7 +205,8 @@ run_windows() {
   KORVALITH_KILL_REPEATS=${KORVALITH_KILL_REPEATS:-20} \
     under_wine killed bash "$root/tests/reliability/wine/kill.sh" "$wine_run" "$driver"
   under_wine full_disk bash "$root/tests/reliability/wine/small_disk.sh" "$wine_run" "$driver"
-  under_wine as_nobody bash "$root/tests/reliability/wine/as_nobody.sh" "$driver" "$build/nobody"
+  under_wine as_nobody bash "$root/tests/reliability/wine/as_nobody.sh" "$driver" \
+    "$build/shell/Korvalith.exe" "$build/tests/korvalith_wine_ready.exe"
   # After one filling of the table to 300, between 1 and 30 records: every Save and Delete
   # rebuilds the list box, which takes about a second at 300 lines under Wine.
   if [ "$load_cycles" -gt 0 ]; then

@@ -1,6 +1,7 @@
 #include "cdd_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "test_support.h"
@@ -15,6 +16,13 @@
 #endif
 
 namespace {
+
+// The build's program, or the copy that KORVALITH_CDD names (a run as an unprivileged user
+// copies it where that user can reach it).
+std::string CddPath() {
+  const char *copy = getenv("KORVALITH_CDD");
+  return copy != NULL && copy[0] != '\0' ? copy : KORVALITH_CDD_PATH;
+}
 
 const char kOutName[] = "cdd-stdout.txt";
 const char kErrName[] = "cdd-stderr.txt";
@@ -47,7 +55,7 @@ HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
 }
 
 int RunChild(const std::vector<std::string> &arguments) {
-  std::string line = Quoted(WindowsPathOf(KORVALITH_CDD_PATH));
+  std::string line = Quoted(WindowsPathOf(CddPath()));
   for (const std::string &argument : arguments) line += " " + Quoted(argument);
   HANDLE out = InheritableFile(kOutName, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = InheritableFile(kErrName, GENERIC_WRITE, CREATE_ALWAYS);
@@ -104,7 +112,7 @@ std::string Cp1252(const std::string &utf8) { return Convert(CP_UTF8, 1252, utf8
 
 int RunChild(const std::vector<std::string> &arguments) {
   std::vector<char *> argv;
-  std::string program = KORVALITH_CDD_PATH;
+  std::string program = CddPath();
   argv.push_back(&program[0]);
   std::vector<std::string> copies(arguments);
   for (std::string &argument : copies) argv.push_back(&argument[0]);

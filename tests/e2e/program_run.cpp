@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "test_support.h"
 
@@ -10,7 +11,12 @@ const DWORD kAnswerTimeoutMs = 60000;
 const char kMainWindowClass[] = "QZTC";
 const char kDialogClass[] = "#32770";
 
-std::string ProgramPath() { return WindowsPathOf(KORVALITH_EXE_PATH); }
+// The program's path as the build names it, or as KORVALITH_PROGRAM names a copy of it (the
+// runs as an unprivileged user copy it where that user can reach it).
+std::string ProgramPath() {
+  const char *copy = getenv("KORVALITH_PROGRAM");
+  return WindowsPathOf(copy != NULL && copy[0] != '\0' ? copy : KORVALITH_EXE_PATH);
+}
 
 typedef LRESULT(WINAPI *SendMessageTimeoutFunction)(HWND, UINT, WPARAM, LPARAM, UINT, UINT,
                                                     PDWORD_PTR);

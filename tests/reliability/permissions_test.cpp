@@ -41,7 +41,7 @@ enum class Outcome { Replaced, Kept };
 TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "running as root, which no permission stops; the test command runs this "
-                    "program again as an unprivileged user";
+                    "program as an unprivileged user (tests/reliability/run_unprivileged.sh)";
   }
   struct Case {
     const char *label;

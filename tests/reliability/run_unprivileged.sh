@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # Runs a test program as the unprivileged user nobody, so that file permissions stop it as
 # they stop an ordinary user (root writes through them). Run by a non-root user, it runs the
-# program as that user. Exits 77 (a skip for CTest) when no unprivileged user can be had.
+# program as that user. The program is copied where that user can reach it and run there,
+# with a home and a temporary folder of its own (see unprivileged.sh). Exits 77 (a skip for
+# CTest) only when root finds no user nobody to become.
 #
-# Usage: run_unprivileged.sh <program> [arguments...]
+# Usage: run_unprivileged.sh [--with NAME=FILE]... <program> [arguments...]
+#   --with copies FILE too (another program the test runs, say) and hands the program its copy's
+#   path in the environment variable NAME.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/unprivileged.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  exec "$@"
-fi
-if ! command -v setpriv >/dev/null 2>&1; then
-  echo "run_unprivileged: setpriv is missing; the permission cases need an unprivileged user" >&2
-  exit 77
-fi
-if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
-  echo "run_unprivileged: cannot become the user nobody here; permission cases skipped" >&2
-  exit 77
-fi
-if ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$1" 2>/dev/null; then
-  echo "run_unprivileged: nobody cannot reach $1 (a folder on its way is closed to others);" \
-    "permission cases skipped" >&2
-  exit 77
-fi
-# A temporary folder that nobody can write in, and no home of root's.
-exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-  env HOME=/tmp TMPDIR=/tmp "$@"
+companions=()
+while [ "${1:-}" = "--with" ]; do
+  companions+=("$2")
+  shift 2
+done
+program=$1
+shift
+take_unprivileged_user
+make_run_folder
+trap remove_run_folder EXIT
+copy_for_the_user "$program"
+settings=(HOME="$run_folder/home" TMPDIR="$run_folder/home")
+for companion in ${companions[@]+"${companions[@]}"}; do
+  copy_for_the_user "${companion#*=}"
+  settings+=("${companion%%=*}=$run_folder/$(basename "${companion#*=}")")
+done
+cd "$run_folder" || exit 1
+"${unprivileged[@]}" env "${settings[@]}" "$run_folder/$(basename "$program")" "$@"

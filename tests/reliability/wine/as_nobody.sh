@@ -1,41 +1,48 @@
 #!/usr/bin/env bash
-# Runs the driver's permission cases as the unprivileged user nobody, with a Wine prefix of
-# that user's in a folder it owns: root writes through read-only files (and under Wine too),
-# an ordinary user does not. It also prepares a folder of root's that nobody can read but
-# not write in. Exits 77 (skipped) when it cannot become nobody or has no display.
+# Runs the driver's permission cases as the unprivileged user nobody (as the user running it,
+# when that is not root), with a Wine prefix of that user's: root writes through read-only
+# files (and under Wine too), an ordinary user does not. It also prepares a folder that the
+# user can read but not write in. The driver and the program are copied where the user can
+# reach them (see ../unprivileged.sh), with what makes the user's prefix and server ready.
+# Exits 77 (skipped) only when root finds no user nobody.
 #
-# Usage: as_nobody.sh <korvalith_reliability_outside_driver.exe> <folder for nobody's home>
+# Usage: as_nobody.sh <korvalith_reliability_outside_driver.exe> <Korvalith.exe>
+#                     <korvalith_wine_ready.exe>
 set -uo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../unprivileged.sh"
 driver=$1
-home=$2
+program=$2
+probe=$3
 
-skip() {
-  echo "as_nobody.sh: $*; permission cases skipped" >&2
-  exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "not root, so no other user can be taken"
-[ -n "${DISPLAY:-}" ] || skip "no display"
-command -v setpriv >/dev/null 2>&1 || skip "setpriv is missing"
-as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-"${as_nobody[@]}" true 2>/dev/null || skip "cannot become nobody"
-"${as_nobody[@]}" test -r "$driver" 2>/dev/null ||
-  skip "nobody cannot read $driver (a folder on its way is closed to others)"
-
-mkdir -p "$home"
-chown nobody:nogroup "$home"
-"${as_nobody[@]}" test -w "$home" 2>/dev/null || skip "nobody cannot reach its home $home"
-if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
-  cp "$XAUTHORITY" "$home/Xauthority"
-  chown nobody:nogroup "$home/Xauthority"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "as_nobody.sh: no display; run it under xvfb-run" >&2
+  exit 1
 fi
-
-folder=$(mktemp -d)
+take_unprivileged_user
+make_run_folder
+home=$run_folder/home
+environment=(env -i PATH="$PATH" HOME="$home" WINEPREFIX="$home/wineprefix" WINEARCH=win32
+  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY="$DISPLAY"
+  XAUTHORITY="$home/Xauthority" KORVALITH_AS_ORDINARY_USER=1
+  KORVALITH_PROGRAM="$run_folder/$(basename "$program")"
+  KORVALITH_READ_ONLY_FOLDER="$run_folder/read-only")
 finish() {
-  "${as_nobody[@]}" env HOME="$home" WINEPREFIX="$home/wineprefix" wineserver -k >/dev/null 2>&1
-  rm -rf "$folder"
+  "${unprivileged[@]}" "${environment[@]}" wineserver -k >/dev/null 2>&1
+  remove_run_folder
 }
 trap finish EXIT
-# The settings and a catalogue of two CDs, in the program's formats.
+
+copy_for_the_user "$driver" "$program" "$probe" "$here/../../../cmake/wine-prepare.sh"
+if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
+  cp "$XAUTHORITY" "$home/Xauthority"
+  [ ${#unprivileged[@]} -eq 0 ] || chown nobody: "$home/Xauthority"
+fi
+
+# The settings and a catalogue of two CDs, in the program's formats, in a folder where the
+# user cannot write (root's, or closed to its owner's writing).
+folder=$run_folder/read-only
+mkdir "$folder"
 printf ';====================================\r\n;                QZT.INI pour QZT v1.00\r\n;               Prepared by a test\r\n;====================================\r\n\r\n[POSITION]\r\nPosX=40\r\nPosY=30\r\n\r\n[CONFIG]\r\nDataCD=QZT.cdd\r\n' >"$folder/QZT.ini"
 python3 - "$folder/QZT.cdd" <<'PY'
 import struct, sys
@@ -48,15 +55,10 @@ for number in (1, 2):
     data += image
 open(sys.argv[1], "wb").write(data)
 PY
-chmod 755 "$folder"
 chmod 644 "$folder/QZT.ini" "$folder/QZT.cdd"
+chmod 555 "$folder"
 
-environment=(env -i PATH="$PATH" HOME="$home" WINEPREFIX="$home/wineprefix" WINEARCH=win32
-  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY="$DISPLAY"
-  XAUTHORITY="$home/Xauthority" KORVALITH_AS_ORDINARY_USER=1
-  KORVALITH_READ_ONLY_FOLDER="$folder")
-if [ ! -f "$home/wineprefix/system.reg" ]; then
-  "${as_nobody[@]}" "${environment[@]}" wineboot -i >/dev/null 2>&1
-  "${as_nobody[@]}" "${environment[@]}" wineserver -w
-fi
-"${as_nobody[@]}" "${environment[@]}" wine "$driver" --gtest_filter='AsOrdinaryUser.*'
+"${unprivileged[@]}" "${environment[@]}" bash "$run_folder/wine-prepare.sh" \
+  "$run_folder/$(basename "$probe")" || exit 1
+"${unprivileged[@]}" "${environment[@]}" wine "$run_folder/$(basename "$driver")" \
+  --gtest_filter='AsOrdinaryUser.*'

@@ -32,7 +32,10 @@ listen() {
   while true; do
     for request in "$requests"/*.kill; do
       [ -e "$request" ] || continue
-      token=$(cat "$request")
+      # The name, not the content: a request just created may still be empty, and an empty
+      # token is found in every command line.
+      token=$(basename "$request" .kill)
+      [ -n "$token" ] || continue
       pid=$(pid_of_token "$token")
       if [ -n "$pid" ]; then
         kill -KILL "$pid" 2>/dev/null
