@@ -1,10 +1,11 @@
 # One helper that builds a GoogleTest executable and registers its tests with CTest.
 # Windows executables are listed and run through Wine (the crosscompiling emulator); LAUNCHER
-# names another command that lists and runs the program's tests.
+# names another command that lists and runs the program's tests; FILTER (a GoogleTest filter)
+# leaves out the tests that another entry runs in another way.
 include(GoogleTest)
 
 function(korvalith_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER" "SOURCES;LIBRARIES;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${KORVALITH_SOURCE_DIR}/tests/support/test_main.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} korvalith_test_support korvalith_gtest)
   korvalith_warnings(${name})
@@ -14,7 +15,11 @@ function(korvalith_add_test name)
     set_target_properties(${name} PROPERTIES TEST_LAUNCHER "${ARG_LAUNCHER}"
                                              CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
   endif()
-  gtest_discover_tests(${name}
+  set(filter)
+  if(ARG_FILTER)
+    set(filter TEST_FILTER ${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${name} ${filter}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300)
