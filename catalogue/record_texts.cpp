@@ -14,10 +14,10 @@ CdText CdRecord::*const kRecordTexts[CD_TEXT_COUNT] = {
 
 }  // namespace
 
+// memchr, not a loop of our own: a load cleans all 3,000 texts of a full catalogue.
 int TextLength(const char *text) {
-  int length = 0;
-  while (length < CD_TEXT_MAX - 1 && text[length] != '\0') length++;
-  return length;
+  const char *end = static_cast<const char *>(memchr(text, '\0', CD_TEXT_MAX - 1));
+  return end == NULL ? CD_TEXT_MAX - 1 : static_cast<int>(end - text);
 }
 
 void ZeroTextLeftovers(CdRecord *record) {
