@@ -149,10 +149,7 @@ int SaveCatalogueTo(const char *name) {
   return 0;
 }
 
-int SaveCatalogue(void) {
-  if (!DataFileNameIsTerminated()) return 0;
-  return SaveCatalogueTo(dataFileName);
-}
+int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
 
 int MakeRecoveryFileName(char *name) {
   if (!IsFileName(dataFileName)) return 0;

@@ -1,11 +1,9 @@
 // check, check --repair and backup: the data file's soundness, its repair and its copies.
-#include <string.h>
 
 #include "commands.h"
 #include "data_file_access.h"
 #include "file_names.h"
 #include "file_ops.h"
-#include "record_texts.h"
 #include "screen_text.h"
 
 namespace {
@@ -21,16 +19,9 @@ int Report(const std::string &path, const std::vector<std::string> &findings) {
   return CDD_EXIT_DATA;
 }
 
-// What the program makes of a record when it shows it and writes it back: every byte after
-// a text's terminator zero, and any ownership other than 0 read as someone else's CD.
-void MakeSound(CdRecord *record) {
-  for (int i = 0; i < CD_TEXT_COUNT; i++) {
-    char *text = RecordText(record, i);
-    size_t length = strnlen(text, CD_TEXT_MAX);
-    memset(text + length, 0, CD_TEXT_MAX - length);
-  }
-  record->notMine = record->notMine != 0;
-}
+// What the program makes of a record when it shows it: any ownership other than 0 is someone
+// else's CD. The load has already cleared every byte after a text's terminator.
+void MakeSound(CdRecord *record) { record->notMine = record->notMine != 0; }
 
 int Repair(const std::string &path) {
   std::vector<CdRecord> records;
