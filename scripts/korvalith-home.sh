@@ -23,11 +23,28 @@ korvalith_use_wine() {
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=;winemenubuilder.exe=d}
 }
 
-# Makes the Wine prefix on first use; $1 names the caller in its message.
+# Makes the Wine prefix on first use, or again when its making was cut short; $1 names the
+# caller in its messages. wineboot's output goes to a log beside the prefix. A first making
+# that fails is tried once more from nothing: a new prefix's first server now and then ends
+# wineboot with an error although nothing is wrong with the machine.
 korvalith_prepare_prefix() {
-  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  local made=${WINEPREFIX:?}/.made-whole log=$WINEPREFIX.log attempt
+  [ -f "$made" ] && return 0
+  # A prefix that an earlier version made, which kept no log, is whole.
+  if [ -f "$WINEPREFIX/system.reg" ] && [ ! -e "$log" ]; then
+    touch "$made"
+    return 0
+  fi
   echo "$1: making the Wine prefix $WINEPREFIX (once, about a minute)"
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || return 1
-  wineserver -w || true
+  for attempt in 1 2; do
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    if wineboot -i >"$log" 2>&1 && wineserver -w; then
+      touch "$made"
+      return 0
+    fi
+    echo "$1: wineboot failed (attempt $attempt of 2; its output is in $log)"
+  done
+  return 1
 }

@@ -90,7 +90,10 @@ export DISPLAY
 gio launch "$entry" >"$work/launch.log" 2>&1 || { cat "$work/launch.log"; fail "gio launch failed"; }
 # The first start makes the Wine prefix.
 window=$(timeout 240 xdotool search --sync --onlyvisible --name "$title" | head -n 1) || true
-[ -n "$window" ] || fail "no Korvalith window within 4 minutes of the start from the entry"
+if [ -z "$window" ]; then
+  cat "$work/launch.log" "$share/korvalith/wineprefix.log" 2>/dev/null
+  fail "no Korvalith window within 4 minutes of the start from the entry"
+fi
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\([^"]*\)".*/\1/p')
 check "the window's class $class is not the entry's StartupWMClass" \
   grep -qx "StartupWMClass=$class" "$entry"
@@ -111,7 +114,7 @@ snapshot >"$work/after.txt"
 removed=$(LC_ALL=C comm -23 "$work/before.txt" "$work/after.txt")
 check "the uninstall removed what it had not written: $removed" [ -z "$removed" ]
 left=$(LC_ALL=C comm -13 "$work/before.txt" "$work/after.txt" |
-  grep -v -E '^\./\.local/share/korvalith(/data(/.*)?|/wineprefix(/.*)?)?$|^\./\.cache$' || true)
+  grep -v -E '^\./\.local/share/korvalith(/data(/.*)?|/wineprefix(/.*)?|/wineprefix\.log)?$|^\./\.cache$' || true)
 check "the uninstall left what the install wrote: $left" [ -z "$left" ]
 check "the uninstall removed the user's data" [ -s "$data/QZT.cdd" ]
 
