@@ -1,5 +1,5 @@
 // The diagnosis of a data file, made from its bytes alone: what the program's writer would
-// never have produced, said in French (Windows-1252), one finding a line.
+// never have produced, said in French (UTF-8), one finding a line.
 #ifndef KORVALITH_CDD_FILE_CHECK_H
 #define KORVALITH_CDD_FILE_CHECK_H
 
