@@ -7,34 +7,11 @@
 #include <vector>
 
 #include "cdd_fixture.h"
-#include "command_line.h"
+#include "cdd_in_process.h"
 #include "file_ops.h"
 #include "test_support.h"
 
 namespace {
-
-struct InProcessResult {
-  int exitCode;
-  std::string out, err;
-};
-
-int RunUncaptured(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "korvalith-cdd");
-  std::vector<char *> argv;
-  for (std::string &argument : arguments) argv.push_back(&argument[0]);
-  argv.push_back(nullptr);
-  return RunCommandLine(static_cast<int>(arguments.size()), argv.data());
-}
-
-// The command with its standard output and error caught (in the platform's bytes).
-InProcessResult RunInProcess(const std::vector<std::string> &arguments) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int exitCode = RunUncaptured(arguments);
-  std::string out = testing::internal::GetCapturedStdout();
-  std::string err = testing::internal::GetCapturedStderr();
-  return {exitCode, out, err};
-}
 
 const char kOldCsv[] = "the user's own table\n";
 
@@ -61,6 +38,17 @@ std::vector<Command> WritingCommands(void) {
   };
 }
 
+// The commands that copy a file before anything else: the backup, and the repair's copy.
+std::vector<Command> CopyingCommands(void) {
+  std::vector<Command> copying;
+  for (const Command &command : WritingCommands()) {
+    if (command.arguments[0] == "backup" || command.arguments[0] == "check") {
+      copying.push_back(command);
+    }
+  }
+  return copying;
+}
+
 // The files of the folder and their bytes, one "name=bytes" line each.
 std::string FolderState(void) {
   std::string state;
@@ -83,7 +71,7 @@ TEST(CddInProcess, EveryFailingCallLeavesTheFolderAsItWas) {
                      std::to_string(successes));
         ASSERT_LT(successes, 1000) << "the fault never stops the command";
         FailFileStepAfter(step, successes);
-        InProcessResult result = RunInProcess(command.arguments);
+        InProcessResult result = RunCddCaught(command.arguments);
         ClearFileFaults();
         if (result.exitCode == 0) break;  // past the command's last call of that step
         EXPECT_EQ(result.exitCode, 2) << result.err;
@@ -104,7 +92,7 @@ TEST(CddInProcess, EachFileReachesTheDiskBeforeItsNameAndTheFolderAfter) {
     LayOutInputs();
     stepsSeen.clear();
     WatchFileSteps(RecordStep);
-    InProcessResult result = RunInProcess(command.arguments);
+    InProcessResult result = RunCddCaught(command.arguments);
     ClearFileFaults();
     ASSERT_EQ(result.exitCode, 0) << result.err;
     int replaced = 0;
@@ -135,7 +123,7 @@ TEST(CddInProcess, ExportWritesBesideTheTableItReplaces) {
   LayOutInputs();
   csvDuringWrites.clear();
   WatchFileSteps(LookAtTheOldCsv);
-  InProcessResult result = RunInProcess({"export", "QZT.cdd", "liste.csv"});
+  InProcessResult result = RunCddCaught({"export", "QZT.cdd", "liste.csv"});
   ClearFileFaults();
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(csvDuringWrites, kOldCsv);
@@ -153,18 +141,14 @@ void ChangeTheOriginalOnce(FileStep step, const char *) {
 }
 
 TEST(CddInProcess, ACopyThatDiffersFromTheOriginalIsNotKept) {
-  const Command copies[] = {
-      {"backup", {"backup", "QZT.cdd"}, 1},
-      {"repair", {"check", "--repair", "abime.cdd"}, 2},
-  };
-  for (const Command &command : copies) {
+  for (const Command &command : CopyingCommands()) {
     SCOPED_TRACE(command.label);
     ScratchFolder folder;
     LayOutInputs();
     copiedFile = command.arguments.back().c_str();
     const std::string changed = ReadFileBytes(copiedFile) + "changed";
     WatchFileSteps(ChangeTheOriginalOnce);
-    InProcessResult result = RunInProcess(command.arguments);
+    InProcessResult result = RunCddCaught(command.arguments);
     ClearFileFaults();
     EXPECT_EQ(result.exitCode, 2) << result.out;
     EXPECT_EQ(ListCurrentFolder(), "QZT.cdd abime.cdd liste.csv n.csv");
@@ -182,17 +166,13 @@ void TakeTheNameOnce(FileStep step, const char *path) {
 }
 
 TEST(CddInProcess, ACopyNeverTakesTheNameOfAFileMadeMeanwhile) {
-  const Command copies[] = {
-      {"backup", {"backup", "QZT.cdd"}, 1},
-      {"repair", {"check", "--repair", "abime.cdd"}, 2},
-  };
-  for (const Command &command : copies) {
+  for (const Command &command : CopyingCommands()) {
     SCOPED_TRACE(command.label);
     ScratchFolder folder;
     LayOutInputs();
     const std::string original = ReadFileBytes(command.arguments.back());
     WatchFileSteps(TakeTheNameOnce);
-    InProcessResult result = RunInProcess(command.arguments);
+    InProcessResult result = RunCddCaught(command.arguments);
     ClearFileFaults();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(ReadFileBytes(nameTakenMeanwhile), "taken meanwhile");
@@ -215,7 +195,7 @@ int backupsRunning = 0;
 void RunAnotherBackup(FileStep step, const char *) {
   if (step != FILE_STEP_REPLACE || backupsRunning > 1) return;
   backupsRunning++;
-  EXPECT_EQ(RunUncaptured({"backup", "QZT.cdd"}), 0);
+  EXPECT_EQ(RunCddInProcess({"backup", "QZT.cdd"}), 0);
 }
 
 TEST(CddInProcess, TwoBackupsAtOnceKeepTwoCopies) {
@@ -224,7 +204,7 @@ TEST(CddInProcess, TwoBackupsAtOnceKeepTwoCopies) {
   const std::string original = ReadFileBytes("QZT.cdd");
   backupsRunning = 1;
   WatchFileSteps(RunAnotherBackup);
-  InProcessResult first = RunInProcess({"backup", "QZT.cdd"});
+  InProcessResult first = RunCddCaught({"backup", "QZT.cdd"});
   ClearFileFaults();
   EXPECT_EQ(first.exitCode, 0) << first.err;
   std::vector<std::string> names = FolderNames(".");
@@ -251,7 +231,7 @@ TEST(CddInProcess, ImportReadsUpTo16MiB) {
     std::string csv = CsvHeader();
     csv.resize(c.size, 'x');
     ASSERT_TRUE(WriteFileBytes("big.csv", csv));
-    InProcessResult result = RunInProcess({"import", "big.csv", "QZT.cdd"});
+    InProcessResult result = RunCddCaught({"import", "big.csv", "QZT.cdd"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.find(sizeRefusal) != std::string::npos, c.refusedForItsSize) << result.err;
     EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
