@@ -72,7 +72,8 @@ def windows_text(name, data):
 
 def check_readme(text, packed):
     for needed in ("QZT.cdd", "QZT.ini", "à côté du programme", "dossier d'où il",
-                   "Sauvegarde", "licence MIT", "LICENSE.txt", "Korvalith version 1.00"):
+                   "Sauvegarde", "licence MIT", "LICENSE.txt", "Korvalith version 1.00",
+                   "QZT.cdd.tmp"):
         check(needed in text, "LISEZMOI.txt does not say %r" % needed)
     # The console tool's section goes with the tool: its commands, the help, that Korvalith
     # must be closed before a change, and where the copies go.
