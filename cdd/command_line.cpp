@@ -15,6 +15,8 @@ enum OptionFlag {
   OPTION_SEPARATOR = 1,
   OPTION_ENCODING = 2,
   OPTION_REPAIR = 4,
+  OPTION_FORCE = 8,
+  OPTION_REPLACE = 16,
 };
 
 struct CommandSpec {
@@ -41,22 +43,30 @@ const CommandSpec kCommands[] = {
    "liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt", RunList},
   {"loans",  "FICHIER",                       1,  1,  0,
    "mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres", RunLoans},
-  {"export", "FICHIER SORTIE.csv",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut)", RunExport},
-  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)", RunImport},
-  {"check",  "[--repair] FICHIER",            1,  1,  OPTION_REPAIR,
+  {"export", "FICHIER SORTIE.csv",            2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_FORCE,
+   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut ; - : la sortie)",
+   RunExport},
+  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE,
+   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entr\xe9" "e)", RunImport},
+  {"check",  "[--repair [--force]] FICHIER",            1,  1,  OPTION_REPAIR | OPTION_FORCE,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
-   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
+   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
 };
 
 const OptionSpec kOptions[] = {
   // name         flag              value              summary
   {"separator", OPTION_SEPARATOR, "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
-  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",  "codage du CSV (d\xe9" "faut : utf-8, avec BOM)"},
+  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
+   "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
   {"repair",    OPTION_REPAIR,    NULL,
    "\xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak"},
+  {"replace",   OPTION_REPLACE,   NULL,
+   "le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)"},
+  {"force",     OPTION_FORCE,     NULL,
+   "export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
 };
 // clang-format on
 
@@ -131,6 +141,12 @@ const OptionSpec *FindOption(const std::string &name) {
   return NULL;
 }
 
+void SetFlag(OptionFlag flag, Invocation *invocation) {
+  if (flag == OPTION_REPAIR) invocation->repair = true;
+  if (flag == OPTION_FORCE) invocation->force = true;
+  if (flag == OPTION_REPLACE) invocation->replace = true;
+}
+
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   CsvFormat &format = invocation->format;
   if (flag == OPTION_SEPARATOR) {
@@ -142,6 +158,7 @@ bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation
       return false;
     return true;
   }
+  invocation->encodingGiven = true;
   if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
     format.encoding = CSV_ENCODING_UTF8;
   } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
@@ -166,7 +183,7 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
     if (equals != std::string::npos) {
       return UsageError(Said("l'option --" + name + " ne prend pas de valeur"));
     }
-    invocation->repair = true;
+    SetFlag(option->flag, invocation);
     return 0;
   }
   std::string value;
@@ -187,6 +204,9 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
 int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
+  invocation.force = false;
+  invocation.replace = false;
+  invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
@@ -217,11 +237,17 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 
 int RunCommandLine(int argc, char **argv) {
   if (argc < 2) return UsageError(Said("commande manquante"));
+  int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
     WriteOut(Said(Help()));
-    return CDD_EXIT_DONE;
+  } else if (const CommandSpec *command = FindCommand(argv[1])) {
+    exitCode = RunCommand(*command, argc, argv);
+  } else {
+    return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
   }
-  const CommandSpec *command = FindCommand(argv[1]);
-  if (command == NULL) return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
-  return RunCommand(*command, argc, argv);
+  // Output that never arrived is not success, whatever the command did.
+  if (OutputFailed()) {
+    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");
+  }
+  return exitCode;
 }

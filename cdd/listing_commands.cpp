@@ -12,6 +12,8 @@ namespace {
 typedef std::vector<std::string> TextRow;
 
 const char kColumnGap[] = "  ";
+// A longer text only makes its own line longer: one long name does not push every line out.
+const size_t kWidestAligned = 40;
 // Texts in record order.
 const int kName = 0;
 const int kBorrower = 6;
@@ -48,7 +50,7 @@ std::string AlignedRows(const std::vector<TextRow> &rows) {
   for (const TextRow &row : rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (widths.size() <= i) widths.push_back(0);
-      if (row[i].size() > widths[i]) widths[i] = row[i].size();
+      if (row[i].size() > widths[i] && row[i].size() <= kWidestAligned) widths[i] = row[i].size();
     }
   }
   std::string lines;
@@ -57,7 +59,8 @@ std::string AlignedRows(const std::vector<TextRow> &rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (i > 0) line += kColumnGap;
       line += row[i];
-      if (i + 1 < row.size()) line.append(widths[i] - row[i].size(), ' ');
+      if (i + 1 < row.size() && row[i].size() < widths[i])
+        line.append(widths[i] - row[i].size(), ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     lines += SaidData(line) + "\n";
@@ -88,8 +91,9 @@ std::string LoanTable(const char *heading, const std::vector<CdRecord> &records,
 }  // namespace
 
 int RunList(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
   std::vector<TextRow> rows;
   for (size_t i = 0; i < records.size(); i++) {
     const CdRecord &record = records[i];
@@ -97,14 +101,15 @@ int RunList(const Invocation &invocation) {
                     LoanOf(record)});
   }
   WriteOut(AlignedRows(rows));
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }
 
 int RunLoans(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
   std::string out = LoanTable("Mes CD pr\xeat\xe9s", records, true, kBorrower, kDateLent);
   out += "\n" + LoanTable("CD emprunt\xe9s \xe0 d'autres", records, false, kLender, kDateBorrowed);
   WriteOut(out);
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }
