@@ -3,6 +3,7 @@
 #include "data_file_access.h"
 #include "export_guard.h"
 #include "file_names.h"
+#include "file_ops.h"
 #include "file_writes.h"
 #include "input_files.h"
 #include "screen_text.h"
@@ -71,15 +72,17 @@ int KeepOriginal(const DataFile &file, std::string *copy) {
                                    " ; rien n'a été importé");
 }
 
-int WriteCsvOut(const std::string &out, const std::string &csv) {
+int WriteCsvOut(const std::string &out, const std::string &csv, bool replacing) {
   if (IsStandardStream(out)) {
     WriteOutBytes(csv);
     return 0;
   }
-  if (!WriteFileReplacing(out, csv)) {
-    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
+  if (replacing ? WriteFileReplacing(out, csv) : WriteNewFile(out, csv) == NEW_COPY_DONE) return 0;
+  if (!replacing && FileExists(out.c_str())) {
+    return Fail(CDD_EXIT_ACCESS,
+                SaidName(out) + " est apparu pendant l'export ; rien n'a été écrit");
   }
-  return 0;
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
 }
 
 }  // namespace
@@ -87,14 +90,15 @@ int WriteCsvOut(const std::string &out, const std::string &csv) {
 int RunExport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   const std::string &out = invocation.arguments[1];
-  if (int failed = RefuseOverwrite(out, invocation.force)) return failed;
+  bool replacing = false;
+  if (int failed = RefuseOverwrite(out, invocation.force, &replacing)) return failed;
   DataFile file;
   if (int failed = ReadForShowing(path, &file)) return failed;
   std::string csv, problem;
   if (!CatalogueToCsv(file.judgement.taken, invocation.format, &csv, &problem)) {
     return Fail(CDD_EXIT_DATA, problem);
   }
-  if (int failed = WriteCsvOut(out, csv)) return failed;
+  if (int failed = WriteCsvOut(out, csv, replacing)) return failed;
   if (!IsStandardStream(out)) {
     WriteOut(CountOf(file.judgement.taken.size(), "CD exporté", "CD exportés") + " dans " +
              SaidName(out) + "\n");

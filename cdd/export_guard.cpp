@@ -39,7 +39,8 @@ bool IsEarlierExport(const std::string &start) {
   return false;
 }
 
-int RefuseOverwrite(const std::string &out, bool force) {
+int RefuseOverwrite(const std::string &out, bool force, bool *replacing) {
+  *replacing = true;
   if (force || IsStandardStream(out)) return 0;
   if (IsFolder(out)) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
   // Whole, so that a catalogue whose header was lost is still known by its records.
@@ -47,6 +48,7 @@ int RefuseOverwrite(const std::string &out, bool force) {
   bool tooLong = false;
   switch (ReadInput(out, kInputLimit, &start, &tooLong)) {
     case INPUT_MISSING:
+      *replacing = false;
       return 0;
     case INPUT_UNREADABLE:
       return Refuse(out, " existe mais ne peut être lu");

@@ -10,8 +10,9 @@
 // byte-order mark) or Windows-1252, with any of the separators, then a line end or nothing.
 bool IsEarlierExport(const std::string &start);
 
-// 0 when the export may write `out`: no file has that name, the file is an earlier export,
-// or `force` is given. Else the exit code after a message that names --force.
-int RefuseOverwrite(const std::string &out, bool force);
+// 0 when the export may write `out`: no file has that name (*replacing false: the export must
+// then take a free name, never one that something took meanwhile), the file is an earlier
+// export, or `force` is given. Else the exit code after a message that names --force.
+int RefuseOverwrite(const std::string &out, bool force, bool *replacing);
 
 #endif

@@ -55,6 +55,12 @@ bool SameBytes(const std::string &original, FILE *copy) {
   return same;
 }
 
+NewCopy Placed(SaveOutcome placed) {
+  return placed == SAVE_DONE         ? NEW_COPY_DONE
+         : placed == SAVE_NAME_TAKEN ? NEW_COPY_NAME_TAKEN
+                                     : NEW_COPY_FAILED;
+}
+
 }  // namespace
 
 bool ReadFileStart(const std::string &path, size_t limit, std::string *start,
@@ -83,6 +89,16 @@ bool WriteFileReplacing(const std::string &path, const std::string &bytes) {
   return FinishFileSave(&save) == SAVE_DONE;
 }
 
+NewCopy WriteNewFile(const std::string &path, const std::string &bytes) {
+  FileSave save;
+  if (!BeginFileSave(&save, path.c_str(), SAVE_NEW_NAME, SAVE_BINARY, NULL)) return NEW_COPY_FAILED;
+  if (!WriteStream(save.stream, bytes)) {
+    AbandonFileSave(&save);
+    return NEW_COPY_FAILED;
+  }
+  return Placed(FinishFileSave(&save));
+}
+
 NewCopy CopyToNewFile(const std::string &from, const std::string &to) {
   if (FileExists(to.c_str())) return NEW_COPY_NAME_TAKEN;
   FileSave save;
@@ -95,8 +111,5 @@ NewCopy CopyToNewFile(const std::string &from, const std::string &to) {
     AbandonFileSave(&save);
     return NEW_COPY_FAILED;
   }
-  SaveOutcome placed = FinishFileSave(&save);
-  return placed == SAVE_DONE         ? NEW_COPY_DONE
-         : placed == SAVE_NAME_TAKEN ? NEW_COPY_NAME_TAKEN
-                                     : NEW_COPY_FAILED;
+  return Placed(FinishFileSave(&save));
 }
