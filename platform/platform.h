@@ -9,8 +9,10 @@
 #include <stdio.h>
 
 #ifdef _WIN32
-#include <commdlg.h>
+// windows.h first: commdlg.h uses its types. The blank line keeps the two in this order.
 #include <windows.h>
+
+#include <commdlg.h>
 #else
 // Copies src, terminator included, into dst; returns dst.
 char *lstrcpyA(char *dst, const char *src);
