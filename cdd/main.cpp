@@ -10,6 +10,7 @@
 #include "screen_text.h"
 
 #ifdef _WIN32
+// windows.h first: shellapi.h uses its types.
 #include <shellapi.h>
 #include <windows.h>
 #endif

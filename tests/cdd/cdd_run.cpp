@@ -48,6 +48,13 @@ std::string Quoted(const std::string &argument) {
   return quoted + "\"";
 }
 
+std::wstring WideOf(const std::string &utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, NULL, 0);
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
+  return wide;
+}
+
 HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
   return CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
@@ -61,7 +68,9 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
   HANDLE out = InheritableFile(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = InheritableFile(kErrName, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE in = InheritableFile(input.c_str(), GENERIC_READ, OPEN_EXISTING);
-  STARTUPINFOA startup = {};
+  // The arguments are UTF-8 and reach the program as the wide characters a user types.
+  std::wstring wideLine = WideOf(line);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
@@ -69,7 +78,7 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
   startup.hStdError = err;
   PROCESS_INFORMATION process = {};
   BOOL started =
-      CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+      CreateProcessW(NULL, &wideLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
   CloseHandle(out);
   CloseHandle(err);
   CloseHandle(in);
