@@ -32,7 +32,7 @@ std::string Bytes(unsigned long long count) {
   return Number(count) + (count > 1 ? " octets" : " octet");
 }
 
-std::string Label(int index) { return Said(FieldLabel(index)); }
+std::string Label(int index) { return FieldLabel(index); }
 
 // Where the bytes after the taken records begin, as a place in the file.
 std::string PlaceAfter(size_t taken) {
