@@ -10,9 +10,9 @@
 #include "screen_text.h"
 
 #ifdef _WIN32
-// windows.h first: shellapi.h uses its types.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #endif
 
 namespace {

@@ -9,9 +9,8 @@
 #include <stdio.h>
 
 #ifdef _WIN32
-// windows.h first: commdlg.h uses its types. The blank line keeps the two in this order.
 #include <windows.h>
-
+// After windows.h, whose types it uses.
 #include <commdlg.h>
 #else
 // Copies src, terminator included, into dst; returns dst.
