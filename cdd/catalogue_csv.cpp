@@ -228,7 +228,7 @@ std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow
   problem += " ; en-tête attendu : « " + ShownHeader(format.separator) + " » (lu en " +
              EncodingName(format.encoding) + ")";
   std::string options = OptionsThatRead(csv, format);
-  if (!options.empty()) problem += " ; le fichier se lit avec " + options;
+  if (!options.empty()) problem += " ; le fichier se lit avec « " + options + " »";
   return problem;
 }
 

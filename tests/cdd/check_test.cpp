@@ -340,8 +340,7 @@ TEST(CddCheck, RepairSaysWhatItRescuedAndWhatItLeftOut) {
             "  - 2 CD entiers après le CD n°1, que le programme ne lit pas\n"
             "  remarque : 3 octets après le CD n°1, que le programme ne lit pas et qui ne forment "
             "aucun CD\n"
-            "  laissé de côté : 3 octets après le CD n°1, que le programme ne lit pas, qui ne "
-            "forment aucun CD entier\n"
+            "  laissé de côté : 3 octets après le CD n°1, qui ne forment aucun CD\n"
             "QZT.cdd : réparé, 3 CD gardés, dont 2 repris après le compte ; l'original est dans "
             "QZT.cdd.bak\n");
 }
