@@ -262,6 +262,57 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
   }
 }
 
+// A window of the driver's own that takes the front, as another program the user turns to.
+class OtherProgramsWindow {
+ public:
+  OtherProgramsWindow()
+      : window_(CreateWindowExA(0, "STATIC", "Autre programme", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                600, 400, 300, 200, NULL, NULL, GetModuleHandleA(NULL), NULL)) {}
+  ~OtherProgramsWindow() { DestroyWindow(window_); }
+  OtherProgramsWindow(const OtherProgramsWindow &) = delete;
+  OtherProgramsWindow &operator=(const OtherProgramsWindow &) = delete;
+  HWND window() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+// A second start while the running copy, closing, asks whether to try its failed save again
+// brings that box forward, where the user sees it, and ends; the save can still be retried.
+TEST(Close, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
+  ScratchFolder folder;
+  WriteSettings(40, 30, "QZT.cdd");
+  std::vector<Cd> cds = NumberedCds(2);
+  WriteCatalogue(cds);
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  cds.push_back(AddThroughTheWindow(run, "Garde"));
+  HeldFile held("QZT.cdd", FILE_SHARE_READ);
+  ASSERT_TRUE(held.held());
+  PostMessageA(run.window(), WM_CLOSE, 0, 0);
+  HWND box = NULL;
+  MessageBoxSeen seen;
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  OtherProgramsWindow other;
+  SetForegroundWindow(other.window());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.window(); }, STATE_TIMEOUT_MS))
+      << "the driver's window did not take the front";
+  {
+    ProgramRun second;
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(second.RunToExit(&code));
+    EXPECT_EQ(0u, code);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, STATE_TIMEOUT_MS))
+      << "the Retry box was not brought forward";
+  held.Release();
+  ASSERT_TRUE(run.AnswerMessageBox(box, IDRETRY));
+  DWORD code = STILL_ACTIVE;
+  ASSERT_TRUE(run.WaitForExit(MessageBoxes::Unexpected, &code));
+  EXPECT_EQ(0u, code);
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
+}
+
 // A file written before deleted texts were cleared holds the ends of longer, deleted texts
 // after the terminators; one run without any change writes it back with zeros there.
 TEST(Close, OlderFileWithLeftoversComesBackClean) {
