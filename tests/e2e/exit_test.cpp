@@ -133,9 +133,7 @@ TEST(Close, MinimisedWindowStoresItsRestoredPosition) {
   ProgramRun run;
   ASSERT_TRUE(run.Start());
   ASSERT_TRUE(MoveWindowTo(run, 150, 60));
-  SendMessageTimeoutA(run.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, STATE_TIMEOUT_MS,
-                      NULL);
-  ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window()) != FALSE; }, STATE_TIMEOUT_MS));
+  ASSERT_TRUE(MinimiseWindow(run));
   ASSERT_TRUE(run.Close());
   EXPECT_TRUE(SettingsFileHolds(150, 60, "QZT.cdd"));
 }
