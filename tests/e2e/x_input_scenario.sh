@@ -13,6 +13,8 @@ set -euo pipefail
 
 wine_run=$1
 program=$2
+# shellcheck source=scripts/x-window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-window.sh"
 
 work=$(mktemp -d)
 mkdir "$work/folder"
@@ -75,8 +77,8 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 (cd "$work/folder" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
 program_pid=$!
 
-window=$(timeout 120 xdotool search --sync --all --pid "$program_pid" \
-  --name '^Korvalith Version 1\.00$' | head -n 1) || fail "no Korvalith window appeared"
+window=$(wait_for_x_window 120 "Korvalith window" --all --pid "$program_pid" \
+  --name '^Korvalith Version 1\.00$') || fail "no Korvalith window appeared"
 
 # Without a window manager the X window is the client area; with one it would be the whole
 # frame, whose 3-pixel border and caption lie above and left of the client area.
