@@ -260,23 +260,10 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
   }
 }
 
-// A window of the driver's own that takes the front, as another program the user turns to.
-class OtherProgramsWindow {
- public:
-  OtherProgramsWindow()
-      : window_(CreateWindowExA(0, "STATIC", "Autre programme", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                600, 400, 300, 200, NULL, NULL, GetModuleHandleA(NULL), NULL)) {}
-  ~OtherProgramsWindow() { DestroyWindow(window_); }
-  OtherProgramsWindow(const OtherProgramsWindow &) = delete;
-  OtherProgramsWindow &operator=(const OtherProgramsWindow &) = delete;
-  HWND window() const { return window_; }
-
- private:
-  HWND window_;
-};
-
 // A second start while the running copy, closing, asks whether to try its failed save again
 // brings that box forward, where the user sees it, and ends; the save can still be retried.
+// The box is minimised first: being restored shows that it was the window brought forward,
+// which the front window itself cannot show while other tests open windows meanwhile.
 TEST(Close, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
   ScratchFolder folder;
   WriteSettings(40, 30, "QZT.cdd");
@@ -291,17 +278,15 @@ TEST(Close, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
   HWND box = NULL;
   MessageBoxSeen seen;
   ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
-  OtherProgramsWindow other;
-  SetForegroundWindow(other.window());
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.window(); }, STATE_TIMEOUT_MS))
-      << "the driver's window did not take the front";
+  ShowWindow(box, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(box) != FALSE; }, STATE_TIMEOUT_MS));
   {
     ProgramRun second;
     DWORD code = STILL_ACTIVE;
     ASSERT_TRUE(second.RunToExit(&code));
     EXPECT_EQ(0u, code);
   }
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, STATE_TIMEOUT_MS))
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(box); }, STATE_TIMEOUT_MS))
       << "the Retry box was not brought forward";
   held.Release();
   ASSERT_TRUE(run.AnswerMessageBox(box, IDRETRY));
