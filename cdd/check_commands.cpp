@@ -35,7 +35,12 @@ int Repair(const std::string &path) {
     return Fail(CDD_EXIT_ACCESS, Said("impossible de garder une copie de ") + SaidName(path) +
                                      Said(" ; rien n'a \xe9t\xe9 r\xe9par\xe9"));
   }
-  if (int failed = SaveRecords(path, records)) return failed;
+  if (int failed = SaveRecords(path, records)) {
+    // The original is still there as it was: a copy of it would only be one more file to
+    // explain at each new try.
+    FileRemove(copy.c_str());
+    return failed;
+  }
   WriteOut(SaidName(path) +
            Said(" : r\xe9par\xe9, " + CountOf(records.size(), "CD gard\xe9", "CD gard\xe9s") +
                 " ; l'original est dans ") +
