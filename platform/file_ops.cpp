@@ -83,6 +83,11 @@ FILE *FileOpen(const char *path, const char *mode) {
   return fopen(path, mode);
 }
 
+FILE *FileOpenStream(const char *path, const char *mode) {
+  if (StepFails(FILE_STEP_OPEN)) return NULL;
+  return OpenStream(path, mode);
+}
+
 size_t FileWrite(const void *data, size_t size, FILE *stream) {
   if (StepFails(FILE_STEP_WRITE)) return fwrite(data, 1, size / 2, stream);
   return fwrite(data, 1, size, stream);

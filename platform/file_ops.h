@@ -24,6 +24,9 @@ void ClearFileFaults(void);
 
 // fopen; NULL on failure.
 FILE *FileOpen(const char *path, const char *mode);
+// OpenStream (a "t" in the mode has its Windows meaning everywhere); NULL on failure. Counts as
+// an open for the faults armed above.
+FILE *FileOpenStream(const char *path, const char *mode);
 // fwrite of size bytes; returns the number of bytes written.
 size_t FileWrite(const void *data, size_t size, FILE *stream);
 // Pushes the stream's bytes to the disk itself, not only to the system; 1 on success.
