@@ -1,7 +1,9 @@
 #include "data_file.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 #include "file_ops.h"
 #include "record_texts.h"
@@ -151,22 +153,52 @@ int SaveCatalogueTo(const char *name) {
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
 
-int MakeRecoveryFileName(char *name) {
-  if (!IsFileName(dataFileName)) return 0;
+namespace {
+
+enum NewFileOutcome { NEW_FILE_SAVED, NEW_FILE_NAME_TAKEN, NEW_FILE_FAILED };
+
+// TODO(exclusive creation): made exclusively once the file layer can.
+NewFileOutcome SaveCatalogueToNewFile(const char *name) {
+  if (FileExists(name)) return NEW_FILE_NAME_TAKEN;
+  return SaveCatalogueTo(name) ? NEW_FILE_SAVED : NEW_FILE_FAILED;
+}
+
+}  // namespace
+
+int MakeRecoveryFileName(int number, const struct tm *when, char *name) {
+  if (!IsFileName(dataFileName) || number < 1) return 0;
   size_t stemLength = ExtensionStart(dataFileName);
   const char *extension = dataFileName + stemLength;
-  for (int number = 1; number <= MAX_RECOVERY_FILES; number++) {
-    char suffix[32];
-    if (number == 1) {
-      snprintf(suffix, sizeof suffix, "%s", kRecoverySuffix);
-    } else {
-      snprintf(suffix, sizeof suffix, "%s-%d", kRecoverySuffix, number);
+  char suffix[64];
+  int dated = number - MAX_RECOVERY_FILES;
+  if (number == 1) {
+    snprintf(suffix, sizeof suffix, "%s", kRecoverySuffix);
+  } else if (dated < 1) {
+    snprintf(suffix, sizeof suffix, "%s-%d", kRecoverySuffix, number);
+  } else {
+    int length = snprintf(suffix, sizeof suffix, "%s-%04d-%02d-%02d-%02d%02d%02d", kRecoverySuffix,
+                          when->tm_year + 1900, when->tm_mon + 1, when->tm_mday, when->tm_hour,
+                          when->tm_min, when->tm_sec);
+    if (dated > 1) snprintf(suffix + length, sizeof suffix - length, "-%d", dated);
+  }
+  if (stemLength + strlen(suffix) + strlen(extension) >= DATA_FILE_NAME_MAX) return 0;
+  memcpy(name, dataFileName, stemLength);
+  strcpy(name + stemLength, suffix);
+  strcat(name, extension);
+  return 1;
+}
+
+int SaveRecoveryCatalogue(char *name) {
+  time_t now = time(NULL);
+  struct tm when = *localtime(&now);
+  name[0] = '\0';
+  for (int number = 1; number < INT_MAX; number++) {
+    if (!MakeRecoveryFileName(number, &when, name)) {
+      name[0] = '\0';
+      return 0;
     }
-    if (stemLength + strlen(suffix) + strlen(extension) >= DATA_FILE_NAME_MAX) return 0;
-    memcpy(name, dataFileName, stemLength);
-    strcpy(name + stemLength, suffix);
-    strcat(name, extension);
-    if (!FileExists(name)) return 1;
+    int made = SaveCatalogueToNewFile(name);
+    if (made != NEW_FILE_NAME_TAKEN) return made == NEW_FILE_SAVED;
   }
   return 0;
 }

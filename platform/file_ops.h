@@ -17,10 +17,30 @@ enum FileStep {
   FILE_STEP_COUNT
 };
 
-// Makes the call of `step` that follows `successes` successful ones fail, once.
+// Why a call failed, as the system said: what the user can do about it depends on it.
+enum FileFailure {
+  FILE_FAILURE_NONE,
+  FILE_FAILURE_DISK_FULL,      // no room left on the disk
+  FILE_FAILURE_READ_ONLY,      // the file is marked read-only
+  FILE_FAILURE_ACCESS_DENIED,  // the system refuses the file or its folder to this user
+  FILE_FAILURE_IN_USE,         // another program holds the file
+  FILE_FAILURE_NO_FOLDER,      // the file's folder (or its disk) is not there
+  FILE_FAILURE_OTHER
+};
+
+// Makes the call of `step` that follows `successes` successful ones fail, once, for `cause`.
 // A failing write stores only part of its bytes, as on a disk that fills up.
+void FailFileStepBecause(enum FileStep step, int successes, enum FileFailure cause);
+// The same for the step's usual cause: a full disk for a write, a flush or a close, access
+// denied for an open, another program holding the file for a replacement.
 void FailFileStepAfter(enum FileStep step, int successes);
+// Makes every call of `step` fail, for `cause`, until the faults are cleared.
+void FailFileStepFromNowOn(enum FileStep step, enum FileFailure cause);
 void ClearFileFaults(void);
+
+// The cause of the last failure of one of the calls below (FileRemove and FileExists aside,
+// which a failed save makes to clean up after itself); FILE_FAILURE_NONE when none failed yet.
+enum FileFailure LastFileFailure(void);
 
 // fopen; NULL on failure.
 FILE *FileOpen(const char *path, const char *mode);
