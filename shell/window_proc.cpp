@@ -17,11 +17,9 @@ DeleteGuard deleteGuard;
 namespace {
 
 // Five lines: the author credit, the product, an empty line, e-mail and web site; the indents
-// and trailing blanks lay the lines out in the box. The text is split after \xe9 where a hex
-// digit follows, which the escape would otherwise swallow.
+// and trailing blanks lay the lines out in the box.
 const char kAboutText[] =
-    "         Programme \xe9"
-    "crit par l'\xe9quipe Korvalith          \n"
+    "         Programme écrit par l'équipe Korvalith          \n"
     "                       Korvalith Version 1.00                       \n"
     "\n"
     "               E-mail: contact@korvalith.example               \n"
