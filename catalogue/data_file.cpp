@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "file_ops.h"
+#include "file_save.h"
 #include "record_texts.h"
 
 char dataFileName[DATA_FILE_NAME_MAX];
@@ -14,7 +15,6 @@ namespace {
 
 const char kFileTag[8] = "[QZT]";
 const float kFileVersion = 1.0f;
-const char kTemporarySuffix[] = ".tmp";
 const char kRecoverySuffix[] = "-recupere";
 
 // One stream is open at a time; a larger buffer than the C library's default spares the
@@ -27,22 +27,12 @@ FILE *OpenDataStream(const char *name, const char *mode) {
   return stream;
 }
 
-// The new file is written under this name beside the old one, then put in its place.
-char temporaryFileName[DATA_FILE_NAME_MAX + sizeof kTemporarySuffix - 1];
-
 int IsFileName(const char *name) {
   return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
 }
 
 int DataFileNameIsTerminated(void) {
   return memchr(dataFileName, '\0', DATA_FILE_NAME_MAX) != NULL;
-}
-
-int MakeTemporaryFileName(const char *name) {
-  if (!IsFileName(name)) return 0;
-  strcpy(temporaryFileName, name);
-  strcat(temporaryFileName, kTemporarySuffix);
-  return 1;
 }
 
 // Where the extension of the name's last component begins, or its end when it has none.
@@ -140,30 +130,34 @@ int LoadCatalogue(void) {
   return read;
 }
 
-// The old file stays as it was until the new one is complete on disk: a full disk or any
-// other failure part-way must not cost the user the catalogue saved last time.
-int SaveCatalogueTo(const char *name) {
-  if (!MakeTemporaryFileName(name)) return 0;
-  FILE *stream = OpenDataStream(temporaryFileName, "wb");
-  if (stream == NULL) return 0;
-  if (WriteDataFile(stream) && FileReplace(temporaryFileName, name)) return 1;
-  FileRemove(temporaryFileName);
-  return 0;
-}
-
-int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
-
 namespace {
 
-enum NewFileOutcome { NEW_FILE_SAVED, NEW_FILE_NAME_TAKEN, NEW_FILE_FAILED };
-
-// TODO(exclusive creation): made exclusively once the file layer can.
-NewFileOutcome SaveCatalogueToNewFile(const char *name) {
-  if (FileExists(name)) return NEW_FILE_NAME_TAKEN;
-  return SaveCatalogueTo(name) ? NEW_FILE_SAVED : NEW_FILE_FAILED;
+// The new file is written beside the name, then given it; on any outcome but SAVE_DONE
+// nothing of it remains.
+SaveOutcome SaveCatalogueAs(const char *name, SaveForm form, const char *model) {
+  if (!IsFileName(name)) {
+    NoteFileFailure(FILE_FAILURE_OTHER);
+    return SAVE_FAILED;
+  }
+  FileSave save;
+  if (!BeginFileSave(&save, name, form, SAVE_BINARY, model)) return SAVE_FAILED;
+  setvbuf(save.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
+  if (!WriteDataFile(save.stream)) {
+    AbandonFileSave(&save);
+    return SAVE_FAILED;
+  }
+  return FinishFileSave(&save);
 }
 
 }  // namespace
+
+// The old file stays as it was until the new one is complete on disk: a full disk or any
+// other failure part-way must not cost the user the catalogue saved last time.
+int SaveCatalogueTo(const char *name) {
+  return SaveCatalogueAs(name, SAVE_REPLACING, NULL) == SAVE_DONE;
+}
+
+int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
 
 int MakeRecoveryFileName(int number, const struct tm *when, char *name) {
   if (!IsFileName(dataFileName) || number < 1) return 0;
@@ -197,8 +191,12 @@ int SaveRecoveryCatalogue(char *name) {
       name[0] = '\0';
       return 0;
     }
-    int made = SaveCatalogueToNewFile(name);
-    if (made != NEW_FILE_NAME_TAKEN) return made == NEW_FILE_SAVED;
+    // A name that is plainly taken costs no writing; one taken after this look is still
+    // never replaced, since the file takes its name only where nothing holds it.
+    if (FileExists(name)) continue;
+    // The recovery file holds the same CDs as the data file would: it takes its attributes.
+    SaveOutcome outcome = SaveCatalogueAs(name, SAVE_NEW_NAME, dataFileName);
+    if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
   }
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -17,27 +16,14 @@
 namespace {
 
 // Successes left before the armed step fails; -1 when the step is not armed.
-int successesBeforeFault[FILE_STEP_COUNT] = {-1, -1, -1, -1, -1};
+int successesBeforeFault[FILE_STEP_COUNT] = {-1, -1, -1, -1, -1, -1};
+static_assert(FILE_STEP_COUNT == 6, "every step starts unarmed");
 // The cause that an armed step fails for, and whether it fails again on every later call.
 FileFailure faultCause[FILE_STEP_COUNT];
 int faultPersists[FILE_STEP_COUNT];
+FileStepWatcher watcher = NULL;
 
 FileFailure lastFailure = FILE_FAILURE_NONE;
-
-const int kReplaceAttempts = 10;
-const int kReplacePauseMs = 100;
-
-// An armed fault counts as the failure of the call, with the cause it was armed with.
-int StepFails(FileStep step) {
-  if (successesBeforeFault[step] < 0) return 0;
-  if (successesBeforeFault[step] > 0) {
-    successesBeforeFault[step]--;
-    return 0;
-  }
-  if (!faultPersists[step]) successesBeforeFault[step] = -1;
-  lastFailure = faultCause[step];
-  return 1;
-}
 
 FileFailure FailureOfErrno(int error) {
   switch (error) {
@@ -106,56 +92,6 @@ void NoteCrtFailure(void) {
   lastFailure = FailureOfErrno(errno);
 }
 
-void PauseBeforeRetry(void) {
-#ifdef _WIN32
-  Sleep(kReplacePauseMs);
-#else
-  struct timespec pause = {0, kReplacePauseMs * 1000000L};
-  nanosleep(&pause, NULL);
-#endif
-}
-
-// Whether a failed replacement may succeed if tried again a moment later.
-int ReplaceMayClear(void) {
-#ifdef _WIN32
-  DWORD error = GetLastError();
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-         error == ERROR_ACCESS_DENIED;
-#else
-  return errno == EBUSY;
-#endif
-}
-
-// Windows refuses to put a file in the place of a read-only one; Wine and a POSIX rename do
-// not look. A file that the user made read-only must stay as it is whatever runs the program.
-int IsReadOnlyFile(const char *path) {
-#ifdef _WIN32
-  DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-#else
-  return access(path, F_OK) == 0 && access(path, W_OK) != 0;
-#endif
-}
-
-int ReplaceOnce(const char *from, const char *to) {
-#ifdef _WIN32
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  return rename(from, to) == 0;
-#endif
-}
-
-// The new file was made in the target's folder, and the target is not read-only: Windows
-// refuses access to a file it cannot replace because another program has it open.
-void NoteReplaceFailure(void) {
-#ifdef _WIN32
-  DWORD error = GetLastError();
-  lastFailure = error == ERROR_ACCESS_DENIED ? FILE_FAILURE_IN_USE : FailureOfSystemError(error);
-#else
-  lastFailure = FailureOfErrno(errno);
-#endif
-}
-
 }  // namespace
 
 void FailFileStepBecause(FileStep step, int successes, FileFailure cause) {
@@ -181,12 +117,38 @@ void ClearFileFaults(void) {
     successesBeforeFault[i] = -1;
     faultPersists[i] = 0;
   }
+  watcher = NULL;
 }
 
 FileFailure LastFileFailure(void) { return lastFailure; }
 
+void NoteFileFailure(FileFailure cause) { lastFailure = cause; }
+
+void NoteSystemFailure(void) {
+#ifdef _WIN32
+  lastFailure = FailureOfSystemError(GetLastError());
+#else
+  lastFailure = FailureOfErrno(errno);
+#endif
+}
+
+void WatchFileSteps(FileStepWatcher newWatcher) { watcher = newWatcher; }
+
+// An armed fault counts as the failure of the call, with the cause it was armed with.
+int FileStepFails(FileStep step, const char *path) {
+  if (watcher != NULL) watcher(step, path);
+  if (successesBeforeFault[step] < 0) return 0;
+  if (successesBeforeFault[step] > 0) {
+    successesBeforeFault[step]--;
+    return 0;
+  }
+  if (!faultPersists[step]) successesBeforeFault[step] = -1;
+  lastFailure = faultCause[step];
+  return 1;
+}
+
 FILE *FileOpen(const char *path, const char *mode) {
-  if (StepFails(FILE_STEP_OPEN)) return NULL;
+  if (FileStepFails(FILE_STEP_OPEN, path)) return NULL;
   ForgetCrtError();
   FILE *stream = fopen(path, mode);
   if (stream == NULL) NoteCrtFailure();
@@ -194,7 +156,7 @@ FILE *FileOpen(const char *path, const char *mode) {
 }
 
 FILE *FileOpenStream(const char *path, const char *mode) {
-  if (StepFails(FILE_STEP_OPEN)) return NULL;
+  if (FileStepFails(FILE_STEP_OPEN, path)) return NULL;
   ForgetCrtError();
   FILE *stream = OpenStream(path, mode);
   if (stream == NULL) NoteCrtFailure();
@@ -202,7 +164,7 @@ FILE *FileOpenStream(const char *path, const char *mode) {
 }
 
 size_t FileWrite(const void *data, size_t size, FILE *stream) {
-  if (StepFails(FILE_STEP_WRITE)) return fwrite(data, 1, size / 2, stream);
+  if (FileStepFails(FILE_STEP_WRITE, NULL)) return fwrite(data, 1, size / 2, stream);
   ForgetCrtError();
   size_t written = fwrite(data, 1, size, stream);
   if (written != size) NoteCrtFailure();
@@ -215,7 +177,7 @@ int FileFlushToDisk(FILE *stream) {
     NoteCrtFailure();
     return 0;
   }
-  if (StepFails(FILE_STEP_FLUSH)) return 0;
+  if (FileStepFails(FILE_STEP_FLUSH, NULL)) return 0;
 #ifdef _WIN32
   int pushed = _commit(_fileno(stream)) == 0;
 #else
@@ -229,24 +191,8 @@ int FileClose(FILE *stream) {
   ForgetCrtError();
   int closed = fclose(stream) == 0;
   if (!closed) NoteCrtFailure();
-  if (StepFails(FILE_STEP_CLOSE)) return 0;
+  if (FileStepFails(FILE_STEP_CLOSE, NULL)) return 0;
   return closed;
-}
-
-int FileReplace(const char *from, const char *to) {
-  if (StepFails(FILE_STEP_REPLACE)) return 0;
-  if (IsReadOnlyFile(to)) {
-    lastFailure = FILE_FAILURE_READ_ONLY;
-    return 0;
-  }
-  for (int attempt = 1;; attempt++) {
-    if (ReplaceOnce(from, to)) return 1;
-    if (attempt == kReplaceAttempts || !ReplaceMayClear()) {
-      NoteReplaceFailure();
-      return 0;
-    }
-    PauseBeforeRetry();
-  }
 }
 
 int FileRemove(const char *path) { return remove(path) == 0; }
