@@ -92,6 +92,20 @@ void NoteCrtFailure(void) {
   lastFailure = FailureOfErrno(errno);
 }
 
+// After a write, a flush or a close (which flushes) failed. A write that stores less than it
+// was given without an error of the system's has met a full disk: Windows' WriteFile then
+// reports a success for the bytes that fitted, and Wine's run-time passes on no code (errno
+// EINVAL, no system code) for the write that came up short.
+void NoteWriteFailure(void) {
+#ifdef _WIN32
+  if (_doserrno == 0 && (errno == 0 || errno == EINVAL)) {
+    lastFailure = FILE_FAILURE_DISK_FULL;
+    return;
+  }
+#endif
+  NoteCrtFailure();
+}
+
 }  // namespace
 
 void FailFileStepBecause(FileStep step, int successes, FileFailure cause) {
@@ -167,14 +181,14 @@ size_t FileWrite(const void *data, size_t size, FILE *stream) {
   if (FileStepFails(FILE_STEP_WRITE, NULL)) return fwrite(data, 1, size / 2, stream);
   ForgetCrtError();
   size_t written = fwrite(data, 1, size, stream);
-  if (written != size) NoteCrtFailure();
+  if (written != size) NoteWriteFailure();
   return written;
 }
 
 int FileFlushToDisk(FILE *stream) {
   ForgetCrtError();
   if (fflush(stream) != 0) {
-    NoteCrtFailure();
+    NoteWriteFailure();
     return 0;
   }
   if (FileStepFails(FILE_STEP_FLUSH, NULL)) return 0;
@@ -190,7 +204,7 @@ int FileFlushToDisk(FILE *stream) {
 int FileClose(FILE *stream) {
   ForgetCrtError();
   int closed = fclose(stream) == 0;
-  if (!closed) NoteCrtFailure();
+  if (!closed) NoteWriteFailure();
   if (FileStepFails(FILE_STEP_CLOSE, NULL)) return 0;
   return closed;
 }

@@ -425,8 +425,13 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
       } else {
         EXPECT_EQ(ReadFileBytes("QZT.cdd"), oldBytes);
       }
-      EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", "QZT.cdd"))
-          << "the settings keep naming the unread file";
+      bool elsewhere = c.boxes.size() == 4;
+      if (c.fault == NO_FILE_IN_THE_FOLDER && !elsewhere) {
+        EXPECT_EQ(ReadFileBytes("QZT.ini"), "PosX=10\nPosY=20\n") << "no file in this folder";
+      } else {
+        EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", "QZT.cdd"))
+            << "the settings keep naming the unread file";
+      }
       for (int n = 1; n <= c.numberedTaken; n++) {
         EXPECT_EQ(ReadFileBytes(NumberedRecoveryName(n)), "earlier");
       }
@@ -439,7 +444,6 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
         expectedCount++;
       }
       EXPECT_EQ(names.size(), expectedCount) << "only the recovery file is new";
-      bool elsewhere = c.boxes.size() == 4;
       EXPECT_EQ(PathExists(chosen), elsewhere);
       if (elsewhere) {
         EXPECT_EQ(ReadFileBytes(chosen), DataFileBytes(c.session));
