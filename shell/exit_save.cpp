@@ -61,6 +61,11 @@ const char kAnotherFileTitle[] = "Enregistrer les CD de cette session";
 const char kCatalogueFilter[] =
     "Catalogues Korvalith (*.cdd)\0*.cdd\0Tous les fichiers (*.*)\0*.*\0";
 
+const char kUnreadFileChosenFormat[] =
+    "« %s » est le fichier du catalogue qui n'avait pas pu être lu au démarrage : il ne sera "
+    "pas remplacé.\n\n"
+    "Choisissez un autre fichier.";
+
 const char kRecoveredFormat[] =
     "Le fichier du catalogue « %s » n'avait pas pu être lu au démarrage ; il est resté tel "
     "qu'il était.\n\n"
@@ -127,8 +132,35 @@ const char *FileTitleOf(const char *path) {
   return title;
 }
 
-// The standard Save As dialog; 1 with the chosen file's name in save->name. The settings are
-// written into the current folder after this, so the dialog must leave it as it was.
+// The long form of a full path, for comparing two names of files that exist.
+void LongFullPath(const char *path, char *full) {
+  char expanded[MAX_PATH];
+  DWORD length = GetFullPathNameA(path, sizeof(expanded), expanded, NULL);
+  if (length == 0 || length >= sizeof(expanded)) lstrcpynA(expanded, path, sizeof(expanded));
+  length = GetLongPathNameA(expanded, full, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) lstrcpyA(full, expanded);
+}
+
+// The dialog offers to replace an existing file, but the one that could not be read at
+// start-up must stay as it is.
+int IsUnreadDataFile(const char *name) {
+  if (!dataFileUnread) return 0;
+  char chosen[MAX_PATH];
+  char unread[MAX_PATH];
+  LongFullPath(name, chosen);
+  LongFullPath(dataFileName, unread);
+  return lstrcmpiA(chosen, unread) == 0;
+}
+
+void RefuseUnreadDataFile(const char *name) {
+  char text[sizeof(kUnreadFileChosenFormat) + DATA_FILE_NAME_MAX];
+  snprintf(text, sizeof(text), kUnreadFileChosenFormat, name);
+  MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONWARNING);
+}
+
+// The standard Save As dialog, until the user chooses a file that may be written or gives up;
+// 1 with the chosen file's name in save->name. The settings are written into the current
+// folder after this, so the dialog must leave it as it was.
 int ChooseAnotherFile(SessionSave *save) {
   char chosen[DATA_FILE_NAME_MAX];
   snprintf(chosen, sizeof(chosen), "%s", FileTitleOf(save->name));
@@ -143,7 +175,10 @@ int ChooseAnotherFile(SessionSave *save) {
       OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   char folder[MAX_PATH];
   DWORD folderLength = GetCurrentDirectoryA(sizeof(folder), folder);
-  BOOL accepted = GetSaveFileNameA(&dialog);
+  BOOL accepted;
+  while ((accepted = GetSaveFileNameA(&dialog)) && IsUnreadDataFile(chosen)) {
+    RefuseUnreadDataFile(chosen);
+  }
   if (folderLength > 0 && folderLength < sizeof(folder)) SetCurrentDirectoryA(folder);
   if (!accepted) return 0;
   save->target = TARGET_CHOSEN;

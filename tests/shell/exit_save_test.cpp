@@ -79,6 +79,8 @@ std::string SavedElsewhere(const std::string &name, const std::string &dataFile)
 
 // "": the Save As dialog.
 const char kDialog[] = "";
+// A box of the system's own, such as the dialog's question before it replaces a file.
+const char kSystemBox[] = "(the system's box)";
 
 std::string CurrentFolder() {
   char folder[MAX_PATH] = "";
@@ -92,6 +94,7 @@ void ExpectBoxes(const std::vector<ShownBox> &boxes, const std::vector<std::stri
   for (size_t i = 0; i < boxes.size(); i++) {
     SCOPED_TRACE("box " + std::to_string(i));
     const ShownBox &box = boxes[i];
+    if (expected[i] == kSystemBox) continue;
     EXPECT_EQ(box.owner, nullptr);
     if (expected[i] == kDialog) {
       EXPECT_TRUE(box.fileDialog);
@@ -103,6 +106,7 @@ void ExpectBoxes(const std::vector<ShownBox> &boxes, const std::vector<std::stri
     EXPECT_EQ(box.text, expected[i]);
     LPCSTR icon = IDI_ERROR;
     if (expected[i] == kQuestion) icon = IDI_QUESTION;
+    if (expected[i].find(" ne sera pas remplac\xe9") != std::string::npos) icon = IDI_WARNING;
     if (expected[i].find(" ont \xe9t\xe9 enregistr\xe9s ") != std::string::npos) {
       icon = IDI_INFORMATION;
     }
@@ -269,7 +273,7 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
       StartProgramHere();
       PutRecords(c.session);
       if (c.failingStep != FILE_STEP_COUNT) FailFileStepAfter(c.failingStep, 0);
-      ExpectBoxes(CloseProgram(c.answers, chosen), c.boxes);
+      ExpectBoxes(CloseProgram(c.answers, {chosen}), c.boxes);
       EXPECT_EQ(CurrentFolder(), folder);
       if (oldFile) {
         EXPECT_EQ(ReadFileBytes(c.dataCd), c.savedInPlace ? DataFileBytes(c.session) : oldBytes);
@@ -286,6 +290,12 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
   DeleteFileA(chosen.c_str());
 }
 
+std::string UnreadChosen(const std::string &name) {
+  return "\xab " + name +
+         " \xbb est le fichier du catalogue qui n'avait pas pu \xeatre lu au d\xe9marrage : il ne "
+         "sera pas remplac\xe9.\n\nChoisissez un autre fichier.";
+}
+
 std::string NumberedRecoveryName(int number) {
   return number == 1 ? "QZT-recupere.cdd" : "QZT-recupere-" + std::to_string(number) + ".cdd";
 }
@@ -298,7 +308,7 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
   ScratchFolder elsewhereFolder;
   const std::string chosen = elsewhereFolder.path() + "\\recuperes.cdd";
   const std::string dated = "dated";
-  enum Fault { NONE, WRITE_ONCE, NO_FILE_IN_THE_FOLDER };
+  enum Fault { NONE, WRITE_ONCE, NO_FILE };  // NO_FILE: the folder takes no new file
   struct Case {
     const char *row;
     bool folder;  // the unread data file is a folder; else a file held open without sharing
@@ -306,73 +316,33 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
     int numberedTaken;  // QZT-recupere.cdd to QZT-recupere-N.cdd exist before
     Fault fault;
     std::string madeMeanwhile;  // made by another program while the first box shows
+    bool choosesTheUnreadFileFirst;
     std::vector<int> answers;
     std::string recoveryName;        // "": none, "dated": the name with the date and time
     std::vector<std::string> boxes;  // kRecoveredBox: the box that names the recovery file
   };
   const std::string kRecoveredBox = "(the recovered box)";
+  const std::string kUnreadChosen = "(the unread file refused)";
   const std::vector<CdRecord> one = {NamedRecord("New", 1)};
   const std::string failedOffers = Failed(kRecoveryFailed, kDiskFull, kCancelOffers);
+  const std::vector<CdRecord> two = {NamedRecord("New", 1), NamedRecord("Two", 0)};
+  const std::string accessFailed = Failed(kRecoveryFailed, kAccessDenied, kCancelOffers);
+  const std::string savedElsewhere = SavedElsewhere(chosen, "QZT.cdd");
+  // clang-format off
   const Case cases[] = {
-      {"a folder of that name", true, one, 0, NONE, "", {}, "QZT-recupere.cdd", {kRecoveredBox}},
-      {"a file locked by another",
-       false,
-       {NamedRecord("New", 1), NamedRecord("Two", 0)},
-       0,
-       NONE,
-       "",
-       {},
-       "QZT-recupere.cdd",
-       {kRecoveredBox}},
-      {"an earlier recovery file there",
-       false,
-       one,
-       1,
-       NONE,
-       "",
-       {},
-       "QZT-recupere-2.cdd",
-       {kRecoveredBox}},
-      {"all numbered names but the last taken",
-       false,
-       one,
-       98,
-       NONE,
-       "",
-       {},
-       "QZT-recupere-99.cdd",
-       {kRecoveredBox}},
-      {"every numbered name taken", false, one, 99, NONE, "", {}, dated, {kRecoveredBox}},
-      {"a name taken while the user decides",
-       false,
-       one,
-       0,
-       WRITE_ONCE,
-       "QZT-recupere.cdd",
-       {IDRETRY},
-       "QZT-recupere-2.cdd",
-       {failedOffers, kRecoveredBox}},
-      {"the folder takes no file: saved elsewhere",
-       false,
-       one,
-       0,
-       NO_FILE_IN_THE_FOLDER,
-       "",
-       {IDCANCEL, IDYES, IDOK},
-       "",
-       {Failed(kRecoveryFailed, kAccessDenied, kCancelOffers), kQuestion, kDialog,
-        SavedElsewhere(chosen, "QZT.cdd")}},
-      {"the folder takes no file: not elsewhere",
-       false,
-       one,
-       0,
-       NO_FILE_IN_THE_FOLDER,
-       "",
-       {IDCANCEL, IDNO},
-       "",
-       {Failed(kRecoveryFailed, kAccessDenied, kCancelOffers), kQuestion}},
-      {"no CD in the table", false, {}, 0, NONE, "", {}, "", {}},
+    // row                                     folder session taken fault   meanwhile           unread first answers                                    recovery file          boxes
+    {"a folder of that name",                  true,  one,  0,  NONE,       "",                 false, {},                                          "QZT-recupere.cdd",    {kRecoveredBox}},
+    {"a file locked by another",               false, two,  0,  NONE,       "",                 false, {},                                          "QZT-recupere.cdd",    {kRecoveredBox}},
+    {"an earlier recovery file there",         false, one,  1,  NONE,       "",                 false, {},                                          "QZT-recupere-2.cdd",  {kRecoveredBox}},
+    {"all numbered names but the last taken",  false, one,  98, NONE,       "",                 false, {},                                          "QZT-recupere-99.cdd", {kRecoveredBox}},
+    {"every numbered name taken",              false, one,  99, NONE,       "",                 false, {},                                          dated,                 {kRecoveredBox}},
+    {"a name taken while the user decides",    false, one,  0,  WRITE_ONCE, "QZT-recupere.cdd", false, {IDRETRY},                                   "QZT-recupere-2.cdd",  {failedOffers, kRecoveredBox}},
+    {"no file in the folder: saved elsewhere", false, one,  0,  NO_FILE,    "",                 false, {IDCANCEL, IDYES, IDOK},                     "",                    {accessFailed, kQuestion, kDialog, savedElsewhere}},
+    {"no file in the folder: not elsewhere",   false, one,  0,  NO_FILE,    "",                 false, {IDCANCEL, IDNO},                            "",                    {accessFailed, kQuestion}},
+    {"the unread file chosen is refused",      false, one,  0,  NO_FILE,    "",                 true,  {IDCANCEL, IDYES, IDOK, IDYES, IDOK, IDOK}, "",                    {accessFailed, kQuestion, kDialog, kSystemBox, kUnreadChosen, kDialog, savedElsewhere}},
+    {"no CD in the table",                     false, {},   0,  NONE,       "",                 false, {},                                          "",                    {}},
   };
+  // clang-format on
   const std::regex datedName("QZT-recupere-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\\.cdd");
   const std::string oldBytes = DataFileBytes({NamedRecord("Old", 0)});
   for (const Case &c : cases) {
@@ -395,7 +365,7 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
       EXPECT_EQ(startBoxes_.size(), 1u);
       PutRecords(c.session);
       if (c.fault == WRITE_ONCE) FailFileStepAfter(FILE_STEP_WRITE, 0);
-      if (c.fault == NO_FILE_IN_THE_FOLDER) {
+      if (c.fault == NO_FILE) {
         FailFileStepFromNowOn(FILE_STEP_OPEN, FILE_FAILURE_ACCESS_DENIED);
       }
       BoxEvent meanwhile = [&c](size_t number, const ShownBox &box) {
@@ -403,7 +373,11 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
         // The other folder takes files.
         if (box.fileDialog) ClearFileFaults();
       };
-      std::vector<ShownBox> boxes = CloseProgram(c.answers, chosen, meanwhile);
+      std::vector<std::string> chosenFiles = {chosen};
+      if (c.choosesTheUnreadFileFirst) {
+        chosenFiles.insert(chosenFiles.begin(), CurrentFolder() + "\\QZT.cdd");
+      }
+      std::vector<ShownBox> boxes = CloseProgram(c.answers, chosenFiles, meanwhile);
       if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
 
       std::vector<std::string> names = FolderNames(".");
@@ -417,6 +391,7 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
       std::vector<std::string> expectedBoxes = c.boxes;
       for (std::string &text : expectedBoxes) {
         if (text == kRecoveredBox) text = Recovered(recoveryName);
+        if (text == kUnreadChosen) text = UnreadChosen(chosenFiles[0]);
       }
       ExpectBoxes(boxes, expectedBoxes);
       if (c.folder) {
@@ -425,8 +400,8 @@ TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
       } else {
         EXPECT_EQ(ReadFileBytes("QZT.cdd"), oldBytes);
       }
-      bool elsewhere = c.boxes.size() == 4;
-      if (c.fault == NO_FILE_IN_THE_FOLDER && !elsewhere) {
+      bool elsewhere = !c.boxes.empty() && c.boxes.back() == SavedElsewhere(chosen, "QZT.cdd");
+      if (c.fault == NO_FILE && !elsewhere) {
         EXPECT_EQ(ReadFileBytes("QZT.ini"), "PosX=10\nPosY=20\n") << "no file in this folder";
       } else {
         EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", "QZT.cdd"))

@@ -15,7 +15,8 @@ const int kFileNameField = 0x47c;
 
 std::vector<ShownBox> watchedBoxes;
 std::vector<int> boxAnswers;
-std::string boxChosenFile;
+std::vector<std::string> boxChosenFiles;
+size_t chosenFilesGiven;
 BoxEvent boxEvent;
 HWND lastDismissedBox;
 
@@ -51,7 +52,9 @@ void CALLBACK DismissBox(HWND, UINT, UINT_PTR, DWORD) {
   size_t number = watchedBoxes.size() - 1;
   if (boxEvent) boxEvent(number, box);
   int answer = number < boxAnswers.size() ? boxAnswers[number] : IDOK;
-  if (box.fileDialog && answer == IDOK) SetWindowTextA(fileName, boxChosenFile.c_str());
+  if (box.fileDialog && answer == IDOK && chosenFilesGiven < boxChosenFiles.size()) {
+    SetWindowTextA(fileName, boxChosenFiles[chosenFilesGiven++].c_str());
+  }
   PostMessageA(found, WM_COMMAND, answer, 0);
 }
 
@@ -89,11 +92,12 @@ const char *const kFieldSuffixes[] = {"-name",     "-description", "-capacity", 
 
 }  // namespace
 
-BoxWatcher::BoxWatcher(const std::vector<int> &answers, const std::string &chosenFile,
+BoxWatcher::BoxWatcher(const std::vector<int> &answers, const std::vector<std::string> &chosenFiles,
                        const BoxEvent &onBox) {
   watchedBoxes.clear();
   boxAnswers = answers;
-  boxChosenFile = chosenFile;
+  boxChosenFiles = chosenFiles;
+  chosenFilesGiven = 0;
   boxEvent = onBox;
   lastDismissedBox = NULL;
   timer_ = SetTimer(NULL, 0, 20, DismissBox);
@@ -163,11 +167,11 @@ void ProgramTest::StartProgramHere() {
 }
 
 std::vector<ShownBox> ProgramTest::CloseProgram(const std::vector<int> &answers,
-                                                const std::string &chosenFile,
+                                                const std::vector<std::string> &chosenFiles,
                                                 const BoxEvent &onBox) {
   std::vector<ShownBox> boxes;
   if (mainWindow != NULL && IsWindow(mainWindow)) {
-    BoxWatcher watcher(answers, chosenFile, onBox);
+    BoxWatcher watcher(answers, chosenFiles, onBox);
     DestroyWindow(mainWindow);
     boxes = watcher.boxes();
   }

@@ -29,13 +29,13 @@ struct ShownBox {
 typedef std::function<void(size_t number, const ShownBox &box)> BoxEvent;
 
 // While alive, every message box this thread shows is recorded and answered: the n-th box with
-// answers[n] (a button id such as IDRETRY or IDCANCEL), with OK once the answers run out. A
-// Save As dialog answered IDOK gets chosenFile as the file's name first. The boxes are modal:
-// a thread timer, which runs inside the box's own message loop, finds them.
+// answers[n] (a button id such as IDRETRY or IDCANCEL), with OK once the answers run out. Each
+// Save As dialog answered IDOK gets the next of chosenFiles as the file's name first. The boxes
+// are modal: a thread timer, which runs inside the box's own message loop, finds them.
 class BoxWatcher {
  public:
   explicit BoxWatcher(const std::vector<int> &answers = std::vector<int>(),
-                      const std::string &chosenFile = std::string(),
+                      const std::vector<std::string> &chosenFiles = {},
                       const BoxEvent &onBox = BoxEvent());
   ~BoxWatcher();
   BoxWatcher(const BoxWatcher &) = delete;
@@ -65,7 +65,7 @@ class ProgramTest : public testing::Test {
   // Destroys the main window as the default handling of WM_CLOSE does; returns the boxes shown,
   // answered as a BoxWatcher with these answers answers them.
   std::vector<ShownBox> CloseProgram(const std::vector<int> &answers = std::vector<int>(),
-                                     const std::string &chosenFile = std::string(),
+                                     const std::vector<std::string> &chosenFiles = {},
                                      const BoxEvent &onBox = BoxEvent());
   // Table rows that each run the program in a folder of their own end with this: the program's
   // state is made new again.
