@@ -94,8 +94,13 @@ const char *AdviceFor(FileFailure cause) {
   return kGeneralAdvice;
 }
 
-// A run that changed nothing has nothing to offer another place for.
+// With no CD in the table there is nothing to keep in another place.
 int SessionHasCds(void) { return recordCount > 0; }
+
+// Whether a Cancel now is followed by the offer of another file.
+int AnotherFileStillOffered(const SessionSave *save) {
+  return !save->anotherFileOffered && SessionHasCds();
+}
 
 int SaveOnce(SessionSave *save) {
   if (save->target == TARGET_RECOVERY) return SaveRecoveryCatalogue(save->name);
@@ -116,10 +121,9 @@ int AskToRetrySave(const SessionSave *save, FileFailure cause) {
   } else {
     snprintf(headline, sizeof(headline), kDataFileFailedFormat, save->name);
   }
-  int offered = save->anotherFileOffered || !SessionHasCds();
   char text[sizeof(headline) + 512];
   snprintf(text, sizeof(text), "%s\n\n%s\n\n%s", headline, AdviceFor(cause),
-           offered ? kCancelLosesTheSession : kCancelOffersAnotherFile);
+           AnotherFileStillOffered(save) ? kCancelOffersAnotherFile : kCancelLosesTheSession);
   return MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY;
 }
 
@@ -219,8 +223,7 @@ int SaveSessionCatalogue(int mayAsk) {
   while (!SaveOnce(&save)) {
     if (!mayAsk) return 0;
     if (AskToRetrySave(&save, LastFileFailure())) continue;
-    if (save.anotherFileOffered || !SessionHasCds()) return 0;
-    if (!OfferAnotherFile(&save)) return 0;
+    if (!AnotherFileStillOffered(&save) || !OfferAnotherFile(&save)) return 0;
   }
   if (mayAsk) ReportSaved(&save);
   return 1;

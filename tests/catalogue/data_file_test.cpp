@@ -405,6 +405,17 @@ TEST(SaveRecoveryCatalogue, FailedSaveLeavesNothingAndSaysWhy) {
   EXPECT_EQ(SaveRecoveryCatalogue(name), 1);
   EXPECT_STREQ(name, "QZT-recupere.cdd");
   EXPECT_EQ(ListCurrentFolder(), "QZT-recupere.cdd");
+
+  // No recovery name fits beside a data file whose name takes 255 characters.
+  ScratchFolder longFolder;
+  UseDataFile((std::string(DATA_FILE_NAME_MAX - 1 - 4, 'n') + ".cdd").c_str());
+  FailFileStepAfter(FILE_STEP_WRITE, 0);
+  SaveCatalogueTo("other.cdd");
+  ClearFileFaults();
+  EXPECT_EQ(SaveRecoveryCatalogue(name), 0);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(LastFileFailure(), FILE_FAILURE_OTHER) << "not the cause of an earlier save";
+  EXPECT_EQ(ListCurrentFolder(), "");
 }
 
 // The save of a recovery file is the same atomic save, under the name given.

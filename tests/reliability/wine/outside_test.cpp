@@ -298,6 +298,34 @@ TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
   }
 }
 
+// Closes the program, whose save fails because the folder takes no file: the box says so and
+// why; Cancel, then Yes to the offer of another file, then the Save As dialog answered with
+// `chosen`. The program tells where the CDs went and ends.
+void SaveElsewhereAfterCancel(ProgramRun &run, const char *notSaved, const std::string &chosen) {
+  PostMessageA(run.window(), WM_CLOSE, 0, 0);
+  HWND box = NULL;
+  MessageBoxSeen seen;
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  EXPECT_EQ(0u, seen.text.find(notSaved)) << Printable(seen.text);
+  EXPECT_NE(std::string::npos, seen.text.find("(acc\xe8s refus\xe9)")) << Printable(seen.text);
+  EXPECT_NE(std::string::npos,
+            seen.text.find("placez Korvalith et son catalogue dans un dossier \xe0 vous"));
+  ASSERT_TRUE(run.AnswerMessageBox(box, IDCANCEL));
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  EXPECT_NE(std::string::npos, seen.text.find("Voulez-vous les enregistrer dans un autre"))
+      << Printable(seen.text);
+  ASSERT_TRUE(run.AnswerMessageBox(box, IDYES));
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  ASSERT_TRUE(ProgramRun::IsSaveAsDialog(box)) << Printable(seen.text);
+  ASSERT_TRUE(run.ChooseFileInDialog(box, chosen));
+  DWORD code = STILL_ACTIVE;
+  ASSERT_TRUE(run.WaitForExit(MessageBoxes::Dismiss, &code));
+  EXPECT_EQ(0u, code);
+  ASSERT_FALSE(run.messages().empty());
+  EXPECT_NE(std::string::npos, run.messages().back().text.find("\xab " + chosen + " \xbb"))
+      << Told(run.messages());
+}
+
 // A folder of root's, which the user may read but not write: both files are read, neither can
 // be replaced, and the user is told why the catalogue was not saved. Cancelled, the box gives
 // way to the offer of another file, and the Save As dialog puts the CDs in a folder of the
@@ -322,27 +350,8 @@ TEST(AsOrdinaryUser, FolderWhereNothingCanBeWritten) {
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(run.ListCount(), 2);
     added = AddThroughTheWindow(run, "Ailleurs");
-    PostMessageA(run.window(), WM_CLOSE, 0, 0);
-    HWND box = NULL;
-    MessageBoxSeen seen;
-    ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
-    EXPECT_TRUE(ToldWhy({seen}, "(acc\xe8s refus\xe9)")) << Printable(seen.text);
-    EXPECT_NE(std::string::npos,
-              seen.text.find("placez Korvalith et son catalogue dans un dossier \xe0 vous"));
-    ASSERT_TRUE(run.AnswerMessageBox(box, IDCANCEL));
-    ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
-    EXPECT_NE(std::string::npos, seen.text.find("Voulez-vous les enregistrer dans un autre"))
-        << Printable(seen.text);
-    ASSERT_TRUE(run.AnswerMessageBox(box, IDYES));
-    ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
-    ASSERT_TRUE(ProgramRun::IsSaveAsDialog(box)) << Printable(seen.text);
-    ASSERT_TRUE(run.ChooseFileInDialog(box, chosen));
-    DWORD code = STILL_ACTIVE;
-    ASSERT_TRUE(run.WaitForExit(MessageBoxes::Dismiss, &code));
-    EXPECT_EQ(0u, code);
-    ASSERT_EQ(1u, run.messages().size()) << Told(run.messages());
-    EXPECT_NE(std::string::npos, run.messages()[0].text.find("\xab " + chosen + " \xbb"))
-        << Told(run.messages());
+    SaveElsewhereAfterCancel(run, kNotSavedText, chosen);
+    EXPECT_EQ(1u, run.messages().size()) << Told(run.messages());
   }
   // The two CDs of the folder's catalogue, then the one added.
   std::string expected = CatalogueFileBytes({added});
@@ -350,6 +359,38 @@ TEST(AsOrdinaryUser, FolderWhereNothingCanBeWritten) {
   expected.insert(16, catalogue.substr(16));
   EXPECT_EQ("", BytesMismatch(ReadFileBytes(chosen), expected));
   EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+  EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
+  EXPECT_EQ("QZT.cdd QZT.ini", NamesIn("."));
+}
+
+// The same folder with a data file that this user may not read: it is never replaced, and the
+// recovery file that cannot be made beside it gives way to another folder of the user's.
+TEST(AsOrdinaryUser, UnreadDataFileInAFolderWhereNothingCanBeWritten) {
+  const std::string unixFolder = EnvironmentValue("KORVALITH_UNREADABLE_FOLDER");
+  if (unixFolder.empty()) {
+    GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which prepares a "
+                    "folder that this user cannot write in, with a data file it cannot read";
+  }
+  ScratchFolder elsewhere;
+  const std::string chosen = elsewhere.path() + "\\recuperes.cdd";
+  std::string folder = WindowsPathOfUnixPath(unixFolder);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  const std::string settings = ReadFileBytes("QZT.ini");
+  ASSERT_FALSE(settings.empty());
+  ASSERT_EQ("", ReadFileBytes("QZT.cdd")) << "this user must not be able to read the data file";
+  Cd added;
+  {
+    ProgramRun run;
+    StartOptions options;
+    options.messageBoxes = MessageBoxes::Dismiss;
+    ASSERT_TRUE(run.Start(options));
+    ASSERT_TRUE(run.DismissOpenMessageBoxes());
+    EXPECT_EQ(0, run.ListCount());
+    added = AddThroughTheWindow(run, "Sauve");
+    SaveElsewhereAfterCancel(run, "Les CD de cette session n'ont pas pu \xeatre enregistr\xe9s",
+                             chosen);
+  }
+  EXPECT_TRUE(CatalogueFileHolds(chosen, {added}));
   EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
   EXPECT_EQ("QZT.cdd QZT.ini", NamesIn("."));
 }
