@@ -3,29 +3,49 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "data_file_lock.h"
+
 namespace {
 
-// What a claim shares with the other copies: who holds it, its window, and the path it was
-// made for (the object's name is a hash of it, and a hash may collide).
-struct ClaimRecord {
-  DWORD processId;
-  DWORD window;  // a window handle fits 32 bits in every process that shares it
-  char path[MAX_PATH * 2];
-};
-
-const char kClaimNamePrefix[] = "Korvalith-DataFile-";
+// A lock that korvalith-cdd's look at it holds for an instant, or one given up with its file
+// at another copy's exit, is free again within these tries.
+const int kLockAttempts = 10;
+const DWORD kLockPauseMs = 50;
 
 HANDLE claimMapping = NULL;
 ClaimRecord *claimRecord = NULL;
+HANDLE lockFile = INVALID_HANDLE_VALUE;
+char lockPath[MAX_PATH * 2];
 
-// The path as Windows would compare it: full, long-form where the file exists, upper case.
+// The longest part of a full path that exists, in its long form, then the rest as given:
+// GetLongPathNameA fails for a path that does not exist, such as a data file not saved yet in
+// a folder given by its short (8.3) name.
+int LongForm(const char *full, char *longForm, DWORD size) {
+  char existing[MAX_PATH * 2];
+  size_t cut = strlen(full);
+  if (cut >= sizeof existing) return 0;
+  memcpy(existing, full, cut + 1);
+  for (;;) {
+    DWORD length = GetLongPathNameA(existing, longForm, size);
+    if (length > 0 && length < size) {
+      if (length + strlen(full + cut) >= size) return 0;
+      strcpy(longForm + length, full + cut);
+      return 1;
+    }
+    char *separator = strrchr(existing, '\\');
+    if (separator == NULL || separator == existing) return 0;
+    cut = static_cast<size_t>(separator - existing);
+    *separator = '\0';
+  }
+}
+
+// The path as Windows would compare it: full, in its long form, upper case.
 int ComparablePath(const char *path, char *comparable, DWORD size) {
   char full[MAX_PATH * 2];
   DWORD length = GetFullPathNameA(path, sizeof full, full, NULL);
   if (length == 0 || length >= sizeof full) return 0;
-  length = GetLongPathNameA(full, comparable, size);
-  if (length == 0 || length >= size) {
-    if (strlen(full) >= size) return 0;
+  if (!LongForm(full, comparable, size)) {
+    if (length >= size) return 0;
     strcpy(comparable, full);
   }
   CharUpperBuffA(comparable, static_cast<DWORD>(strlen(comparable)));
@@ -41,11 +61,20 @@ unsigned long long PathHash(const char *path) {
   return hash;
 }
 
-void ClaimName(const char *comparable, char *name, size_t size) {
-  snprintf(name, size, "%s%016llx", kClaimNamePrefix, PathHash(comparable));
+void ComparableClaimName(const char *comparable, char *name, size_t size) {
+  snprintf(name, size, "%s%016llx", CLAIM_NAME_PREFIX, PathHash(comparable));
 }
 
-void ReleaseClaim(void) {
+void ReleaseLock(void) {
+  if (lockFile == INVALID_HANDLE_VALUE) return;
+  // Removed while still locked: whoever opened it meanwhile finds, once it has the lock, that
+  // its path names no file or another one, and tries again.
+  DeleteFileA(lockPath);
+  CloseHandle(lockFile);
+  lockFile = INVALID_HANDLE_VALUE;
+}
+
+void ReleaseNamedClaim(void) {
   if (claimRecord != NULL) UnmapViewOfFile(claimRecord);
   if (claimMapping != NULL) CloseHandle(claimMapping);
   claimRecord = NULL;
@@ -53,10 +82,12 @@ void ReleaseClaim(void) {
 }
 
 // A claim found under this path's name holds it unless it was made for another path (a hash
-// collision) or by this very process. A claim still being set up has no path yet: it holds.
+// collision) or by this very process. One still being written may have any part of its path
+// and process id, and holds until its mark says it is whole.
 int ClaimHolds(const ClaimRecord *record, const char *comparable) {
+  if (record->complete != CLAIM_COMPLETE) return 1;
+  MemoryBarrier();
   if (record->processId == GetCurrentProcessId()) return 0;
-  if (record->path[0] == '\0') return 1;
   return strcmp(record->path, comparable) == 0;
 }
 
@@ -66,26 +97,25 @@ int FindHolder(const char *path, HWND *window) {
   char comparable[MAX_PATH * 2];
   char name[64];
   if (!ComparablePath(path, comparable, sizeof comparable)) return 0;
-  ClaimName(comparable, name, sizeof name);
+  ComparableClaimName(comparable, name, sizeof name);
   HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, name);
   if (mapping == NULL) return 0;
   const ClaimRecord *record =
       static_cast<const ClaimRecord *>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
   int holds = record != NULL && ClaimHolds(record, comparable);
-  if (holds && window != NULL) *window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(record->window));
+  if (holds && window != NULL) {
+    *window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(record->window));
+  }
   if (record != NULL) UnmapViewOfFile(record);
   CloseHandle(mapping);
   return holds;
 }
 
-}  // namespace
-
-int ClaimDataFile(const char *path) {
-  ReleaseClaim();
-  char comparable[MAX_PATH * 2];
+// The claim for the other copies of this Windows session (or Wine prefix), with the window
+// that a second start brings forward. 0 when another copy holds it.
+int TakeNamedClaim(const char *comparable) {
   char name[64];
-  if (!ComparablePath(path, comparable, sizeof comparable)) return 1;
-  ClaimName(comparable, name, sizeof name);
+  ComparableClaimName(comparable, name, sizeof name);
   HANDLE mapping =
       CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, sizeof(ClaimRecord), name);
   if (mapping == NULL) return 1;
@@ -100,12 +130,99 @@ int ClaimDataFile(const char *path) {
     CloseHandle(mapping);
     return 0;
   }
+  record->complete = 0;
+  MemoryBarrier();
   record->window = 0;
   strcpy(record->path, comparable);
   record->processId = GetCurrentProcessId();
+  MemoryBarrier();
+  record->complete = CLAIM_COMPLETE;
   claimMapping = mapping;
   claimRecord = record;
   return 1;
+}
+
+int SameFile(HANDLE file, const char *path) {
+  BY_HANDLE_FILE_INFORMATION held, named;
+  HANDLE again = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (again == INVALID_HANDLE_VALUE) return 0;
+  int same = GetFileInformationByHandle(file, &held) && GetFileInformationByHandle(again, &named) &&
+             held.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+             held.nFileIndexHigh == named.nFileIndexHigh &&
+             held.nFileIndexLow == named.nFileIndexLow;
+  CloseHandle(again);
+  return same;
+}
+
+enum LockOutcome { LOCK_TAKEN, LOCK_HELD, LOCK_AGAIN, LOCK_IMPOSSIBLE };
+
+LockOutcome TryLock(void) {
+  HANDLE file = CreateFileA(lockPath, GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, NULL);
+  if (file == INVALID_HANDLE_VALUE) {
+    // Windows refuses to open a file whose removal waits for its last handle.
+    return GetLastError() == ERROR_ACCESS_DENIED ? LOCK_AGAIN : LOCK_IMPOSSIBLE;
+  }
+  int made = GetLastError() != ERROR_ALREADY_EXISTS;
+  OVERLAPPED range = {};
+  range.Offset = DATA_FILE_LOCK_OFFSET;
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    if (error == ERROR_LOCK_VIOLATION) return LOCK_HELD;
+    // A place without file locks: no lock file stays behind there.
+    if (made) DeleteFileA(lockPath);
+    return LOCK_IMPOSSIBLE;
+  }
+  // The lock is on the file this path names only if no holder removed it in between.
+  if (!SameFile(file, lockPath)) {
+    CloseHandle(file);
+    return LOCK_AGAIN;
+  }
+  lockFile = file;
+  return LOCK_TAKEN;
+}
+
+// The claim for every Korvalith on the machine, whatever its session or Wine prefix, and for
+// korvalith-cdd. 0 when another process holds it; 1 when taken or when no lock file can be
+// made there (a folder that takes no file, where no save can be made either).
+int TakeLock(const char *path) {
+  if (!DataFileLockPath(path, lockPath, sizeof lockPath)) return 1;
+  LockOutcome outcome = LOCK_IMPOSSIBLE;
+  for (int attempt = 0; attempt < kLockAttempts; attempt++) {
+    if (attempt > 0) Sleep(kLockPauseMs);
+    outcome = TryLock();
+    if (outcome == LOCK_TAKEN || outcome == LOCK_IMPOSSIBLE) return 1;
+  }
+  return outcome != LOCK_HELD;
+}
+
+}  // namespace
+
+void ClaimName(const char *path, char *name, size_t size) {
+  char comparable[MAX_PATH * 2];
+  if (!ComparablePath(path, comparable, sizeof comparable)) comparable[0] = '\0';
+  ComparableClaimName(comparable, name, size);
+}
+
+int ClaimDataFile(const char *path) {
+  ReleaseDataFileClaim();
+  char comparable[MAX_PATH * 2];
+  if (!ComparablePath(path, comparable, sizeof comparable)) return 1;
+  if (!TakeNamedClaim(comparable)) return 0;
+  if (!TakeLock(path)) {
+    ReleaseNamedClaim();
+    return 0;
+  }
+  return 1;
+}
+
+void ReleaseDataFileClaim(void) {
+  ReleaseLock();
+  ReleaseNamedClaim();
 }
 
 void PublishClaimWindow(HWND window) {
@@ -114,7 +231,7 @@ void PublishClaimWindow(HWND window) {
   }
 }
 
-int DataFileInUse(const char *path) { return FindHolder(path, NULL); }
+int DataFileInUse(const char *path) { return FindHolder(path, NULL) || DataFileLocked(path); }
 
 HWND DataFileHolderWindow(const char *path) {
   HWND window = NULL;

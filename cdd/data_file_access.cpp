@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include "data_file_claim.h"
+#else
+#include "data_file_lock.h"
 #endif
 
 namespace {
@@ -75,15 +77,16 @@ int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records) {
 
 int RefuseHeldFile(const std::string &path) {
 #ifdef _WIN32
-  if (DataFileInUse(path.c_str())) {
+  int held = DataFileInUse(path.c_str());
+#else
+  int held = DataFileLocked(path.c_str());
+#endif
+  if (held) {
     return Fail(CDD_EXIT_ACCESS,
                 SaidName(path) + Said(" est ouvert dans Korvalith, qui le r\xe9\xe9"
                                       "crirait "
                                       "en quittant ; fermez d'abord le programme"));
   }
-#else
-  (void)path;
-#endif
   return 0;
 }
 

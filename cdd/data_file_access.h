@@ -23,9 +23,9 @@ int LoadRecords(const std::string &path, std::vector<CdRecord> *records);
 // it does not exist yet.
 int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records);
 
-// 0 when the data file may be written; else the exit code after the message. On Windows a
-// running Korvalith that holds the file would write its own table over the change at exit.
-// Natively no such claim can be seen: the README asks to close the program first.
+// 0 when the data file may be written; else the exit code after the message. A running
+// Korvalith that holds the file, on Windows or under Wine in any prefix, would write its own
+// table over the change at exit; both builds see its lock.
 int RefuseHeldFile(const std::string &path);
 
 // Writes the records as the data file, through the core's atomic save; 0 on success.
