@@ -15,6 +15,9 @@ const DWORD kLockPauseMs = 50;
 HANDLE claimMapping = NULL;
 ClaimRecord *claimRecord = NULL;
 HANDLE lockFile = INVALID_HANDLE_VALUE;
+// A second handle that removes the lock file when it closes, even when the process is killed.
+// Only the holder opens one: whoever closes such a handle dooms the file.
+HANDLE lockRemover = INVALID_HANDLE_VALUE;
 char lockPath[MAX_PATH * 2];
 
 // The longest part of a full path that exists, in its long form, then the rest as given:
@@ -69,9 +72,14 @@ void ReleaseLock(void) {
   if (lockFile == INVALID_HANDLE_VALUE) return;
   // Removed while still locked: whoever opened it meanwhile finds, once it has the lock, that
   // its path names no file or another one, and tries again.
-  DeleteFileA(lockPath);
+  if (lockRemover != INVALID_HANDLE_VALUE) {
+    CloseHandle(lockRemover);
+  } else {
+    DeleteFileA(lockPath);
+  }
   CloseHandle(lockFile);
   lockFile = INVALID_HANDLE_VALUE;
+  lockRemover = INVALID_HANDLE_VALUE;
 }
 
 void ReleaseNamedClaim(void) {
@@ -183,6 +191,9 @@ LockOutcome TryLock(void) {
     return LOCK_AGAIN;
   }
   lockFile = file;
+  lockRemover =
+      CreateFileA(lockPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                  OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, NULL);
   return LOCK_TAKEN;
 }
 

@@ -1,18 +1,13 @@
 #include <windows.h>
 
-#include "data_file_claim.h"
 #include "main_window.h"
 
 // The command line and the show mode are ignored: the window always opens normally, at its
 // stored place.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   switch (StartProgram(instance)) {
-    case START_WINDOW_OPEN: {
-      int exitCode = RunMessageLoop();
-      // After the exit save: korvalith-cdd may write the data file from here on.
-      ReleaseDataFileClaim();
-      return exitCode;
-    }
+    case START_WINDOW_OPEN:
+      return RunMessageLoop();
     case START_ALREADY_RUNNING:
       return 0;
     case START_FAILED:
