@@ -7,18 +7,8 @@
 
 namespace {
 
-// A lock that korvalith-cdd's look at it holds for an instant, or one given up with its file
-// at another copy's exit, is free again within these tries.
-const int kLockAttempts = 10;
-const DWORD kLockPauseMs = 50;
-
 HANDLE claimMapping = NULL;
 ClaimRecord *claimRecord = NULL;
-HANDLE lockFile = INVALID_HANDLE_VALUE;
-// A second handle that removes the lock file when it closes, even when the process is killed.
-// Only the holder opens one: whoever closes such a handle dooms the file.
-HANDLE lockRemover = INVALID_HANDLE_VALUE;
-char lockPath[MAX_PATH * 2];
 
 // The longest part of a full path that exists, in its long form, then the rest as given:
 // GetLongPathNameA fails for a path that does not exist, such as a data file not saved yet in
@@ -66,20 +56,6 @@ unsigned long long PathHash(const char *path) {
 
 void ComparableClaimName(const char *comparable, char *name, size_t size) {
   snprintf(name, size, "%s%016llx", CLAIM_NAME_PREFIX, PathHash(comparable));
-}
-
-void ReleaseLock(void) {
-  if (lockFile == INVALID_HANDLE_VALUE) return;
-  // Removed while still locked: whoever opened it meanwhile finds, once it has the lock, that
-  // its path names no file or another one, and tries again.
-  if (lockRemover != INVALID_HANDLE_VALUE) {
-    CloseHandle(lockRemover);
-  } else {
-    DeleteFileA(lockPath);
-  }
-  CloseHandle(lockFile);
-  lockFile = INVALID_HANDLE_VALUE;
-  lockRemover = INVALID_HANDLE_VALUE;
 }
 
 void ReleaseNamedClaim(void) {
@@ -150,67 +126,6 @@ int TakeNamedClaim(const char *comparable) {
   return 1;
 }
 
-int SameFile(HANDLE file, const char *path) {
-  BY_HANDLE_FILE_INFORMATION held, named;
-  HANDLE again = CreateFileA(path, FILE_READ_ATTRIBUTES,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  if (again == INVALID_HANDLE_VALUE) return 0;
-  int same = GetFileInformationByHandle(file, &held) && GetFileInformationByHandle(again, &named) &&
-             held.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
-             held.nFileIndexHigh == named.nFileIndexHigh &&
-             held.nFileIndexLow == named.nFileIndexLow;
-  CloseHandle(again);
-  return same;
-}
-
-enum LockOutcome { LOCK_TAKEN, LOCK_HELD, LOCK_AGAIN, LOCK_IMPOSSIBLE };
-
-LockOutcome TryLock(void) {
-  HANDLE file = CreateFileA(lockPath, GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, NULL);
-  if (file == INVALID_HANDLE_VALUE) {
-    // Windows refuses to open a file whose removal waits for its last handle.
-    return GetLastError() == ERROR_ACCESS_DENIED ? LOCK_AGAIN : LOCK_IMPOSSIBLE;
-  }
-  int made = GetLastError() != ERROR_ALREADY_EXISTS;
-  OVERLAPPED range = {};
-  range.Offset = DATA_FILE_LOCK_OFFSET;
-  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    if (error == ERROR_LOCK_VIOLATION) return LOCK_HELD;
-    // A place without file locks: no lock file stays behind there.
-    if (made) DeleteFileA(lockPath);
-    return LOCK_IMPOSSIBLE;
-  }
-  // The lock is on the file this path names only if no holder removed it in between.
-  if (!SameFile(file, lockPath)) {
-    CloseHandle(file);
-    return LOCK_AGAIN;
-  }
-  lockFile = file;
-  lockRemover =
-      CreateFileA(lockPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                  OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, NULL);
-  return LOCK_TAKEN;
-}
-
-// The claim for every Korvalith on the machine, whatever its session or Wine prefix, and for
-// korvalith-cdd. 0 when another process holds it; 1 when taken or when no lock file can be
-// made there (a folder that takes no file, where no save can be made either).
-int TakeLock(const char *path) {
-  if (!DataFileLockPath(path, lockPath, sizeof lockPath)) return 1;
-  LockOutcome outcome = LOCK_IMPOSSIBLE;
-  for (int attempt = 0; attempt < kLockAttempts; attempt++) {
-    if (attempt > 0) Sleep(kLockPauseMs);
-    outcome = TryLock();
-    if (outcome == LOCK_TAKEN || outcome == LOCK_IMPOSSIBLE) return 1;
-  }
-  return outcome != LOCK_HELD;
-}
-
 }  // namespace
 
 void ClaimName(const char *path, char *name, size_t size) {
@@ -224,7 +139,7 @@ int ClaimDataFile(const char *path) {
   char comparable[MAX_PATH * 2];
   if (!ComparablePath(path, comparable, sizeof comparable)) return 1;
   if (!TakeNamedClaim(comparable)) return 0;
-  if (!TakeLock(path)) {
+  if (!TakeDataFileLock(path)) {
     ReleaseNamedClaim();
     return 0;
   }
@@ -232,7 +147,7 @@ int ClaimDataFile(const char *path) {
 }
 
 void ReleaseDataFileClaim(void) {
-  ReleaseLock();
+  ReleaseDataFileLock();
   ReleaseNamedClaim();
 }
 

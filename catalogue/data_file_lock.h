@@ -24,7 +24,16 @@ int DataFileLockName(const char *fileName, char *lockName, size_t size);
 // The lock file's path for the data file at path, in the same folder; 0 when it does not fit.
 int DataFileLockPath(const char *path, char *lockPath, size_t size);
 
-// 1 when some process holds the lock of the data file at path. A lock file that cannot be
+// Takes the lock of the data file at path for this process, giving up any it held, until
+// ReleaseDataFileLock or the process's end. A lock held for an instant (korvalith-cdd's look,
+// or its write) is waited for a while. 0 when another process holds it; 1 when taken, or when
+// no lock file can be made there (a folder that takes no new file, where no save can be made
+// either).
+int TakeDataFileLock(const char *path);
+// Removes the lock file while still holding it, then gives the lock up.
+void ReleaseDataFileLock(void);
+
+// 1 when another process holds the lock of the data file at path. A lock file that cannot be
 // opened is one that no Korvalith could have locked either.
 int DataFileLocked(const char *path);
 

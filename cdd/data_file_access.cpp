@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "data_file.h"
+#include "data_file_lock.h"
 #include "file_check.h"
 #include "file_ops.h"
 #include "file_writes.h"
@@ -11,8 +12,6 @@
 
 #ifdef _WIN32
 #include "data_file_claim.h"
-#else
-#include "data_file_lock.h"
 #endif
 
 namespace {
@@ -81,6 +80,9 @@ int RefuseHeldFile(const std::string &path) {
 #else
   int held = DataFileLocked(path.c_str());
 #endif
+  // Held until this command ends, so that a Korvalith started meanwhile waits for the write
+  // instead of reading the file before it.
+  if (!held) held = !TakeDataFileLock(path.c_str());
   if (held) {
     return Fail(CDD_EXIT_ACCESS,
                 SaidName(path) + Said(" est ouvert dans Korvalith, qui le r\xe9\xe9"

@@ -25,7 +25,8 @@ int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records);
 
 // 0 when the data file may be written; else the exit code after the message. A running
 // Korvalith that holds the file, on Windows or under Wine in any prefix, would write its own
-// table over the change at exit; both builds see its lock.
+// table over the change at exit; both builds see its lock. Once allowed, the command holds the
+// lock itself until it ends.
 int RefuseHeldFile(const std::string &path);
 
 // Writes the records as the data file, through the core's atomic save; 0 on success.
