@@ -25,10 +25,13 @@ int LongForm(const char *full, char *longForm, DWORD size) {
       strcpy(longForm + length, full + cut);
       return 1;
     }
+    // The root ("C:\") is the last part worth trying: a drive without it, or a bare server
+    // name, would mean another folder.
     char *separator = strrchr(existing, '\\');
-    if (separator == NULL || separator == existing) return 0;
-    cut = static_cast<size_t>(separator - existing);
-    *separator = '\0';
+    if (separator == NULL || separator[1] == '\0' || separator - existing < 2) return 0;
+    int rootSeparator = separator - existing == 2 && existing[1] == ':';
+    cut = static_cast<size_t>(separator - existing) + (rootSeparator ? 1 : 0);
+    existing[cut] = '\0';
   }
 }
 
