@@ -45,11 +45,17 @@ bool Encode(const std::string &cp1252, CsvEncoding encoding, std::string *cell) 
   return Cp1252ToUtf8(cp1252, cell) == CONVERSION_DONE;
 }
 
+// The labels are the program's own texts, in UTF-8; every one has its Windows-1252 form.
+std::string LabelCell(const std::string &label, CsvEncoding encoding) {
+  std::string cell = label;
+  if (encoding == CSV_ENCODING_CP1252) Utf8ToCp1252(label, &cell);
+  return cell;
+}
+
 CsvRow HeaderRow(CsvEncoding encoding) {
   CsvRow header;
   for (int i = 0; i < kColumnCount; i++) {
-    header.emplace_back();
-    Encode(i == kOwnershipColumn ? OwnershipLabel() : FieldLabel(i), encoding, &header.back());
+    header.push_back(LabelCell(i == kOwnershipColumn ? OwnershipLabel() : FieldLabel(i), encoding));
   }
   return header;
 }
@@ -60,8 +66,8 @@ bool RecordRow(const CdRecord &record, size_t index, CsvEncoding encoding, CsvRo
     const char *text = RecordText(&record, i);
     row->emplace_back();
     if (!Encode(GuardCell(std::string(text, strnlen(text, CD_TEXT_MAX))), encoding, &row->back())) {
-      *problem = "CD n\xb0" + Number(index + 1) + ", " + ColumnName(i) +
-                 " : un octet n'a pas de caract\xe8re en Windows-1252 ; l'export en "
+      *problem = "CD n°" + Number(index + 1) + ", " + ColumnName(i) +
+                 " : un octet n'a pas de caractère en Windows-1252 ; l'export en "
                  "--encoding cp1252 le garde tel quel";
       return false;
     }
@@ -75,7 +81,7 @@ std::string CsvFaultText(CsvFault fault) {
     case CSV_FAULT_QUOTE_IN_BARE_FIELD:
       return "guillemet dans un champ qui ne commence pas par un guillemet";
     case CSV_FAULT_TEXT_AFTER_QUOTE:
-      return "texte apr\xe8s le guillemet qui ferme le champ";
+      return "texte après le guillemet qui ferme le champ";
     case CSV_FAULT_UNCLOSED_QUOTE:
       return "le fichier finit avant le guillemet qui ferme le champ";
     case CSV_FAULT_BARE_CR:
@@ -102,7 +108,7 @@ bool Decode(const std::string &cell, CsvEncoding encoding, int row, int column, 
     case CONVERSION_NO_FORM:
       break;
   }
-  *problem = CellPlace(row, column) + " : un caract\xe8re n'a pas d'\xe9quivalent en Windows-1252";
+  *problem = CellPlace(row, column) + " : un caractère n'a pas d'équivalent en Windows-1252";
   return false;
 }
 
@@ -118,7 +124,7 @@ bool HeaderFits(const CsvRow &cells, CsvEncoding encoding, std::string *problem)
   CsvRow expected = HeaderRow(encoding);
   for (int i = 0; i < kColumnCount; i++) {
     if (cells[i] == expected[i]) continue;
-    *problem = CellPlace(1, i) + " : l'en-t\xeate attendu est celui de l'export";
+    *problem = CellPlace(1, i) + " : l'en-tête attendu est celui de l'export";
     return false;
   }
   return true;
@@ -130,7 +136,7 @@ bool PutText(const std::string &cell, CsvEncoding encoding, int row, int column,
   if (!Decode(cell, encoding, row, column, &text, problem)) return false;
   text = UnguardCell(text);
   if (text.find('\0') != std::string::npos) {
-    *problem = CellPlace(row, column) + " : caract\xe8re nul";
+    *problem = CellPlace(row, column) + " : caractère nul";
     return false;
   }
   if (text.size() > CD_TEXT_MAX - 1) {
@@ -148,7 +154,7 @@ bool PutOwnership(const std::string &cell, int row, CdRecord *record, std::strin
   } else if (IsWordInAnyCase(cell, kNotMine)) {
     record->notMine = 1;
   } else {
-    *problem = CellPlace(row, kOwnershipColumn) + " : \xab oui \xbb ou \xab non \xbb attendu";
+    *problem = CellPlace(row, kOwnershipColumn) + " : « oui » ou « non » attendu";
     return false;
   }
   return true;
@@ -210,14 +216,14 @@ bool CsvToRecords(const std::string &csv, CsvFormat format, int room,
     return false;
   }
   if (rows.empty()) {
-    *problem = RowPlace(1) + " : le fichier est vide, l'en-t\xeate manque";
+    *problem = RowPlace(1) + " : le fichier est vide, l'en-tête manque";
     return false;
   }
   if (!HeaderFits(rows[0], format.encoding, problem)) return false;
   for (size_t i = 1; i < rows.size(); i++) {
     int row = static_cast<int>(i) + 1;
     if (static_cast<int>(records->size()) == room) {
-      *problem = RowPlace(row) + " : le catalogue d\xe9passerait 300 CD";
+      *problem = RowPlace(row) + " : le catalogue dépasserait 300 CD";
       return false;
     }
     records->emplace_back();

@@ -35,7 +35,7 @@ bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std:
 // The records of a CSV file in that format, at most `room` of them: each used, with every
 // byte after a text's terminator zero. False at the first row that is malformed, a text that
 // has no form in Windows-1252 or does not fit in 255 bytes there, or a row beyond `room`;
-// *problem then names the row and the column. Texts and problems are in Windows-1252.
+// *problem then names the row and the column. Texts are in Windows-1252, problems in UTF-8.
 bool CsvToRecords(const std::string &csv, CsvFormat format, int room,
                   std::vector<CdRecord> *records, std::string *problem);
 

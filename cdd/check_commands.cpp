@@ -10,11 +10,11 @@ namespace {
 
 int Report(const std::string &path, const std::vector<std::string> &findings) {
   if (findings.empty()) {
-    WriteOut(SaidName(path) + Said(" : fichier sain\n"));
+    WriteOut(SaidName(path) + " : fichier sain\n");
     return CDD_EXIT_DONE;
   }
-  std::string out = SaidName(path) + Said(" : fichier endommag\xe9\n");
-  for (const std::string &finding : findings) out += Said("  - " + finding + "\n");
+  std::string out = SaidName(path) + " : fichier endommagé\n";
+  for (const std::string &finding : findings) out += "  - " + finding + "\n";
   WriteOut(out);
   return CDD_EXIT_DATA;
 }
@@ -32,14 +32,12 @@ int Repair(const std::string &path) {
   std::string copy;
   if (!CopyUnderFreeName(
           path, [&](int number) { return RepairCopyName(path, number); }, &copy)) {
-    return Fail(CDD_EXIT_ACCESS, Said("impossible de garder une copie de ") + SaidName(path) +
-                                     Said(" ; rien n'a \xe9t\xe9 r\xe9par\xe9"));
+    return Fail(CDD_EXIT_ACCESS,
+                "impossible de garder une copie de " + SaidName(path) + " ; rien n'a été réparé");
   }
   if (int failed = SaveRecords(path, records)) return failed;
-  WriteOut(SaidName(path) +
-           Said(" : r\xe9par\xe9, " + CountOf(records.size(), "CD gard\xe9", "CD gard\xe9s") +
-                " ; l'original est dans ") +
-           SaidName(copy) + "\n");
+  WriteOut(SaidName(path) + " : réparé, " + CountOf(records.size(), "CD gardé", "CD gardés") +
+           " ; l'original est dans " + SaidName(copy) + "\n");
   return CDD_EXIT_DONE;
 }
 
@@ -58,20 +56,18 @@ int RunBackup(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   std::string folder = invocation.arguments.size() > 1 ? invocation.arguments[1] : "";
   if (!FileExists(path.c_str())) {
-    return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
+    return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
   }
   if (!folder.empty() && !FileExists(folder.c_str())) {
-    return Fail(CDD_EXIT_ACCESS, Said("dossier introuvable : ") + SaidName(folder));
+    return Fail(CDD_EXIT_ACCESS, "dossier introuvable : " + SaidName(folder));
   }
   LocalTime now = CurrentLocalTime();
   std::string copy;
   auto nameFor = [&](int number) { return DatedCopyName(path, folder, now, number); };
   if (!CopyUnderFreeName(path, nameFor, &copy)) {
     return Fail(CDD_EXIT_ACCESS,
-                Said("impossible de copier ") + SaidName(path) + Said(" dans ") + SaidName(copy));
+                "impossible de copier " + SaidName(path) + " dans " + SaidName(copy));
   }
-  WriteOut(Said("copie v\xe9rifi\xe9"
-                "e : ") +
-           SaidName(copy) + "\n");
+  WriteOut("copie vérifiée : " + SaidName(copy) + "\n");
   return CDD_EXIT_DONE;
 }

@@ -38,41 +38,40 @@ struct OptionSpec {
 const CommandSpec kCommands[] = {
   // name      arguments                      least most options
   {"list",   "FICHIER",                       1,  1,  0,
-   "liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt", RunList},
+   "liste les CD : numéro, nom, à moi ou pas, prêt ou emprunt", RunList},
   {"loans",  "FICHIER",                       1,  1,  0,
-   "mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres", RunLoans},
+   "mes CD prêtés et les CD empruntés à d'autres", RunLoans},
   {"export", "FICHIER SORTIE.csv",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut)", RunExport},
-  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
+   "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut)", RunExport},
+  {"import", "ENTRÉE.csv FICHIER",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
    "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)", RunImport},
   {"check",  "[--repair] FICHIER",            1,  1,  OPTION_REPAIR,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
-   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
+   "copie datée et vérifiée du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
 };
 
 const OptionSpec kOptions[] = {
   // name         flag              value              summary
-  {"separator", OPTION_SEPARATOR, "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
-  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",  "codage du CSV (d\xe9" "faut : utf-8, avec BOM)"},
+  {"separator", OPTION_SEPARATOR, "; | , | tab",     "séparateur du CSV (défaut : ;)"},
+  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",  "codage du CSV (défaut : utf-8, avec BOM)"},
   {"repair",    OPTION_REPAIR,    NULL,
-   "\xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak"},
+   "écrit la partie saine après avoir gardé l'original en FICHIER.bak"},
 };
 // clang-format on
 
 const char kProgram[] = "korvalith-cdd";
-const char kHelpHint[] =
-    " ; \xab korvalith-cdd --help \xbb d\xe9"
-    "crit les commandes";
+const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
 
-int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + Said(kHelpHint)); }
+int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
 
 bool IsHelp(const char *argument) {
   return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
 }
 
-std::string Padded(const std::string &text, size_t width) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+std::string Padded(const std::string &utf8, size_t width) {
+  size_t length = CharacterCount(utf8);
+  return length >= width ? utf8 + " " : utf8 + std::string(width - length, ' ');
 }
 
 std::string CommandLine(const CommandSpec &command) {
@@ -97,11 +96,9 @@ std::string Help(void) {
   }
   help += "  " + Padded("-h, --help", 30) + "cette aide\n";
   help +=
-      "\nCodes de sortie : 0 fait (check : fichier sain), 1 donn\xe9"
-      "es en faute (fichier "
-      "endommag\xe9,\nimport refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
-      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9"
-      "crit en "
+      "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
+      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le réécrit en "
       "quittant.\n";
   return help;
 }
@@ -158,13 +155,13 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   size_t equals = word.find('=');
   std::string name = word.substr(0, equals);
   const OptionSpec *option = FindOption(name);
-  if (option == NULL) return UsageError(Said("option inconnue : ") + SaidName(argv[*at]));
+  if (option == NULL) return UsageError("option inconnue : " + SaidName(argv[*at]));
   if (!(command.options & option->flag)) {
-    return UsageError(Said("l'option --" + name + " ne va pas avec la commande ") + command.name);
+    return UsageError("l'option --" + name + " ne va pas avec la commande " + command.name);
   }
   if (option->value == NULL) {
     if (equals != std::string::npos) {
-      return UsageError(Said("l'option --" + name + " ne prend pas de valeur"));
+      return UsageError("l'option --" + name + " ne prend pas de valeur");
     }
     invocation->repair = true;
     return 0;
@@ -175,11 +172,11 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   } else if (*at + 1 < argc) {
     value = argv[++*at];
   } else {
-    return UsageError(Said("l'option --" + name + " attend une valeur : " + option->value));
+    return UsageError("l'option --" + name + " attend une valeur : " + option->value);
   }
   if (!TakeValue(option->flag, value, invocation)) {
-    return UsageError(Said("valeur inconnue pour --" + name + " : ") + SaidName(value) +
-                      Said(std::string(" (") + option->value + ")"));
+    return UsageError("valeur inconnue pour --" + name + " : " + SaidName(value) + " (" +
+                      option->value + ")");
   }
   return 0;
 }
@@ -197,18 +194,17 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
     } else if (strcmp(argument, "--") == 0) {
       optionsEnded = true;
     } else if (IsHelp(argument)) {
-      WriteOut(Said(CommandHelp(command)));
+      WriteOut(CommandHelp(command));
       return CDD_EXIT_DONE;
     } else if (strncmp(argument, "--", 2) != 0) {
-      return UsageError(Said("option inconnue : ") + SaidName(argument));
+      return UsageError("option inconnue : " + SaidName(argument));
     } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
       return failed;
     }
   }
   int count = static_cast<int>(invocation.arguments.size());
   if (count < command.leastArguments || count > command.mostArguments) {
-    return UsageError(
-        Said(std::string("la commande ") + command.name + " attend " + command.arguments));
+    return UsageError(std::string("la commande ") + command.name + " attend " + command.arguments);
   }
   return command.run(invocation);
 }
@@ -216,12 +212,12 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 }  // namespace
 
 int RunCommandLine(int argc, char **argv) {
-  if (argc < 2) return UsageError(Said("commande manquante"));
+  if (argc < 2) return UsageError("commande manquante");
   if (IsHelp(argv[1])) {
-    WriteOut(Said(Help()));
+    WriteOut(Help());
     return CDD_EXIT_DONE;
   }
   const CommandSpec *command = FindCommand(argv[1]);
-  if (command == NULL) return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
+  if (command == NULL) return UsageError("commande inconnue : " + SaidName(argv[1]));
   return RunCommand(*command, argc, argv);
 }

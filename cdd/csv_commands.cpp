@@ -24,13 +24,12 @@ int ReadCsvFile(const std::string &path, std::string *csv) {
   unsigned long long length = 0;
   if (!ReadFileStart(path, kCsvLimit, csv, &length)) {
     if (!FileExists(path.c_str())) {
-      return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
+      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
     }
-    return Fail(CDD_EXIT_ACCESS, Said("impossible de lire le fichier ") + SaidName(path));
+    return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(path));
   }
   if (length > kCsvLimit) {
-    return Fail(CDD_EXIT_DATA, SaidName(path) + Said(" : plus de 16 Mo, aucun catalogue "
-                                                     "n'est si grand"));
+    return Fail(CDD_EXIT_DATA, SaidName(path) + " : plus de 16 Mo, aucun catalogue n'est si grand");
   }
   return 0;
 }
@@ -42,9 +41,9 @@ int RefuseDamaged(const std::string &path) {
   std::vector<std::string> findings;
   if (int failed = DiagnosePath(path, &findings)) return failed;
   if (findings.empty()) return 0;
-  return Fail(CDD_EXIT_DATA, SaidName(path) + Said(" est endommag\xe9 (") + Said(findings[0]) +
-                                 Said(") ; r\xe9parez-le d'abord avec "
-                                      "\xab korvalith-cdd check --repair \xbb"));
+  return Fail(CDD_EXIT_DATA, SaidName(path) + " est endommagé (" + findings[0] +
+                                 ") ; réparez-le d'abord avec "
+                                 "« korvalith-cdd check --repair »");
 }
 
 }  // namespace
@@ -56,20 +55,16 @@ int RunExport(const Invocation &invocation) {
   if (int failed = LoadRecords(path, &records)) return failed;
   std::string csv, problem;
   if (!CatalogueToCsv(records, invocation.format, &csv, &problem)) {
-    return Fail(CDD_EXIT_DATA, Said(problem));
+    return Fail(CDD_EXIT_DATA, problem);
   }
   if (HoldsADataFile(out)) {
-    return Fail(CDD_EXIT_ACCESS, SaidName(out) + Said(" est un fichier de catalogue ; "
-                                                      "l'export ne l'\xe9"
-                                                      "crase pas"));
+    return Fail(CDD_EXIT_ACCESS,
+                SaidName(out) + " est un fichier de catalogue ; l'export ne l'écrase pas");
   }
   if (!WriteFileReplacing(out, csv)) {
-    return Fail(CDD_EXIT_ACCESS, Said("impossible d'\xe9"
-                                      "crire ") +
-                                     SaidName(out));
+    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
   }
-  WriteOut(Said(CountOf(records.size(), "CD export\xe9", "CD export\xe9s") + " dans ") +
-           SaidName(out) + "\n");
+  WriteOut(CountOf(records.size(), "CD exporté", "CD exportés") + " dans " + SaidName(out) + "\n");
   return CDD_EXIT_DONE;
 }
 
@@ -84,14 +79,11 @@ int RunImport(const Invocation &invocation) {
   std::string problem;
   int room = MAX_CDS - static_cast<int>(records.size());
   if (!CsvToRecords(csv, invocation.format, room, &added, &problem)) {
-    return Fail(CDD_EXIT_DATA, SaidName(in) + Said(", " + problem +
-                                                   " ; rien n'a \xe9t\xe9 "
-                                                   "import\xe9"));
+    return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + " ; rien n'a été importé");
   }
   records.insert(records.end(), added.begin(), added.end());
   if (int failed = SaveRecords(path, records)) return failed;
-  WriteOut(Said(CountOf(added.size(), "CD ajout\xe9", "CD ajout\xe9s") +
-                " ; le catalogue en compte " + std::to_string(records.size())) +
-           "\n");
+  WriteOut(CountOf(added.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
+           std::to_string(records.size()) + "\n");
   return CDD_EXIT_DONE;
 }

@@ -19,7 +19,7 @@ namespace {
 int NameDataFile(const std::string &path) {
   if (path.empty() || path.size() >= DATA_FILE_NAME_MAX || path.find('\0') != std::string::npos) {
     return Fail(CDD_EXIT_ACCESS,
-                Said("nom de fichier vide ou de plus de 255 caract\xe8res : ") + SaidName(path));
+                "nom de fichier vide ou de plus de 255 caractères : " + SaidName(path));
   }
   strcpy(dataFileName, path.c_str());
   return 0;
@@ -27,9 +27,9 @@ int NameDataFile(const std::string &path) {
 
 int Unreadable(const std::string &path) {
   if (!FileExists(path.c_str())) {
-    return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
+    return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
   }
-  return Fail(CDD_EXIT_ACCESS, Said("impossible de lire le fichier ") + SaidName(path));
+  return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(path));
 }
 
 // The load takes the records into the program's table; the commands keep their own copy.
@@ -62,8 +62,9 @@ int LoadRecords(const std::string &path, std::vector<CdRecord> *records) {
   std::vector<std::string> findings;
   if (int failed = DiagnosePath(path, &findings)) return failed;
   if (!findings.empty()) {
-    WriteError(SaidName(path) + Said(" : fichier endommag\xe9, seule sa partie saine est lue (voir "
-                                     "\xab korvalith-cdd check \xbb)"));
+    WriteError(SaidName(path) +
+               " : fichier endommagé, seule sa partie saine est lue (voir "
+               "« korvalith-cdd check »)");
   }
   return LoadTable(path, records);
 }
@@ -84,10 +85,9 @@ int RefuseHeldFile(const std::string &path) {
   // instead of reading the file before it.
   if (!held) held = !TakeDataFileLock(path.c_str());
   if (held) {
-    return Fail(CDD_EXIT_ACCESS,
-                SaidName(path) + Said(" est ouvert dans Korvalith, qui le r\xe9\xe9"
-                                      "crirait "
-                                      "en quittant ; fermez d'abord le programme"));
+    return Fail(CDD_EXIT_ACCESS, SaidName(path) +
+                                     " est ouvert dans Korvalith, qui le réécrirait "
+                                     "en quittant ; fermez d'abord le programme");
   }
   return 0;
 }
@@ -96,14 +96,12 @@ int SaveRecords(const std::string &path, const std::vector<CdRecord> &records) {
   if (int failed = NameDataFile(path)) return failed;
   if (int failed = RefuseHeldFile(path)) return failed;
   if (records.size() > MAX_CDS) {
-    return Fail(CDD_EXIT_DATA, Said("le catalogue d\xe9passerait 300 CD"));
+    return Fail(CDD_EXIT_DATA, "le catalogue dépasserait 300 CD");
   }
   ClearCatalogue(&catalogue);
   for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
   recordCount = static_cast<int>(records.size());
   if (SaveCatalogue()) return 0;
-  return Fail(CDD_EXIT_ACCESS, Said("impossible d'\xe9"
-                                    "crire ") +
-                                   SaidName(path) +
-                                   Said(" ; le fichier est rest\xe9 tel qu'il \xe9tait"));
+  return Fail(CDD_EXIT_ACCESS,
+              "impossible d'écrire " + SaidName(path) + " ; le fichier est resté tel qu'il était");
 }

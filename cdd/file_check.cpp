@@ -22,7 +22,7 @@ int32_t Int32At(const std::string &bytes, size_t offset) {
 
 std::string Number(unsigned long long value) { return std::to_string(value); }
 
-std::string CdName(size_t index) { return "CD n\xb0" + Number(index + 1); }
+std::string CdName(size_t index) { return "CD n°" + Number(index + 1); }
 
 // "1 octet", "3 octets".
 std::string Bytes(unsigned long long count) {
@@ -31,10 +31,10 @@ std::string Bytes(unsigned long long count) {
 
 void CheckHeader(const std::string &start, std::vector<std::string> *findings) {
   if (memcmp(start.data(), kTag, sizeof kTag) != 0) {
-    findings->push_back("en-t\xeate : la marque n'est pas \xab [QZT] \xbb suivi de trois z\xe9ros");
+    findings->push_back("en-tête : la marque n'est pas « [QZT] » suivi de trois zéros");
   }
   if (memcmp(start.data() + 8, kVersion, sizeof kVersion) != 0) {
-    findings->push_back("en-t\xeate : la version n'est pas 1.0 (octets 00 00 80 3F)");
+    findings->push_back("en-tête : la version n'est pas 1.0 (octets 00 00 80 3F)");
   }
 }
 
@@ -53,18 +53,17 @@ void CheckCountAndLength(int32_t count, unsigned long long length,
   size_t taken = ImagesTaken(count, length);
   unsigned long long after = length - kHeaderSize - taken * kImageSize;
   if (count < 0 || count > MAX_CDS) {
-    findings->push_back("nombre de CD hors limites : " + std::to_string(count) +
-                        " (de 0 \xe0 300)");
+    findings->push_back("nombre de CD hors limites : " + std::to_string(count) + " (de 0 à 300)");
   } else if (taken < static_cast<size_t>(count)) {
-    findings->push_back("l'en-t\xeate annonce " + Number(count) +
+    findings->push_back("l'en-tête annonce " + Number(count) +
                         " CD, le fichier n'en contient que " + Number(taken) + " en entier (" +
                         Bytes(length) + " au lieu de " + Number(kHeaderSize + count * kImageSize) +
                         ")");
     return;
   }
   if (after == 0) return;
-  std::string place = taken == 0 ? "l'en-t\xeate" : "le " + CdName(taken - 1);
-  findings->push_back(Bytes(after) + " apr\xe8s " + place + ", que le programme ne lit pas");
+  std::string place = taken == 0 ? "l'en-tête" : "le " + CdName(taken - 1);
+  findings->push_back(Bytes(after) + " après " + place + ", que le programme ne lit pas");
 }
 
 // The texts of one image that `fault` finds, by their labels.
@@ -94,21 +93,19 @@ void CheckImage(const std::string &start, size_t index, std::vector<std::string>
   int32_t used = Int32At(start, offset);
   int32_t notMine = Int32At(start, offset + 4);
   if (used != 1) {
-    findings->push_back(cd + "\xab used \xbb vaut " + std::to_string(used) +
-                        " ; le programme n'\xe9"
-                        "crit que 1");
+    findings->push_back(cd + "« used » vaut " + std::to_string(used) +
+                        " ; le programme n'écrit que 1");
   }
   if (notMine != 0 && notMine != 1) {
-    findings->push_back(cd + "la propri\xe9t\xe9 vaut " + std::to_string(notMine) +
-                        " ; le programme n'\xe9"
-                        "crit que 0 (\xe0 moi) ou 1 (pas \xe0 moi)");
+    findings->push_back(cd + "la propriété vaut " + std::to_string(notMine) +
+                        " ; le programme n'écrit que 0 (à moi) ou 1 (pas à moi)");
   }
   const char *image = start.data() + offset;
   std::string unterminated = TextsWhere(image, HasNoTerminator);
   if (!unterminated.empty()) findings->push_back(cd + "texte sans terminateur : " + unterminated);
   std::string leftovers = TextsWhere(image, HasLeftovers);
   if (!leftovers.empty()) {
-    findings->push_back(cd + "octets non nuls apr\xe8s le terminateur : " + leftovers);
+    findings->push_back(cd + "octets non nuls après le terminateur : " + leftovers);
   }
 }
 
@@ -119,7 +116,7 @@ const size_t kDataFileLimit = kHeaderSize + MAX_CDS * kImageSize;
 std::vector<std::string> DiagnoseDataFile(const std::string &start, unsigned long long length) {
   std::vector<std::string> findings;
   if (length < kHeaderSize || start.size() < kHeaderSize) {
-    findings.push_back("en-t\xeate incomplet : " + Bytes(length) + " sur 16");
+    findings.push_back("en-tête incomplet : " + Bytes(length) + " sur 16");
     return findings;
   }
   CheckHeader(start, &findings);

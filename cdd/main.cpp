@@ -12,8 +12,8 @@ int main(int argc, char **argv) {
   try {
     return RunCommandLine(argc, argv);
   } catch (const std::bad_alloc &) {
-    return Fail(CDD_EXIT_ACCESS, Said("m\xe9moire insuffisante"));
+    return Fail(CDD_EXIT_ACCESS, "mémoire insuffisante");
   } catch (const std::exception &) {
-    return Fail(CDD_EXIT_ACCESS, Said("erreur interne"));
+    return Fail(CDD_EXIT_ACCESS, "erreur interne");
   }
 }

@@ -108,6 +108,8 @@ std::string AsUtf8Text(const std::string &written) {
 
 std::string Cp1252(const std::string &utf8) { return Convert(CP_UTF8, 1252, utf8); }
 
+std::string Utf8(const std::string &cp1252) { return Convert(1252, CP_UTF8, cp1252); }
+
 #else
 
 int RunChild(const std::vector<std::string> &arguments) {
@@ -139,19 +141,24 @@ int RunChild(const std::vector<std::string> &arguments) {
 
 std::string AsUtf8Text(const std::string &written) { return written; }
 
-std::string Cp1252(const std::string &utf8) {
-  iconv_t converter = iconv_open("CP1252", "UTF-8");
+// Every character of Windows-1252 takes at most three bytes of UTF-8.
+std::string Iconv(const char *to, const char *from, const std::string &text) {
+  iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv");
-  std::string converted(utf8.size(), '\0');
-  char *in = const_cast<char *>(utf8.data());
+  std::string converted(3 * text.size(), '\0');
+  char *in = const_cast<char *>(text.data());
   char *out = &converted[0];
-  size_t inLeft = utf8.size(), outLeft = converted.size();
+  size_t inLeft = text.size(), outLeft = converted.size();
   size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
   iconv_close(converter);
   if (result == static_cast<size_t>(-1)) throw std::runtime_error("not Windows-1252 text");
   converted.resize(converted.size() - outLeft);
   return converted;
 }
+
+std::string Cp1252(const std::string &utf8) { return Iconv("CP1252", "UTF-8", utf8); }
+
+std::string Utf8(const std::string &cp1252) { return Iconv("UTF-8", "CP1252", cp1252); }
 
 #endif
 

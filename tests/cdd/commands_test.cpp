@@ -16,10 +16,7 @@ namespace {
 void LayOutFiles(void) {
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   ASSERT_TRUE(WriteFileBytes("empty.cdd", DataFileBytes({})));
-  // The header announces three CDs, the file holds two.
-  std::string cut = SmallCatalogue().substr(0, 16 + 2 * 2568);
-  cut[12] = 3;
-  ASSERT_TRUE(WriteFileBytes("cut.cdd", cut));
+  ASSERT_TRUE(WriteFileBytes("cut.cdd", CutCatalogue()));
   ASSERT_TRUE(WriteFileBytes("QZT.csv", "not a catalogue"));
   ASSERT_TRUE(std::filesystem::create_directory("dossier"));
 }
