@@ -188,7 +188,7 @@ void ReleaseDataFileLock(void) {
 // Windows offers no look at a lock without taking it: a lock taken here is given back at
 // once, and a Korvalith that starts in that instant tries again before it gives up.
 int DataFileLocked(const char *path) {
-  char lockPath[MAX_PATH * 2];
+  char lockPath[kLockPathMax];
   if (HeldHere(path) || !DataFileLockPath(path, lockPath, sizeof lockPath)) return 0;
   HANDLE file =
       CreateFileA(lockPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -234,14 +234,14 @@ int SameFile(int file, const char *path) {
          held.st_ino == named.st_ino;
 }
 
-// The lock file, made when there is none; *made tells which. -1 with LOCK_AGAIN in *outcome
-// when another process made it in between.
+// The lock file, made when there is none; *made tells which. Never reached through a link.
+// -1 with LOCK_AGAIN in *outcome when another process made it in between.
 int OpenLockFile(int *made, LockOutcome *outcome) {
   *made = 0;
   *outcome = LOCK_IMPOSSIBLE;
-  int file = open(heldLockPath, O_RDWR | O_CLOEXEC);
+  int file = open(heldLockPath, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (file >= 0 || errno != ENOENT) return file;
-  file = open(heldLockPath, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  file = open(heldLockPath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   *made = file >= 0;
   if (file < 0 && errno == EEXIST) *outcome = LOCK_AGAIN;
   return file;
@@ -286,9 +286,9 @@ void ReleaseDataFileLock(void) {
 // F_GETLK only looks: it takes nothing, and it reports the host lock that a Wine server sets
 // for a Korvalith of any prefix.
 int DataFileLocked(const char *path) {
-  char lockPath[4096];
+  char lockPath[kLockPathMax];
   if (!DataFileLockPath(path, lockPath, sizeof lockPath)) return 0;
-  int file = open(lockPath, O_RDONLY | O_CLOEXEC);
+  int file = open(lockPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return 0;
   struct flock range = LockRange(F_WRLCK);
   int locked = fcntl(file, F_GETLK, &range) == 0 && range.l_type != F_UNLCK;
