@@ -35,7 +35,12 @@ int Repair(const std::string &path) {
     return Fail(CDD_EXIT_ACCESS,
                 "impossible de garder une copie de " + SaidName(path) + " ; rien n'a été réparé");
   }
-  if (int failed = SaveRecords(path, records)) return failed;
+  if (int failed = SaveRecords(path, records)) {
+    // The original is still there as it was: a copy of it would only be one more file to
+    // explain at each new try.
+    FileRemove(copy.c_str());
+    return failed;
+  }
   WriteOut(SaidName(path) + " : réparé, " + CountOf(records.size(), "CD gardé", "CD gardés") +
            " ; l'original est dans " + SaidName(copy) + "\n");
   return CDD_EXIT_DONE;

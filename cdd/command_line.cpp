@@ -219,5 +219,7 @@ int RunCommandLine(int argc, char **argv) {
   }
   const CommandSpec *command = FindCommand(argv[1]);
   if (command == NULL) return UsageError("commande inconnue : " + SaidName(argv[1]));
-  return RunCommand(*command, argc, argv);
+  int exitCode = RunCommand(*command, argc, argv);
+  ReleaseHeldFile();
+  return exitCode;
 }

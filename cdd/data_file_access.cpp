@@ -92,6 +92,8 @@ int RefuseHeldFile(const std::string &path) {
   return 0;
 }
 
+void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
+
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records) {
   if (int failed = NameDataFile(path)) return failed;
   if (int failed = RefuseHeldFile(path)) return failed;

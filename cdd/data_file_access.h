@@ -28,6 +28,9 @@ int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records);
 // table over the change at exit; both builds see its lock. Once allowed, the command holds the
 // lock itself until it ends.
 int RefuseHeldFile(const std::string &path);
+// Gives up the data file that RefuseHeldFile took, once the command is done: a Korvalith that
+// starts meanwhile waits for it.
+void ReleaseHeldFile(void);
 
 // Writes the records as the data file, through the core's atomic save; 0 on success.
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records);
