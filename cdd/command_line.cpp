@@ -15,6 +15,8 @@ enum OptionFlag {
   OPTION_SEPARATOR = 1,
   OPTION_ENCODING = 2,
   OPTION_REPAIR = 4,
+  OPTION_FORCE = 8,
+  OPTION_REPLACE = 16,
 };
 
 struct CommandSpec {
@@ -41,26 +43,35 @@ const CommandSpec kCommands[] = {
    "liste les CD : numéro, nom, à moi ou pas, prêt ou emprunt", RunList},
   {"loans",  "FICHIER",                       1,  1,  0,
    "mes CD prêtés et les CD empruntés à d'autres", RunLoans},
-  {"export", "FICHIER SORTIE.csv",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut)", RunExport},
-  {"import", "ENTRÉE.csv FICHIER",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)", RunImport},
-  {"check",  "[--repair] FICHIER",            1,  1,  OPTION_REPAIR,
+  {"export", "FICHIER SORTIE.csv",            2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_FORCE,
+   "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut ; - : la sortie)", RunExport},
+  {"import", "ENTRÉE.csv FICHIER",            2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE,
+   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entrée)", RunImport},
+  {"check",  "[--repair [--force]] FICHIER",  1,  1,  OPTION_REPAIR | OPTION_FORCE,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
-   "copie datée et vérifiée du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
+   "copie datée et vérifiée du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
 };
 
 const OptionSpec kOptions[] = {
   // name         flag              value              summary
   {"separator", OPTION_SEPARATOR, "; | , | tab",     "séparateur du CSV (défaut : ;)"},
-  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",  "codage du CSV (défaut : utf-8, avec BOM)"},
+  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
+   "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
   {"repair",    OPTION_REPAIR,    NULL,
    "écrit la partie saine après avoir gardé l'original en FICHIER.bak"},
+  {"replace",   OPTION_REPLACE,   NULL,
+   "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
+  {"force",     OPTION_FORCE,     NULL,
+   "export : écrase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
 };
 // clang-format on
 
 const char kProgram[] = "korvalith-cdd";
+// Where the summaries begin in the help, past the longest command line.
+const size_t kHelpColumn = 36;
 const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
 
 int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
@@ -88,13 +99,13 @@ std::string Help(void) {
       "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS\n\n"
       "Le catalogue de CD de Korvalith (fichier .cdd) en ligne de commande.\n\nCommandes :\n";
   for (const CommandSpec &command : kCommands) {
-    help += "  " + Padded(CommandLine(command), 30) + command.summary + "\n";
+    help += "  " + Padded(CommandLine(command), kHelpColumn) + command.summary + "\n";
   }
   help += "\nOptions :\n";
   for (const OptionSpec &option : kOptions) {
-    help += "  " + Padded(OptionLine(option), 30) + option.summary + "\n";
+    help += "  " + Padded(OptionLine(option), kHelpColumn) + option.summary + "\n";
   }
-  help += "  " + Padded("-h, --help", 30) + "cette aide\n";
+  help += "  " + Padded("-h, --help", kHelpColumn) + "cette aide\n";
   help +=
       "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
       "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
@@ -108,7 +119,7 @@ std::string CommandHelp(const CommandSpec &command) {
                      "\n\n" + command.summary + "\n";
   for (const OptionSpec &option : kOptions) {
     if (command.options & option.flag) {
-      help += "\n  " + Padded(OptionLine(option), 30) + option.summary;
+      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + option.summary;
     }
   }
   return help + "\n";
@@ -128,6 +139,12 @@ const OptionSpec *FindOption(const std::string &name) {
   return NULL;
 }
 
+void SetFlag(OptionFlag flag, Invocation *invocation) {
+  if (flag == OPTION_REPAIR) invocation->repair = true;
+  if (flag == OPTION_FORCE) invocation->force = true;
+  if (flag == OPTION_REPLACE) invocation->replace = true;
+}
+
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   CsvFormat &format = invocation->format;
   if (flag == OPTION_SEPARATOR) {
@@ -139,6 +156,7 @@ bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation
       return false;
     return true;
   }
+  invocation->encodingGiven = true;
   if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
     format.encoding = CSV_ENCODING_UTF8;
   } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
@@ -163,7 +181,7 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
     if (equals != std::string::npos) {
       return UsageError("l'option --" + name + " ne prend pas de valeur");
     }
-    invocation->repair = true;
+    SetFlag(option->flag, invocation);
     return 0;
   }
   std::string value;
@@ -184,6 +202,9 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
 int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
+  invocation.force = false;
+  invocation.replace = false;
+  invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
@@ -213,13 +234,18 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 
 int RunCommandLine(int argc, char **argv) {
   if (argc < 2) return UsageError("commande manquante");
+  int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
     WriteOut(Help());
-    return CDD_EXIT_DONE;
+  } else if (const CommandSpec *command = FindCommand(argv[1])) {
+    exitCode = RunCommand(*command, argc, argv);
+  } else {
+    return UsageError("commande inconnue : " + SaidName(argv[1]));
   }
-  const CommandSpec *command = FindCommand(argv[1]);
-  if (command == NULL) return UsageError("commande inconnue : " + SaidName(argv[1]));
-  int exitCode = RunCommand(*command, argc, argv);
   ReleaseHeldFile();
+  // Output that never arrived is not success, whatever the command did.
+  if (OutputFailed()) {
+    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");
+  }
   return exitCode;
 }

@@ -22,6 +22,10 @@ enum NewCopy {
   NEW_COPY_FAILED,      // a read, a write, or the comparison failed: nothing was left
 };
 
+// Puts a file holding `bytes` under the name `path` if and only if nothing has that name when
+// it is given: NEW_COPY_NAME_TAKEN when something took it meanwhile (nothing is left then).
+NewCopy WriteNewFile(const std::string &path, const std::string &bytes);
+
 // Copies `from` into a new file named `to`, with the permissions of `from`: written beside it,
 // pushed to the disk, compared byte for byte with `from`, then given the name if and only if
 // nothing has it yet.

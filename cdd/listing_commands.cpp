@@ -14,6 +14,8 @@ namespace {
 typedef std::vector<std::string> TextRow;
 
 const char kColumnGap[] = "  ";
+// A longer text only makes its own line longer: one long name does not push every line out.
+const size_t kWidestAligned = 40;
 // Texts in record order.
 const int kName = 0;
 const int kBorrower = 6;
@@ -51,7 +53,8 @@ std::string AlignedRows(const std::vector<TextRow> &rows) {
   for (const TextRow &row : rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (widths.size() <= i) widths.push_back(0);
-      widths[i] = std::max(widths[i], CharacterCount(row[i]));
+      size_t width = CharacterCount(row[i]);
+      if (width > widths[i] && width <= kWidestAligned) widths[i] = width;
     }
   }
   std::string lines;
@@ -60,7 +63,8 @@ std::string AlignedRows(const std::vector<TextRow> &rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (i > 0) line += kColumnGap;
       line += row[i];
-      if (i + 1 < row.size()) line.append(widths[i] - CharacterCount(row[i]), ' ');
+      size_t width = CharacterCount(row[i]);
+      if (i + 1 < row.size() && width < widths[i]) line.append(widths[i] - width, ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     lines += line + "\n";
@@ -91,8 +95,9 @@ std::string LoanTable(const char *heading, const std::vector<CdRecord> &records,
 }  // namespace
 
 int RunList(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
   std::vector<TextRow> rows;
   for (size_t i = 0; i < records.size(); i++) {
     const CdRecord &record = records[i];
@@ -100,14 +105,15 @@ int RunList(const Invocation &invocation) {
         {Number(i), Text(record, kName), IsMine(record) ? "à moi" : "pas à moi", LoanOf(record)});
   }
   WriteOut(AlignedRows(rows));
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }
 
 int RunLoans(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
   std::string out = LoanTable("Mes CD prêtés", records, true, kBorrower, kDateLent);
   out += "\n" + LoanTable("CD empruntés à d'autres", records, false, kLender, kDateBorrowed);
   WriteOut(out);
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }

@@ -48,19 +48,29 @@ std::string Quoted(const std::string &argument) {
   return quoted + "\"";
 }
 
+std::wstring WideOf(const std::string &utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, NULL, 0);
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
+  return wide;
+}
+
 HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
   return CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
                      FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
-int RunChild(const std::vector<std::string> &arguments) {
+int RunChild(const std::vector<std::string> &arguments, const std::string &input,
+             const std::string &output) {
   std::string line = Quoted(WindowsPathOf(CddPath()));
   for (const std::string &argument : arguments) line += " " + Quoted(argument);
-  HANDLE out = InheritableFile(kOutName, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE out = InheritableFile(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = InheritableFile(kErrName, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE in = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-  STARTUPINFOA startup = {};
+  HANDLE in = InheritableFile(input.c_str(), GENERIC_READ, OPEN_EXISTING);
+  // The arguments are UTF-8 and reach the program as the wide characters a user types.
+  std::wstring wideLine = WideOf(line);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
@@ -68,7 +78,7 @@ int RunChild(const std::vector<std::string> &arguments) {
   startup.hStdError = err;
   PROCESS_INFORMATION process = {};
   BOOL started =
-      CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+      CreateProcessW(NULL, &wideLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
   CloseHandle(out);
   CloseHandle(err);
   CloseHandle(in);
@@ -112,7 +122,8 @@ std::string Utf8(const std::string &cp1252) { return Convert(1252, CP_UTF8, cp12
 
 #else
 
-int RunChild(const std::vector<std::string> &arguments) {
+int RunChild(const std::vector<std::string> &arguments, const std::string &input,
+             const std::string &output) {
   std::vector<char *> argv;
   std::string program = CddPath();
   argv.push_back(&program[0]);
@@ -122,8 +133,8 @@ int RunChild(const std::vector<std::string> &arguments) {
   pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(kOutName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open(input.c_str(), O_RDONLY);
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(kErrName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, 0);
@@ -162,9 +173,23 @@ std::string Utf8(const std::string &cp1252) { return Iconv("UTF-8", "CP1252", cp
 
 #endif
 
+namespace {
+#ifdef _WIN32
+const char kNullDevice[] = "NUL";
+#else
+const char kNullDevice[] = "/dev/null";
+#endif
+}  // namespace
+
 CddResult RunCdd(const std::vector<std::string> &arguments) {
+  return RunCddWith(arguments, "", "");
+}
+
+CddResult RunCddWith(const std::vector<std::string> &arguments, const std::string &input,
+                     const std::string &output) {
   CddResult result;
-  result.exitCode = RunChild(arguments);
+  result.exitCode =
+      RunChild(arguments, input.empty() ? kNullDevice : input, output.empty() ? kOutName : output);
   result.out = ReadFileBytes(kOutName);
   result.err = ReadFileBytes(kErrName);
   std::remove(kOutName);

@@ -13,7 +13,10 @@
 
 namespace {
 
-const char kOldCsv[] = "the user's own table\n";
+// An earlier export, which the export may write over.
+const char kOldCsv[] =
+    "Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté "
+    "le;Prêté le;À moi\r\nAncien;;;;;;;;;;oui\r\n";
 
 // The input files of every writing command: abime.cdd is damaged, for the repair.
 void LayOutInputs(void) {

@@ -21,13 +21,19 @@ const char kRow[] = "Nouveau;;;;;;;;;;oui\r\n";
 
 std::string CsvWithRow(const std::string &row) { return "\xef\xbb\xbf" + CsvHeader() + row; }
 
-// One image of every kind of damage that check tells of, under a header that is wrong too,
-// with three bytes after it.
+// One image of every kind of damage and of harmless leftovers that check tells of, under a
+// header of another version, with three bytes after it.
 std::string DamagedCatalogue(void) {
   RecordTextValues texts;
   texts[0] = std::string(300, 'a');
-  return HeaderBytes(1, std::string("[QZX]\0\0\0", 8), std::string("\0\0\0\x40", 4)) +
+  return HeaderBytes(1, std::string("[QZT]\0\0\0", 8), std::string("\0\0\0\x40", 4)) +
          ImageBytes(2, 5, texts, 'x') + "abc";
+}
+
+// Nothing in it is the program's: another tag, another version, no readable CD.
+std::string ForeignFile(void) {
+  return HeaderBytes(1, std::string("[QZX]\0\0\0", 8), std::string("\0\0\0\x40", 4)) +
+         ImageBytes(2, 5, TextsFor("x"), 'x');
 }
 
 std::string OverfullCatalogue(void) {
@@ -42,6 +48,7 @@ void LayOutFiles(void) {
   ASSERT_TRUE(WriteFileBytes("empty.cdd", DataFileBytes({})));
   ASSERT_TRUE(WriteFileBytes("cut.cdd", CutCatalogue()));
   ASSERT_TRUE(WriteFileBytes("bad.cdd", DamagedCatalogue()));
+  ASSERT_TRUE(WriteFileBytes("foreign.cdd", ForeignFile()));
   ASSERT_TRUE(WriteFileBytes("over.cdd", OverfullCatalogue()));
   ASSERT_TRUE(WriteFileBytes("short.cdd", "[QZT]"));
   ASSERT_TRUE(WriteFileBytes("one.csv", CsvWithRow(kRow)));
@@ -90,18 +97,20 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "Le catalogue de CD de Korvalith (fichier .cdd) en ligne de commande.\n"
        "\n"
        "Commandes :\n"
-       "  list FICHIER                  liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt\n"
-       "  loans FICHIER                 mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres\n"
-       "  export FICHIER SORTIE.csv     \xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut)\n"
-       "  import ENTR\xc9" "E.csv FICHIER     ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)\n"
-       "  check [--repair] FICHIER      dit si le fichier est sain ; --repair en garde la partie saine\n"
-       "  backup FICHIER [DOSSIER]      copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)\n"
+       "  list FICHIER                        liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt\n"
+       "  loans FICHIER                       mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres\n"
+       "  export FICHIER SORTIE.csv           \xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut ; - : la sortie)\n"
+       "  import ENTR\xc9" "E.csv FICHIER           ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entr\xe9" "e)\n"
+       "  check [--repair [--force]] FICHIER  dit si le fichier est sain ; --repair en garde la partie saine\n"
+       "  backup FICHIER [DOSSIER]            copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)\n"
        "\n"
        "Options :\n"
-       "  --separator ; | , | tab       s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
-       "  --encoding utf-8 | cp1252     codage du CSV (d\xe9" "faut : utf-8, avec BOM)\n"
-       "  --repair                      \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
-       "  -h, --help                    cette aide\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
+       "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
+       "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
+       "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
+       "  --force                             export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue\n"
+       "  -h, --help                          cette aide\n"
        "\n"
        "Codes de sortie : 0 fait (check : fichier sain), 1 donn\xe9" "es en faute (fichier endommag\xe9,\n"
        "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
@@ -110,17 +119,19 @@ TEST(CddMessageBytes, HelpAndUsage) {
       {{"import", "--help"},
        "Utilisation : korvalith-cdd import ENTR\xc9" "E.csv FICHIER\n"
        "\n"
-       "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)\n"
+       "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entr\xe9" "e)\n"
        "\n"
-       "  --separator ; | , | tab       s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
-       "  --encoding utf-8 | cp1252     codage du CSV (d\xe9" "faut : utf-8, avec BOM)\n",
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
+       "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
+       "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n",
        ""},
       {{"check", "--help"},
-       "Utilisation : korvalith-cdd check [--repair] FICHIER\n"
+       "Utilisation : korvalith-cdd check [--repair [--force]] FICHIER\n"
        "\n"
        "dit si le fichier est sain ; --repair en garde la partie saine\n"
        "\n"
-       "  --repair                      \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n",
+       "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
+       "  --force                             export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue\n",
        ""},
       {{}, "",
        "korvalith-cdd : commande manquante ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
@@ -151,11 +162,11 @@ TEST(CddMessageBytes, FilesThatCannotBeUsed) {
       {{"list", "dossier"}, "", "korvalith-cdd : impossible de lire le fichier dossier\n"},
       {{"backup", "QZT.cdd", "absent"}, "", "korvalith-cdd : dossier introuvable : absent\n"},
       {{"export", "QZT.cdd", "empty.cdd"}, "",
-       "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase pas\n"},
+       "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase qu'avec --force\n"},
       {{"export", "QZT.cdd", "absent/out.csv"}, "",
        "korvalith-cdd : impossible d'\xe9" "crire absent/out.csv\n"},
       {{"import", "one.csv", "absent/QZT.cdd"}, "",
-       "korvalith-cdd : impossible d'\xe9" "crire absent/QZT.cdd ; le fichier est rest\xe9 tel qu'il \xe9tait\n"},
+       "korvalith-cdd : impossible d'\xe9" "crire absent/QZT.cdd ; aucun fichier n'a \xe9t\xe9 cr\xe9\xe9\n"},
       {{"import", "one.csv", "cut.cdd"}, "",
        "korvalith-cdd : cut.cdd est endommag\xe9 (l'en-t\xeate annonce 3 CD, le fichier n'en contient que 2 en entier (5152 octets au lieu de 7720)) ; r\xe9parez-le d'abord avec \xab korvalith-cdd check --repair \xbb\n"},
   });
@@ -172,7 +183,7 @@ TEST(CddMessageBytes, ListingsAndReports) {
       {{"list", "cut.cdd"},
        "1  Abbey Road    \xe0 moi      pr\xeat\xe9 \xe0 Paul le 12/03/2024\n"
        "2  Kind of Blue  pas \xe0 moi  emprunt\xe9 \xe0 Marie le 01/02/2024\n",
-       "korvalith-cdd : cut.cdd : fichier endommag\xe9, seule sa partie saine est lue (voir \xab korvalith-cdd check \xbb)\n"},
+       "korvalith-cdd : cut.cdd : fichier endommag\xe9, seul ce que le programme en lit est pris ; l'en-t\xeate annonce 3 CD, le fichier n'en contient que 2 en entier (5152 octets au lieu de 7720) (voir \xab korvalith-cdd check \xbb)\n"},
       {{"loans", "QZT.cdd"},
        "Mes CD pr\xeat\xe9s\n"
        "N\xb0  Nom du CD   Emprunteur  Pr\xeat\xe9 le\n"
@@ -193,14 +204,23 @@ TEST(CddMessageBytes, ListingsAndReports) {
       {{"check", "QZT.cdd"}, "QZT.cdd : fichier sain\n", ""},
       {{"check", "bad.cdd"},
        "bad.cdd : fichier endommag\xe9\n"
-       "  - en-t\xeate : la marque n'est pas \xab [QZT] \xbb suivi de trois z\xe9ros\n"
-       "  - en-t\xeate : la version n'est pas 1.0 (octets 00 00 80 3F)\n"
-       "  - 3 octets apr\xe8s le CD n\xb0" "1, que le programme ne lit pas\n"
-       "  - CD n\xb0" "1 : \xab used \xbb vaut 2 ; le programme n'\xe9" "crit que 1\n"
+       "  - CD n\xb0" "1 : l'indicateur de fiche occup\xe9" "e vaut 2 ; le programme n'\xe9" "crit que 1\n"
        "  - CD n\xb0" "1 : la propri\xe9t\xe9 vaut 5 ; le programme n'\xe9" "crit que 0 (\xe0 moi) ou 1 (pas \xe0 moi)\n"
        "  - CD n\xb0" "1 : texte sans terminateur : Nom du CD\n"
-       "  - CD n\xb0" "1 : octets non nuls apr\xe8s le terminateur : Description, Capacit\xe9 en Mo, Marque, Type, Contenu, Emprunteur, Pr\xeateur, Emprunt\xe9 le, Pr\xeat\xe9 le\n",
+       "  remarque : en-t\xeate : la version n'est pas 1.0 (octets 00 00 80 3F) ; le programme ne la lit pas\n"
+       "  remarque : CD n\xb0" "1 : apr\xe8s le terminateur, des restes de textes effac\xe9s restent lisibles (Description, Capacit\xe9 en Mo, Marque, Type, Contenu, Emprunteur, Pr\xeateur, Emprunt\xe9 le, Pr\xeat\xe9 le) ; \xab check --repair \xbb les efface\n"
+       "  remarque : 3 octets apr\xe8s le CD n\xb0" "1, que le programme ne lit pas\n",
        ""},
+      {{"check", "foreign.cdd"},
+       "foreign.cdd : ce n'est pas un fichier de catalogue de Korvalith\n"
+       "  - ni la marque \xab [QZT] \xbb, ni la version 1.0, ni aucun CD que le programme puisse lire\n",
+       ""},
+      {{"check", "--repair", "foreign.cdd"},
+       "foreign.cdd : ce n'est pas un fichier de catalogue de Korvalith\n"
+       "  - ni la marque \xab [QZT] \xbb, ni la version 1.0, ni aucun CD que le programme puisse lire\n",
+       "korvalith-cdd : foreign.cdd n'est pas un catalogue : la r\xe9paration ne le remplace qu'avec --force\n"},
+      {{"list", "foreign.cdd"}, "",
+       "korvalith-cdd : foreign.cdd n'est pas un fichier de catalogue de Korvalith (ni la marque \xab [QZT] \xbb, ni la version 1.0, ni aucun CD que le programme puisse lire)\n"},
       {{"check", "over.cdd"},
        "over.cdd : fichier endommag\xe9\n"
        "  - nombre de CD hors limites : 301 (de 0 \xe0 300)\n",
@@ -220,8 +240,8 @@ TEST(CddMessageBytes, ListingsAndReports) {
        "over.cdd : r\xe9par\xe9, 1 CD gard\xe9 ; l'original est dans over.cdd.bak\n",
        ""},
       {{"export", "QZT.cdd", "out.csv"}, "4 CD export\xe9s dans out.csv\n", ""},
-      {{"import", "one.csv", "QZT.cdd"}, "1 CD ajout\xe9 ; le catalogue en compte 5\n", ""},
-      {{"import", "two.csv", "new.cdd"}, "2 CD ajout\xe9s ; le catalogue en compte 2\n", ""},
+      {{"import", "one.csv", "QZT.cdd"}, "1 CD ajout\xe9 ; le catalogue en compte 5 (one.csv lu en UTF-8)\n", ""},
+      {{"import", "two.csv", "new.cdd"}, "2 CD ajout\xe9s ; le catalogue en compte 2 (two.csv lu en UTF-8)\n", ""},
   });
 }
 
@@ -244,21 +264,21 @@ TEST(CddMessageBytes, RefusedImports) {
       {CsvWithRow("Nouveau;\xff;;;;;;;;;oui\r\n"),
        "ligne 2, colonne 2 (Description) : ce n'est pas du texte UTF-8"},
       {CsvWithRow("Nouveau;;\xc4\x81;;;;;;;;oui\r\n"),
-       "ligne 2, colonne 3 (Capacit\xe9 en Mo) : un caract\xe8re n'a pas d'\xe9quivalent en Windows-1252"},
+       "ligne 2, colonne 3 (Capacit\xe9 en Mo), caract\xe8re 1 : U+0101 n'a pas d'\xe9quivalent en Windows-1252"},
       {CsvWithRow("Nouveau;;;;;;;;;\r\n"), "ligne 2 : 10 colonnes au lieu de 11"},
       {CsvWithRow("Nouveau;;;;;;;;;;oui;\r\n"), "ligne 2 : 12 colonnes au lieu de 11"},
       {"\xef\xbb\xbfNom;Description;Capacit\xc3\xa9 en Mo;Marque;Type;Contenu;Emprunteur;"
        "Pr\xc3\xaateur;Emprunt\xc3\xa9 le;Pr\xc3\xaat\xc3\xa9 le;\xc3\x80 moi\r\n",
-       "ligne 1, colonne 1 (Nom du CD) : l'en-t\xeate attendu est celui de l'export"},
+       "ligne 1, colonne 1 (Nom du CD) : ce n'est pas l'en-t\xeate de l'export ; en-t\xeate attendu : \xab Nom du CD;Description;Capacit\xe9 en Mo;Marque;Type;Contenu;Emprunteur;Pr\xeateur;Emprunt\xe9 le;Pr\xeat\xe9 le;\xc0 moi \xbb (lu en UTF-8)"},
       {header.substr(0, header.size() - 2) + "x\r\n",
-       "ligne 1, colonne 11 (\xc0 moi) : l'en-t\xeate attendu est celui de l'export"},
+       "ligne 1, colonne 11 (\xc0 moi) : ce n'est pas l'en-t\xeate de l'export ; en-t\xeate attendu : \xab Nom du CD;Description;Capacit\xe9 en Mo;Marque;Type;Contenu;Emprunteur;Pr\xeateur;Emprunt\xe9 le;Pr\xeat\xe9 le;\xc0 moi \xbb (lu en UTF-8)"},
       {CsvWithRow(std::string("Nou\0veau;;;;;;;;;;oui\r\n", 23)),
        "ligne 2, colonne 1 (Nom du CD) : caract\xe8re nul"},
       {CsvWithRow(";;;;;;" + std::string(256, 'p') + ";;;;oui\r\n"),
        "ligne 2, colonne 7 (Emprunteur) : 256 octets en Windows-1252, 255 au plus"},
       {CsvWithRow("Nouveau;;;;;;;;;;peut-\xc3\xaatre\r\n"),
        "ligne 2, colonne 11 (\xc0 moi) : \xab oui \xbb ou \xab non \xbb attendu"},
-      {"", "ligne 1 : le fichier est vide, l'en-t\xeate manque"},
+      {"", "ligne 1 : le fichier est vide, l'en-t\xeate manque ; en-t\xeate attendu : \xab Nom du CD;Description;Capacit\xe9 en Mo;Marque;Type;Contenu;Emprunteur;Pr\xeateur;Emprunt\xe9 le;Pr\xeat\xe9 le;\xc0 moi \xbb"},
       {[] {
          std::string csv = CsvWithRow("");
          for (int i = 0; i < 297; i++) csv += kRow;
@@ -277,15 +297,12 @@ TEST(CddMessageBytes, RefusedImports) {
   }
 }
 
-#ifndef _WIN32
-// iconv has no character for 0x81; Windows gives it one, so the refusal is native alone.
-TEST(CddMessageBytes, ExportOfAByteWithoutACharacter) {
+// The byte 0x81 is the control character of the same number in both builds, as on Windows.
+TEST(CddMessageBytes, ExportOfAnUnassignedByte) {
   ExpectWritten({
-      {{"export", "odd.cdd", "out.csv"}, "",
-       "korvalith-cdd : CD n\xb0" "1, colonne 1 (Nom du CD) : un octet n'a pas de caract\xe8re en Windows-1252 ; l'export en --encoding cp1252 le garde tel quel\n"},
+      {{"export", "odd.cdd", "out.csv"}, "1 CD export\xe9 dans out.csv\n", ""},
   });
 }
-#endif
 
 TEST(CddMessageBytes, BackupCopy) {
   ScratchFolder folder;
