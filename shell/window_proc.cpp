@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "catalogue_list.h"
 #include "data_file.h"
+#include "data_file_claim.h"
 #include "delete_guard.h"
 #include "exit_save.h"
 #include "main_window.h"
@@ -111,6 +112,8 @@ LRESULT OnEndSession(WPARAM ending) {
 
 LRESULT OnDestroy(void) {
   if (!exitSaveDone) SaveCatalogueAndSettings(1);
+  // The data file is written for this run: korvalith-cdd may write it from here on.
+  ReleaseDataFileClaim();
   PostQuitMessage(0);
   return 0;
 }
