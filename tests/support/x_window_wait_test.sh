@@ -19,14 +19,9 @@ finish() {
 }
 trap finish EXIT
 
-failures=0
-check() {
-  local message=$1
-  shift
-  if "$@"; then return 0; fi
-  echo "x_window_wait: FAILED: $message" >&2
-  failures=$((failures + 1))
-}
+check_name=x_window_wait
+# shellcheck source=tests/support/checks.sh
+source "$here/checks.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
@@ -79,8 +74,4 @@ check "the message does not say the search kept failing, with its error: $messag
   grep -qE "^no window on no display: all [0-9]+ window searches of 2 s failed; the last: .*display" \
   "$work/nowhere.err"
 
-if [ "$failures" -gt 0 ]; then
-  echo "x_window_wait: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "x_window_wait: passed"
+checks_end passed
