@@ -15,6 +15,8 @@ enum OptionFlag {
   OPTION_SEPARATOR = 1,
   OPTION_ENCODING = 2,
   OPTION_REPAIR = 4,
+  OPTION_FORCE = 8,
+  OPTION_REPLACE = 16,
 };
 
 struct CommandSpec {
@@ -38,41 +40,49 @@ struct OptionSpec {
 const CommandSpec kCommands[] = {
   // name      arguments                      least most options
   {"list",   "FICHIER",                       1,  1,  0,
-   "liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt", RunList},
+   "liste les CD : numéro, nom, à moi ou pas, prêt ou emprunt", RunList},
   {"loans",  "FICHIER",                       1,  1,  0,
-   "mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres", RunLoans},
-  {"export", "FICHIER SORTIE.csv",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut)", RunExport},
-  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)", RunImport},
-  {"check",  "[--repair] FICHIER",            1,  1,  OPTION_REPAIR,
+   "mes CD prêtés et les CD empruntés à d'autres", RunLoans},
+  {"export", "FICHIER SORTIE.csv",            2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_FORCE,
+   "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut ; - : la sortie)", RunExport},
+  {"import", "ENTRÉE.csv FICHIER",            2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE,
+   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entrée)", RunImport},
+  {"check",  "[--repair [--force]] FICHIER",  1,  1,  OPTION_REPAIR | OPTION_FORCE,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
-   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
+   "copie datée et vérifiée du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
 };
 
 const OptionSpec kOptions[] = {
   // name         flag              value              summary
-  {"separator", OPTION_SEPARATOR, "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
-  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",  "codage du CSV (d\xe9" "faut : utf-8, avec BOM)"},
+  {"separator", OPTION_SEPARATOR, "; | , | tab",     "séparateur du CSV (défaut : ;)"},
+  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
+   "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
   {"repair",    OPTION_REPAIR,    NULL,
-   "\xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak"},
+   "écrit la partie saine après avoir gardé l'original en FICHIER.bak"},
+  {"replace",   OPTION_REPLACE,   NULL,
+   "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
+  {"force",     OPTION_FORCE,     NULL,
+   "export : écrase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
 };
 // clang-format on
 
 const char kProgram[] = "korvalith-cdd";
-const char kHelpHint[] =
-    " ; \xab korvalith-cdd --help \xbb d\xe9"
-    "crit les commandes";
+// Where the summaries begin in the help, past the longest command line.
+const size_t kHelpColumn = 36;
+const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
 
-int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + Said(kHelpHint)); }
+int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
 
 bool IsHelp(const char *argument) {
   return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
 }
 
-std::string Padded(const std::string &text, size_t width) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+std::string Padded(const std::string &utf8, size_t width) {
+  size_t length = CharacterCount(utf8);
+  return length >= width ? utf8 + " " : utf8 + std::string(width - length, ' ');
 }
 
 std::string CommandLine(const CommandSpec &command) {
@@ -89,19 +99,17 @@ std::string Help(void) {
       "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS\n\n"
       "Le catalogue de CD de Korvalith (fichier .cdd) en ligne de commande.\n\nCommandes :\n";
   for (const CommandSpec &command : kCommands) {
-    help += "  " + Padded(CommandLine(command), 30) + command.summary + "\n";
+    help += "  " + Padded(CommandLine(command), kHelpColumn) + command.summary + "\n";
   }
   help += "\nOptions :\n";
   for (const OptionSpec &option : kOptions) {
-    help += "  " + Padded(OptionLine(option), 30) + option.summary + "\n";
+    help += "  " + Padded(OptionLine(option), kHelpColumn) + option.summary + "\n";
   }
-  help += "  " + Padded("-h, --help", 30) + "cette aide\n";
+  help += "  " + Padded("-h, --help", kHelpColumn) + "cette aide\n";
   help +=
-      "\nCodes de sortie : 0 fait (check : fichier sain), 1 donn\xe9"
-      "es en faute (fichier "
-      "endommag\xe9,\nimport refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
-      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9"
-      "crit en "
+      "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
+      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le réécrit en "
       "quittant.\n";
   return help;
 }
@@ -111,7 +119,7 @@ std::string CommandHelp(const CommandSpec &command) {
                      "\n\n" + command.summary + "\n";
   for (const OptionSpec &option : kOptions) {
     if (command.options & option.flag) {
-      help += "\n  " + Padded(OptionLine(option), 30) + option.summary;
+      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + option.summary;
     }
   }
   return help + "\n";
@@ -131,6 +139,12 @@ const OptionSpec *FindOption(const std::string &name) {
   return NULL;
 }
 
+void SetFlag(OptionFlag flag, Invocation *invocation) {
+  if (flag == OPTION_REPAIR) invocation->repair = true;
+  if (flag == OPTION_FORCE) invocation->force = true;
+  if (flag == OPTION_REPLACE) invocation->replace = true;
+}
+
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   CsvFormat &format = invocation->format;
   if (flag == OPTION_SEPARATOR) {
@@ -142,6 +156,7 @@ bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation
       return false;
     return true;
   }
+  invocation->encodingGiven = true;
   if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
     format.encoding = CSV_ENCODING_UTF8;
   } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
@@ -158,15 +173,15 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   size_t equals = word.find('=');
   std::string name = word.substr(0, equals);
   const OptionSpec *option = FindOption(name);
-  if (option == NULL) return UsageError(Said("option inconnue : ") + SaidName(argv[*at]));
+  if (option == NULL) return UsageError("option inconnue : " + SaidName(argv[*at]));
   if (!(command.options & option->flag)) {
-    return UsageError(Said("l'option --" + name + " ne va pas avec la commande ") + command.name);
+    return UsageError("l'option --" + name + " ne va pas avec la commande " + command.name);
   }
   if (option->value == NULL) {
     if (equals != std::string::npos) {
-      return UsageError(Said("l'option --" + name + " ne prend pas de valeur"));
+      return UsageError("l'option --" + name + " ne prend pas de valeur");
     }
-    invocation->repair = true;
+    SetFlag(option->flag, invocation);
     return 0;
   }
   std::string value;
@@ -175,11 +190,11 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   } else if (*at + 1 < argc) {
     value = argv[++*at];
   } else {
-    return UsageError(Said("l'option --" + name + " attend une valeur : " + option->value));
+    return UsageError("l'option --" + name + " attend une valeur : " + option->value);
   }
   if (!TakeValue(option->flag, value, invocation)) {
-    return UsageError(Said("valeur inconnue pour --" + name + " : ") + SaidName(value) +
-                      Said(std::string(" (") + option->value + ")"));
+    return UsageError("valeur inconnue pour --" + name + " : " + SaidName(value) + " (" +
+                      option->value + ")");
   }
   return 0;
 }
@@ -187,6 +202,9 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
 int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
+  invocation.force = false;
+  invocation.replace = false;
+  invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
@@ -197,18 +215,17 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
     } else if (strcmp(argument, "--") == 0) {
       optionsEnded = true;
     } else if (IsHelp(argument)) {
-      WriteOut(Said(CommandHelp(command)));
+      WriteOut(CommandHelp(command));
       return CDD_EXIT_DONE;
     } else if (strncmp(argument, "--", 2) != 0) {
-      return UsageError(Said("option inconnue : ") + SaidName(argument));
+      return UsageError("option inconnue : " + SaidName(argument));
     } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
       return failed;
     }
   }
   int count = static_cast<int>(invocation.arguments.size());
   if (count < command.leastArguments || count > command.mostArguments) {
-    return UsageError(
-        Said(std::string("la commande ") + command.name + " attend " + command.arguments));
+    return UsageError(std::string("la commande ") + command.name + " attend " + command.arguments);
   }
   return command.run(invocation);
 }
@@ -216,12 +233,18 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 }  // namespace
 
 int RunCommandLine(int argc, char **argv) {
-  if (argc < 2) return UsageError(Said("commande manquante"));
+  if (argc < 2) return UsageError("commande manquante");
+  int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
-    WriteOut(Said(Help()));
-    return CDD_EXIT_DONE;
+    WriteOut(Help());
+  } else if (const CommandSpec *command = FindCommand(argv[1])) {
+    exitCode = RunCommand(*command, argc, argv);
+  } else {
+    return UsageError("commande inconnue : " + SaidName(argv[1]));
   }
-  const CommandSpec *command = FindCommand(argv[1]);
-  if (command == NULL) return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
-  return RunCommand(*command, argc, argv);
+  // Output that never arrived is not success, whatever the command did.
+  if (OutputFailed()) {
+    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");
+  }
+  return exitCode;
 }

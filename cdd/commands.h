@@ -16,7 +16,10 @@ enum CddExit {
 
 struct Invocation {
   std::vector<std::string> arguments;  // the positional arguments, in order
-  bool repair;
+  bool repair;                         // check --repair
+  bool force;          // export over any file; check --repair of a file that is no catalogue
+  bool replace;        // import: the table becomes the whole catalogue
+  bool encodingGiven;  // --encoding was given; else the import reads the file's own
   CsvFormat format;
 };
 

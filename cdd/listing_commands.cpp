@@ -1,6 +1,8 @@
-// list and loans: the catalogue as aligned text. Widths are counted in Windows-1252 bytes,
-// one character each, before the text is made UTF-8.
+// list and loans: the catalogue as aligned text. A record's texts are made UTF-8 first, each
+// byte one character, so that widths are counted in characters.
 #include <string.h>
+
+#include <algorithm>
 
 #include "commands.h"
 #include "data_file_access.h"
@@ -12,6 +14,8 @@ namespace {
 typedef std::vector<std::string> TextRow;
 
 const char kColumnGap[] = "  ";
+// A longer text only makes its own line longer: one long name does not push every line out.
+const size_t kWidestAligned = 40;
 // Texts in record order.
 const int kName = 0;
 const int kBorrower = 6;
@@ -19,9 +23,10 @@ const int kLender = 7;
 const int kDateBorrowed = 8;
 const int kDateLent = 9;
 
+// The text as the listing shows it.
 std::string Text(const CdRecord &record, int index) {
   const char *text = RecordText(&record, index);
-  return std::string(text, strnlen(text, CD_TEXT_MAX));
+  return SaidData(std::string(text, strnlen(text, CD_TEXT_MAX)));
 }
 
 bool IsMine(const CdRecord &record) { return record.notMine == 0; }
@@ -30,16 +35,16 @@ bool IsMine(const CdRecord &record) { return record.notMine == 0; }
 std::string LoanPhrase(const char *verb, const std::string &person, const std::string &date) {
   if (person.empty() && date.empty()) return "";
   std::string phrase = verb;
-  if (!person.empty()) phrase += " \xe0 " + person;
+  if (!person.empty()) phrase += " à " + person;
   if (!date.empty()) phrase += " le " + date;
   return phrase;
 }
 
 std::string LoanOf(const CdRecord &record) {
   if (IsMine(record)) {
-    return LoanPhrase("pr\xeat\xe9", Text(record, kBorrower), Text(record, kDateLent));
+    return LoanPhrase("prêté", Text(record, kBorrower), Text(record, kDateLent));
   }
-  return LoanPhrase("emprunt\xe9", Text(record, kLender), Text(record, kDateBorrowed));
+  return LoanPhrase("emprunté", Text(record, kLender), Text(record, kDateBorrowed));
 }
 
 // Every column padded to its widest cell but the last, which ends the line as it is.
@@ -48,7 +53,8 @@ std::string AlignedRows(const std::vector<TextRow> &rows) {
   for (const TextRow &row : rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (widths.size() <= i) widths.push_back(0);
-      if (row[i].size() > widths[i]) widths[i] = row[i].size();
+      size_t width = CharacterCount(row[i]);
+      if (width > widths[i] && width <= kWidestAligned) widths[i] = width;
     }
   }
   std::string lines;
@@ -57,10 +63,11 @@ std::string AlignedRows(const std::vector<TextRow> &rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (i > 0) line += kColumnGap;
       line += row[i];
-      if (i + 1 < row.size()) line.append(widths[i] - row[i].size(), ' ');
+      size_t width = CharacterCount(row[i]);
+      if (i + 1 < row.size() && width < widths[i]) line.append(widths[i] - width, ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines += SaidData(line) + "\n";
+    lines += line + "\n";
   }
   return lines;
 }
@@ -71,7 +78,7 @@ std::string Number(size_t index) { return std::to_string(index + 1); }
 std::string LoanTable(const char *heading, const std::vector<CdRecord> &records, bool mine,
                       int personField, int dateField) {
   std::vector<TextRow> rows;
-  rows.push_back({"N\xb0", FieldLabel(kName), FieldLabel(personField), FieldLabel(dateField)});
+  rows.push_back({"N°", FieldLabel(kName), FieldLabel(personField), FieldLabel(dateField)});
   for (size_t i = 0; i < records.size(); i++) {
     const CdRecord &record = records[i];
     if (IsMine(record) != mine) continue;
@@ -80,31 +87,33 @@ std::string LoanTable(const char *heading, const std::vector<CdRecord> &records,
     if (mine && person.empty() && date.empty()) continue;
     rows.push_back({Number(i), Text(record, kName), person, date});
   }
-  std::string table = Said(heading) + "\n";
-  if (rows.size() == 1) return table + Said("  (aucun)\n");
+  std::string table = std::string(heading) + "\n";
+  if (rows.size() == 1) return table + "  (aucun)\n";
   return table + AlignedRows(rows);
 }
 
 }  // namespace
 
 int RunList(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
   std::vector<TextRow> rows;
   for (size_t i = 0; i < records.size(); i++) {
     const CdRecord &record = records[i];
-    rows.push_back({Number(i), Text(record, kName), IsMine(record) ? "\xe0 moi" : "pas \xe0 moi",
-                    LoanOf(record)});
+    rows.push_back(
+        {Number(i), Text(record, kName), IsMine(record) ? "à moi" : "pas à moi", LoanOf(record)});
   }
   WriteOut(AlignedRows(rows));
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }
 
 int RunLoans(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
-  std::string out = LoanTable("Mes CD pr\xeat\xe9s", records, true, kBorrower, kDateLent);
-  out += "\n" + LoanTable("CD emprunt\xe9s \xe0 d'autres", records, false, kLender, kDateBorrowed);
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
+  std::string out = LoanTable("Mes CD prêtés", records, true, kBorrower, kDateLent);
+  out += "\n" + LoanTable("CD empruntés à d'autres", records, false, kLender, kDateBorrowed);
   WriteOut(out);
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }

@@ -48,19 +48,29 @@ std::string Quoted(const std::string &argument) {
   return quoted + "\"";
 }
 
+std::wstring WideOf(const std::string &utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, NULL, 0);
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
+  return wide;
+}
+
 HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
   return CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
                      FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
-int RunChild(const std::vector<std::string> &arguments) {
+int RunChild(const std::vector<std::string> &arguments, const std::string &input,
+             const std::string &output) {
   std::string line = Quoted(WindowsPathOf(CddPath()));
   for (const std::string &argument : arguments) line += " " + Quoted(argument);
-  HANDLE out = InheritableFile(kOutName, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE out = InheritableFile(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = InheritableFile(kErrName, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE in = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-  STARTUPINFOA startup = {};
+  HANDLE in = InheritableFile(input.c_str(), GENERIC_READ, OPEN_EXISTING);
+  // The arguments are UTF-8 and reach the program as the wide characters a user types.
+  std::wstring wideLine = WideOf(line);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
@@ -68,7 +78,7 @@ int RunChild(const std::vector<std::string> &arguments) {
   startup.hStdError = err;
   PROCESS_INFORMATION process = {};
   BOOL started =
-      CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+      CreateProcessW(NULL, &wideLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
   CloseHandle(out);
   CloseHandle(err);
   CloseHandle(in);
@@ -108,9 +118,12 @@ std::string AsUtf8Text(const std::string &written) {
 
 std::string Cp1252(const std::string &utf8) { return Convert(CP_UTF8, 1252, utf8); }
 
+std::string Utf8(const std::string &cp1252) { return Convert(1252, CP_UTF8, cp1252); }
+
 #else
 
-int RunChild(const std::vector<std::string> &arguments) {
+int RunChild(const std::vector<std::string> &arguments, const std::string &input,
+             const std::string &output) {
   std::vector<char *> argv;
   std::string program = CddPath();
   argv.push_back(&program[0]);
@@ -120,8 +133,8 @@ int RunChild(const std::vector<std::string> &arguments) {
   pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(kOutName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open(input.c_str(), O_RDONLY);
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(kErrName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, 0);
@@ -139,13 +152,14 @@ int RunChild(const std::vector<std::string> &arguments) {
 
 std::string AsUtf8Text(const std::string &written) { return written; }
 
-std::string Cp1252(const std::string &utf8) {
-  iconv_t converter = iconv_open("CP1252", "UTF-8");
+// Every character of Windows-1252 takes at most three bytes of UTF-8.
+std::string Iconv(const char *to, const char *from, const std::string &text) {
+  iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv");
-  std::string converted(utf8.size(), '\0');
-  char *in = const_cast<char *>(utf8.data());
+  std::string converted(3 * text.size(), '\0');
+  char *in = const_cast<char *>(text.data());
   char *out = &converted[0];
-  size_t inLeft = utf8.size(), outLeft = converted.size();
+  size_t inLeft = text.size(), outLeft = converted.size();
   size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
   iconv_close(converter);
   if (result == static_cast<size_t>(-1)) throw std::runtime_error("not Windows-1252 text");
@@ -153,11 +167,29 @@ std::string Cp1252(const std::string &utf8) {
   return converted;
 }
 
+std::string Cp1252(const std::string &utf8) { return Iconv("CP1252", "UTF-8", utf8); }
+
+std::string Utf8(const std::string &cp1252) { return Iconv("UTF-8", "CP1252", cp1252); }
+
 #endif
 
+namespace {
+#ifdef _WIN32
+const char kNullDevice[] = "NUL";
+#else
+const char kNullDevice[] = "/dev/null";
+#endif
+}  // namespace
+
 CddResult RunCdd(const std::vector<std::string> &arguments) {
+  return RunCddWith(arguments, "", "");
+}
+
+CddResult RunCddWith(const std::vector<std::string> &arguments, const std::string &input,
+                     const std::string &output) {
   CddResult result;
-  result.exitCode = RunChild(arguments);
+  result.exitCode =
+      RunChild(arguments, input.empty() ? kNullDevice : input, output.empty() ? kOutName : output);
   result.out = ReadFileBytes(kOutName);
   result.err = ReadFileBytes(kErrName);
   std::remove(kOutName);

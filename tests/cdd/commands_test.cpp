@@ -12,16 +12,21 @@
 
 namespace {
 
+size_t CountOf(const std::string &text, const std::string &part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
 // The folder every case starts from.
 void LayOutFiles(void) {
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   ASSERT_TRUE(WriteFileBytes("empty.cdd", DataFileBytes({})));
-  // The header announces three CDs, the file holds two.
-  std::string cut = SmallCatalogue().substr(0, 16 + 2 * 2568);
-  cut[12] = 3;
-  ASSERT_TRUE(WriteFileBytes("cut.cdd", cut));
-  ASSERT_TRUE(WriteFileBytes("QZT.csv", "not a catalogue"));
+  ASSERT_TRUE(WriteFileBytes("cut.cdd", CutCatalogue()));
+  ASSERT_TRUE(WriteFileBytes("QZT.csv", "abc"));
+  ASSERT_TRUE(WriteFileBytes("QZT.ini", "[POSITION]\r\nPosX=10\r\n"));
   ASSERT_TRUE(std::filesystem::create_directory("dossier"));
+  ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "Giant Steps;;;;;;;;;;oui\r\n"));
 }
 
 struct Case {
@@ -77,10 +82,23 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
       {"check of a sound file", {"check", "QZT.cdd"}, 0, "QZT.cdd : fichier sain\n", ""},
       {"check --repair of a sound file writes nothing", {"check", "--repair", "QZT.cdd"}, 0,
        "QZT.cdd : fichier sain\n", ""},
-      {"a damaged file is listed as the program loads it, with a warning", {"list", "cut.cdd"}, 0,
+      {"a damaged file is listed as the program loads it, with what it leaves out",
+       {"list", "cut.cdd"}, 1,
        "1  Abbey Road    à moi      prêté à Paul le 12/03/2024\n"
        "2  Kind of Blue  pas à moi  emprunté à Marie le 01/02/2024\n",
-       "cut.cdd : fichier endommagé, seule sa partie saine est lue"},
+       "cut.cdd : fichier endommagé, seul ce que le programme en lit est pris ; l'en-tête annonce "
+       "3 CD, le fichier n'en contient que 2 en entier"},
+      {"loans of a damaged file", {"loans", "cut.cdd"}, 1,
+       "Mes CD prêtés\n"
+       "N°  Nom du CD   Emprunteur  Prêté le\n"
+       "1   Abbey Road  Paul        12/03/2024\n"
+       "\n"
+       "CD empruntés à d'autres\n"
+       "N°  Nom du CD     Prêteur  Emprunté le\n"
+       "2   Kind of Blue  Marie    01/02/2024\n",
+       "cut.cdd : fichier endommagé"},
+      {"a file that is no catalogue is not listed", {"list", "QZT.csv"}, 1, "",
+       "QZT.csv n'est pas un fichier de catalogue de Korvalith (3 octets"},
       {"options after the arguments", {"check", "QZT.cdd", "--repair"}, 0,
        "QZT.cdd : fichier sain\n", ""},
       {"-- ends the options", {"list", "--", "QZT.cdd"}, 0,
@@ -145,9 +163,32 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
       {"import into a folder", {"import", "QZT.csv", "dossier"}, 2, "",
        "impossible de lire le fichier dossier"},
       {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
-       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase pas"},
-      {"export over a folder", {"export", "QZT.cdd", "dossier"}, 2, "",
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase qu'avec --force"},
+      {"export over another file", {"export", "QZT.cdd", "QZT.ini"}, 2, "",
+       "QZT.ini existe et n'est pas un export de korvalith-cdd ; l'export ne l'écrase qu'avec "
+       "--force"},
+      {"export over a folder", {"export", "--force", "QZT.cdd", "dossier"}, 2, "",
        "impossible d'écrire dossier"},
+      {"export of a damaged file over the catalogue", {"export", "cut.cdd", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase qu'avec --force"},
+      {"backup into itself", {"backup", "QZT.cdd", "QZT.cdd"}, 2, "",
+       "QZT.cdd n'est pas un dossier"},
+      {"backup into a file", {"backup", "QZT.cdd", "QZT.csv"}, 2, "",
+       "QZT.csv n'est pas un dossier"},
+      {"import into a missing folder", {"import", "in.csv", "absent/QZT.cdd"}, 2, "",
+       "impossible d'écrire absent/QZT.cdd ; aucun fichier n'a été créé"},
+      {"import with the arguments swapped", {"import", "QZT.cdd", "in.csv"}, 1, "",
+       "QZT.cdd est un fichier de catalogue, pas un tableau CSV ; l'import s'écrit "
+       "« korvalith-cdd import ENTRÉE.csv FICHIER »"},
+      {"import of a catalogue", {"import", "empty.cdd", "new.cdd"}, 1, "",
+       "empty.cdd est un fichier de catalogue, pas un tableau CSV"},
+      {"import into a file that is no catalogue", {"import", "in.csv", "QZT.ini"}, 1, "",
+       "QZT.ini n'est pas un fichier de catalogue de Korvalith (ni la marque « [QZT] »"},
+      {"repair of a file that is no catalogue", {"check", "--repair", "QZT.ini"}, 1,
+       "QZT.ini : ce n'est pas un fichier de catalogue de Korvalith\n"
+       "  - ni la marque « [QZT] », ni la version 1.0, ni aucun CD que le programme puisse "
+       "lire\n",
+       "QZT.ini n'est pas un catalogue : la réparation ne le remplace qu'avec --force"},
       {"export into a missing folder", {"export", "QZT.cdd", "absent/out.csv"}, 2, "",
        "impossible d'écrire absent/out.csv"},
   });
@@ -163,7 +204,9 @@ TEST(CddCommands, HelpGoesToStandardOutput) {
       {{"--help"}, "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS"},
       {{"-h"}, "  backup FICHIER [DOSSIER]"},
       {{"export", "--help"}, "  --encoding utf-8 | cp1252"},
-      {{"check", "-h"}, "Utilisation : korvalith-cdd check [--repair] FICHIER"},
+      {{"check", "-h"}, "Utilisation : korvalith-cdd check [--repair [--force]] FICHIER"},
+      {{"backup", "-h"}, "(NOM-AAAAMMJJ-HHMMSS.cdd)"},
+      {{"import", "--help"}, "  --replace "},
   };
   for (const HelpCase &c : cases) {
     SCOPED_TRACE(c.arguments[0]);
@@ -201,5 +244,94 @@ TEST(CddCommands, ControlCharactersInTextsShowAsSpaces) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(AsUtf8Text(result.out), "1  Face A Face B [2J??  à moi  prêté à Lu c\n");
 }
+
+// A reading command of a damaged file shows what the load takes, says what it leaves out and
+// exits 1: an export of 5 CDs of a file that holds 8 does not look like success.
+TEST(CddCommands, AnExportOfADamagedFileSaysSoAndFails) {
+  ScratchFolder folder;
+  std::vector<CdRecord> eight;
+  for (int i = 0; i < 8; i++) eight.push_back(SoundRecord(0, Texts("CD " + std::to_string(i))));
+  std::string bytes = DataFileBytes(eight);
+  bytes[12] = 5;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", bytes));
+  CddResult result = RunCdd({"export", "QZT.cdd", "out.csv"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(AsUtf8Text(result.out), "5 CD exportés dans out.csv\n");
+  EXPECT_EQ(AsUtf8Text(result.err),
+            "korvalith-cdd : QZT.cdd : fichier endommagé, seul ce que le programme en lit est "
+            "pris ; 3 CD entiers après le CD n°5, que le programme ne lit pas (voir "
+            "« korvalith-cdd check »)\n");
+  EXPECT_EQ(CountOf(ReadFileBytes("out.csv"), "\r\n"), 6u);
+}
+
+// One long name makes its own line long, not every line of the listing.
+TEST(CddCommands, ALongNameDoesNotPushOtherLinesOut) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", DataFileBytes({SoundRecord(0, Texts("Abbey Road")),
+                                                       SoundRecord(0, Texts(std::string(255, 'n'))),
+                                                       SoundRecord(1, Texts("Kind of Blue"))})));
+  CddResult result = RunCdd({"list", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "1  Abbey Road    à moi\n"
+            "2  " +
+                std::string(255, 'n') +
+                "  à moi\n"
+                "3  Kind of Blue  pas à moi\n");
+}
+
+#ifndef _WIN32
+// Output that never arrives is an error; an endless or huge input is read only to the limit.
+TEST(CddCommands, OutputErrorsAndEndlessInputs) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  struct Case {
+    const char *label;
+    std::vector<std::string> arguments;
+    std::string input, output;
+    int exitCode;
+    const char *err;
+  } cases[] = {
+      {"a listing into a full disk",
+       {"list", "QZT.cdd"},
+       "",
+       "/dev/full",
+       2,
+       "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)\n"},
+      {"an export to a full standard output",
+       {"export", "QZT.cdd", "-"},
+       "",
+       "/dev/full",
+       2,
+       "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)\n"},
+      {"an endless table",
+       {"import", "/dev/zero", "QZT.cdd"},
+       "",
+       "",
+       1,
+       "korvalith-cdd : /dev/zero : plus de 16 Mo, aucun catalogue n'est si grand\n"},
+      {"an endless table on standard input",
+       {"import", "-", "QZT.cdd"},
+       "/dev/zero",
+       "",
+       1,
+       "korvalith-cdd : - : plus de 16 Mo, aucun catalogue n'est si grand\n"},
+      {"random bytes as a catalogue",
+       {"list", "/dev/urandom"},
+       "",
+       "",
+       1,
+       "korvalith-cdd : /dev/urandom n'est pas un fichier de catalogue de Korvalith (plus de 16 "
+       "Mo ; aucun catalogue n'est si grand)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    CddResult result = RunCddWith(c.arguments, c.input, c.output);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
+  }
+}
+#endif
 
 }  // namespace
