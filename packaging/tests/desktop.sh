@@ -79,8 +79,8 @@ trap cleanup EXIT
 display_file=$work/display
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || fail "the virtual display did not start"
+for _ in $(seq 600); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || fail "the virtual display did not start within 60 s"
 DISPLAY=":$(head -n 1 "$display_file")"
 export DISPLAY
 # GLib's own reading of the entry (its Exec quoting included), as a GNOME menu uses it.
