@@ -35,9 +35,12 @@ grep -q "WINEPREFIX=\"$prefix\"" "$work/wine-run" || {
 # The runner's keeper holds the prefix's server while programs come: an output read while it
 # is still there was not held by a process that the program's start left running.
 keeper_runs() {
-  local pid kind
-  read -r pid kind 2>/dev/null <"$prefix.keeper" && kill -0 "$pid" 2>/dev/null
+  local pid
+  read -r pid _ 2>/dev/null <"$prefix.keeper" && kill -0 "$pid" 2>/dev/null
 }
+
+# lacks PATTERN TEXT: the text has no line that the extended pattern matches.
+lacks() { ! grep -qiE "$1" <<<"$2"; }
 
 echo "== wine_run: no display, no server, a new prefix"
 status=0
@@ -45,7 +48,7 @@ output=$(env -u DISPLAY "$work/wine-run" "$cdd" 2>&1) || status=$?
 check "korvalith-cdd without a command did not give its usage code 2 (got $status): $output" \
   [ "$status" -eq 2 ]
 check "the runner spoke of windows or a display: $output" \
-  bash -c '! grep -qiE "wine-prepare|wine-run|display|windows" <<<"$1"' _ "$output"
+  lacks "wine-prepare|wine-run|display|windows" "$output"
 check "the output was read only once the prefix's server had ended" keeper_runs
 
 status=0
@@ -58,8 +61,7 @@ if [ -n "${DISPLAY:-}" ]; then
   status=0
   output=$("$work/wine-run" "$cdd" --help 2>&1) || status=$?
   check "with a display korvalith-cdd --help exited $status: $output" [ "$status" -eq 0 ]
-  check "the server was not made ready for windows at once: $output" \
-    bash -c '! grep -q "not ready" <<<"$1"' _ "$output"
+  check "the server was not made ready for windows at once: $output" lacks "not ready" "$output"
 fi
 
 echo "== wine_run: the runner itself fails"
@@ -70,7 +72,6 @@ output=$(env -u DISPLAY bash "$work/broken-wine-run" "$cdd" --help 2>&1) || stat
 check "a failed runner exited $status, not 125" [ "$status" -eq 125 ]
 check "a failed runner did not say that it failed: $output" \
   grep -q "^wine-run: .*125: the runner failed, the program did not run" <<<"$output"
-check "a failed runner ran the program: $output" \
-  bash -c '! grep -q "Usage\|Utilisation\|korvalith-cdd " <<<"$1"' _ "$output"
+check "a failed runner ran the program: $output" lacks "usage|utilisation|korvalith-cdd " "$output"
 
 checks_end passed

@@ -3,6 +3,7 @@
 # goes on to its other checks. Sourced; the test sets check_name first.
 #   check MESSAGE COMMAND...   tells "<check_name>: FAILED: MESSAGE" when COMMAND fails
 #   checks_end SUMMARY         exits 1 when a check failed, else prints SUMMARY
+: "${check_name:?the test names itself in check_name before it sources checks.sh}"
 failures=0
 
 check() {
