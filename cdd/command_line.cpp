@@ -109,8 +109,8 @@ std::string Help(void) {
   help +=
       "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
       "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
-      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le réécrit en "
-      "quittant.\n";
+      "Fermez Korvalith avant de modifier son fichier : il le réécrit en quittant ;\n"
+      "korvalith-cdd refuse d'écrire un fichier qu'un Korvalith ouvert détient.\n";
   return help;
 }
 
@@ -242,6 +242,7 @@ int RunCommandLine(int argc, char **argv) {
   } else {
     return UsageError("commande inconnue : " + SaidName(argv[1]));
   }
+  ReleaseHeldFile();
   // Output that never arrived is not success, whatever the command did.
   if (OutputFailed()) {
     return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");

@@ -114,7 +114,8 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "\n"
        "Codes de sortie : 0 fait (check : fichier sain), 1 donn\xe9" "es en faute (fichier endommag\xe9,\n"
        "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
-       "Sous Linux, fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9" "crit en quittant.\n",
+       "Fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9" "crit en quittant ;\n"
+       "korvalith-cdd refuse d'\xe9" "crire un fichier qu'un Korvalith ouvert d\xe9tient.\n",
        ""},
       {{"import", "--help"},
        "Utilisation : korvalith-cdd import ENTR\xc9" "E.csv FICHIER\n"

@@ -133,9 +133,7 @@ TEST(Close, MinimisedWindowStoresItsRestoredPosition) {
   ProgramRun run;
   ASSERT_TRUE(run.Start());
   ASSERT_TRUE(MoveWindowTo(run, 150, 60));
-  SendMessageTimeoutA(run.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, STATE_TIMEOUT_MS,
-                      NULL);
-  ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window()) != FALSE; }, STATE_TIMEOUT_MS));
+  ASSERT_TRUE(MinimiseWindow(run));
   ASSERT_TRUE(run.Close());
   EXPECT_TRUE(SettingsFileHolds(150, 60, "QZT.cdd"));
 }
@@ -184,15 +182,21 @@ TEST(Close, EndOfSessionSavesBothFiles) {
 struct FailedSaveCase {
   const char *name;
   const char *dataCd;
-  bool oldFileHeld;  // an old data file exists and another program holds it open
+  bool oldFileHeld;   // an old data file exists and another program holds it open
+  const char *cause;  // what the box says of it
 };
 
-// A data file that cannot be written: the user is told which, the old file stays as it was,
-// nothing is left behind, the settings are still saved and the program ends normally.
+const char kAnotherFileQuestion[] = "Voulez-vous les enregistrer dans un autre fichier";
+
+// A data file that cannot be written: the user is told which, and why, the old file stays as
+// it was, nothing is left behind, the settings are still saved and the program ends normally.
+// Dismissed, the box is cancelled, and the offer of another file that follows declined.
 TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
   const FailedSaveCase cases[] = {
-      {"file in a folder that does not exist", "absent\\QZT.cdd", false},
-      {"old file held open by another program", "QZT.cdd", true},
+      {"file in a folder that does not exist", "absent\\QZT.cdd", false,
+       "Le dossier de ce fichier est introuvable"},
+      {"old file held open by another program", "QZT.cdd", true,
+       "Un autre programme utilise ce fichier"},
   };
   for (const FailedSaveCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,8 +211,10 @@ TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
     AddThroughTheWindow(run, "Perdu");
     ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
     held.Release();
-    EXPECT_TRUE(ToldAbout(run.messages(), c.dataCd));
-    EXPECT_EQ(1u, run.messages().size());
+    ASSERT_EQ(2u, run.messages().size());
+    EXPECT_TRUE(ToldAbout({run.messages()[0]}, c.dataCd));
+    EXPECT_NE(std::string::npos, run.messages()[0].text.find(c.cause)) << run.messages()[0].text;
+    EXPECT_NE(std::string::npos, run.messages()[1].text.find(kAnotherFileQuestion));
     EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.dataCd), before));
     EXPECT_TRUE(SettingsFileHolds(40, 30, c.dataCd));
     EXPECT_EQ(c.oldFileHeld ? "QZT.cdd QZT.ini" : "QZT.ini", ListCurrentFolder());
@@ -216,7 +222,8 @@ TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
 }
 
 // The failed save's box offers to try again: the user closes the program that held the file
-// and retries, and the catalogue is saved; or cancels, and the old file stays as it was.
+// and retries, and the catalogue is saved; or cancels, declines another file, and the old file
+// stays as it was.
 TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
   struct Case {
     const char *name;
@@ -226,7 +233,7 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
   const Case cases[] = {
       {"retried once the file is free", {IDRETRY}, true},
       {"retried while held, then once free", {IDRETRY, IDRETRY}, true},
-      {"cancelled", {IDCANCEL}, false},
+      {"cancelled, no other file", {IDCANCEL, IDNO}, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,7 +252,11 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
       HWND box = NULL;
       MessageBoxSeen seen;
       ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
-      EXPECT_EQ(0u, seen.text.find("Le catalogue n'a pas pu \xeatre enregistr\xe9")) << seen.text;
+      bool question = c.answers[i] == IDNO;
+      EXPECT_NE(std::string::npos,
+                seen.text.find(question ? kAnotherFileQuestion
+                                        : "Le catalogue n'a pas pu \xeatre enregistr\xe9"))
+          << seen.text;
       EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before)) << "before answer " << i;
       if (i + 1 == c.answers.size()) held.Release();
       ASSERT_TRUE(run.AnswerMessageBox(box, c.answers[i]));
@@ -260,6 +271,42 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
     }
     EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
   }
+}
+
+// A second start while the running copy, closing, asks whether to try its failed save again
+// brings that box forward, where the user sees it, and ends; the save can still be retried.
+// The box is minimised first: being restored shows that it was the window brought forward,
+// which the front window itself cannot show while other tests open windows meanwhile.
+TEST(Close, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
+  ScratchFolder folder;
+  WriteSettings(40, 30, "QZT.cdd");
+  std::vector<Cd> cds = NumberedCds(2);
+  WriteCatalogue(cds);
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  cds.push_back(AddThroughTheWindow(run, "Garde"));
+  HeldFile held("QZT.cdd", FILE_SHARE_READ);
+  ASSERT_TRUE(held.held());
+  PostMessageA(run.window(), WM_CLOSE, 0, 0);
+  HWND box = NULL;
+  MessageBoxSeen seen;
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  ShowWindow(box, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(box) != FALSE; }, STATE_TIMEOUT_MS));
+  {
+    ProgramRun second;
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(second.RunToExit(&code));
+    EXPECT_EQ(0u, code);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(box); }, STATE_TIMEOUT_MS))
+      << "the Retry box was not brought forward";
+  held.Release();
+  ASSERT_TRUE(run.AnswerMessageBox(box, IDRETRY));
+  DWORD code = STILL_ACTIVE;
+  ASSERT_TRUE(run.WaitForExit(MessageBoxes::Unexpected, &code));
+  EXPECT_EQ(0u, code);
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
 }
 
 // A file written before deleted texts were cleared holds the ends of longer, deleted texts
