@@ -8,9 +8,10 @@
 # Then, on a list of five CDs A to E: a triple click on Delete with C selected, and a double
 # click whose second press is held a moment with D selected, must delete C and D only.
 # It runs on a virtual display of its own, so that no window of another test lies under the
-# pointer. Every wait is a poll with a time limit; every process started here is ended.
+# pointer, and in a Wine prefix of its own, whose double-click time it lengthens (below).
+# Every wait is a poll with a time limit; every process started here is ended.
 #
-# Usage: x_input_scenario.sh <the build's wine-run> <Korvalith.exe>
+# Usage: x_input_scenario.sh <wine-run of the scenario's own prefix> <Korvalith.exe>
 set -euo pipefail
 
 wine_run=$1
@@ -75,12 +76,24 @@ xvfb_pid=$!
 poll 60 "the virtual display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
+# --- The double-click time -------------------------------------------------------------------
+# Whether two clicks make a double click depends on the time between their presses. On a
+# loaded machine xdotool may send a press late, and Wine, which dates X events by the server's
+# clock but never later than its own, brings dates closer together when it reads an event
+# sooner after the server made it than any before: against the usual 500 ms either could change
+# what the clicks below mean. Against 5 s neither does: every gap below that decides what the
+# program must do lies seconds inside or beyond it.
+double_click_time=5000
+"$wine_run" reg add 'HKCU\Control Panel\Mouse' /v DoubleClickSpeed /t REG_SZ \
+  /d "$double_click_time" /f >"$work/reg.log" 2>&1 ||
+  fail "the double-click time could not be set: $(cat "$work/reg.log")"
+
 # --- The program -----------------------------------------------------------------------------
 start_program() {  # folder
   (cd "$1" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
   program_pid=$!
 
-  window=$(wait_for_x_window 120 "Korvalith window" --all --pid "$program_pid" \
+  window=$(wait_for_x_window 240 "Korvalith window" --all --pid "$program_pid" \
     --name '^Korvalith Version 1\.00$') || fail "no Korvalith window appeared"
 
   # Without a window manager the X window is the client area; with one it would be the whole
@@ -271,17 +284,19 @@ poll 60 "C (someone else's) to be shown" edit_looks_enabled 7
 read -r x y w h <<<"${rect[delete]}"
 delete_x=$((client_left + x + w / 2))
 delete_y=$((client_top + y + h / 2))
-# Three presses 250 ms apart: each within the double-click time of the one before.
-xdotool mousemove --sync "$delete_x" "$delete_y" click --repeat 3 --delay 250 1
+# Three presses 2.8 s apart: each within the double-click time of the one before, the third
+# beyond that of the first, which counted.
+xdotool mousemove --sync "$delete_x" "$delete_y" click --repeat 3 --delay 2800 1
 poll 60 "A (own) to be shown after the triple click" edit_looks_disabled 7
 
 # The person pauses longer than the double-click time, selects D (now on line 2), then
-# double-clicks Delete holding the second press: presses 200 ms apart, releases 800 ms apart.
-sleep 0.6
+# double-clicks Delete holding the second press: presses 200 ms apart, releases 6.2 s apart,
+# beyond the double-click time.
+sleep 8
 click_at 60 70
 poll 60 "D (someone else's) to be shown" edit_looks_enabled 7
 xdotool mousemove --sync "$delete_x" "$delete_y" \
-  mousedown 1 mouseup 1 sleep 0.2 mousedown 1 sleep 0.6 mouseup 1
+  mousedown 1 mouseup 1 sleep 0.2 mousedown 1 sleep 6 mouseup 1
 poll 60 "A (own) to be shown after the held double click" edit_looks_disabled 7
 close_program
 
