@@ -15,7 +15,18 @@ enum OptionFlag {
   OPTION_SEPARATOR = 1,
   OPTION_ENCODING = 2,
   OPTION_REPAIR = 4,
+  OPTION_TODAY = 8,
+  OPTION_OLDER_THAN = 16,
+  OPTION_DISCOGS = 32,
+  OPTION_REPLACE = 64,
+  OPTION_ALL_FORMATS = 128,
+  OPTION_FOLDER = 256,
+  OPTION_SKIP = 512,
 };
+
+const unsigned kDiscogsOptions = OPTION_DISCOGS | OPTION_ALL_FORMATS | OPTION_FOLDER | OPTION_SKIP;
+// As many words as a command line holds.
+const int kAnyNumber = 1 << 20;
 
 struct CommandSpec {
   const char *name;
@@ -39,12 +50,18 @@ const CommandSpec kCommands[] = {
   // name      arguments                      least most options
   {"list",   "FICHIER",                       1,  1,  0,
    "liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt", RunList},
-  {"loans",  "FICHIER",                       1,  1,  0,
-   "mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres", RunLoans},
+  {"find",   "FICHIER MOT...",                2,  kAnyNumber, 0,
+   "les CD dont les textes contiennent tous les mots (sans casse ni accents)", RunFind},
+  {"loans",  "FICHIER",                       1,  1,  OPTION_TODAY | OPTION_OLDER_THAN,
+   "les CD pr\xeat\xe9s et emprunt\xe9s, par personne, la plus ancienne d'abord", RunLoans},
   {"export", "FICHIER SORTIE.csv",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
    "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut)", RunExport},
-  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien)", RunImport},
+  {"report", "FICHIER SORTIE.html",           2,  2,  OPTION_TODAY,
+   "\xe9" "crit le catalogue en une page HTML \xe0 lire ou \xe0 imprimer", RunReport},
+  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE | kDiscogsOptions,
+   "ajoute au catalogue les CD d'un CSV de l'export ou, avec --discogs, d'une collection "
+   "Discogs (tout ou rien)", RunImport},
   {"check",  "[--repair] FICHIER",            1,  1,  OPTION_REPAIR,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
@@ -52,11 +69,18 @@ const CommandSpec kCommands[] = {
 };
 
 const OptionSpec kOptions[] = {
-  // name         flag              value              summary
-  {"separator", OPTION_SEPARATOR, "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
-  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",  "codage du CSV (d\xe9" "faut : utf-8, avec BOM)"},
-  {"repair",    OPTION_REPAIR,    NULL,
+  // name         flag                value              summary
+  {"separator",   OPTION_SEPARATOR,   "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
+  {"encoding",    OPTION_ENCODING,    "utf-8 | cp1252",  "codage du CSV (d\xe9" "faut : utf-8, avec BOM)"},
+  {"repair",      OPTION_REPAIR,      NULL,
    "\xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak"},
+  {"today",       OPTION_TODAY,       "AAAA-MM-JJ",      "la date du jour (d\xe9" "faut : celle du syst\xe8me)"},
+  {"older-than",  OPTION_OLDER_THAN,  "JOURS",           "seulement les pr\xeats de plus de JOURS jours"},
+  {"discogs",     OPTION_DISCOGS,     NULL,              "le CSV est l'export d'une collection Discogs"},
+  {"replace",     OPTION_REPLACE,     NULL,              "l'import remplace le catalogue, gard\xe9 en FICHIER.bak"},
+  {"all-formats", OPTION_ALL_FORMATS, NULL,              "Discogs : tous les formats, pas seulement les CD"},
+  {"folder",      OPTION_FOLDER,      "NOM",             "Discogs : seulement le dossier NOM de la collection"},
+  {"skip",        OPTION_SKIP,        NULL,              "Discogs : ajoute ce qui tient, liste le reste"},
 };
 // clang-format on
 
@@ -100,6 +124,7 @@ std::string Help(void) {
       "\nCodes de sortie : 0 fait (check : fichier sain), 1 donn\xe9"
       "es en faute (fichier "
       "endommag\xe9,\nimport refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "find, comme grep : 0 au moins un CD trouv\xe9, 1 aucun, 2 erreur.\n"
       "Sous Linux, fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9"
       "crit en "
       "quittant.\n";
@@ -131,25 +156,60 @@ const OptionSpec *FindOption(const std::string &name) {
   return NULL;
 }
 
-bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
-  CsvFormat &format = invocation->format;
+bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *format) {
   if (flag == OPTION_SEPARATOR) {
     if (value == ";" || value == ",")
-      format.separator = value[0];
+      format->separator = value[0];
     else if (value == "\t" || IsWordInAnyCase(value, "tab"))
-      format.separator = '\t';
+      format->separator = '\t';
     else
       return false;
     return true;
   }
   if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
-    format.encoding = CSV_ENCODING_UTF8;
+    format->encoding = CSV_ENCODING_UTF8;
   } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
-    format.encoding = CSV_ENCODING_CP1252;
+    format->encoding = CSV_ENCODING_CP1252;
   } else {
     return false;
   }
   return true;
+}
+
+// A count of days: digits only, and few enough of them to mean a date.
+bool TakeDays(const std::string &value, long *days) {
+  if (value.empty() || value.size() > 7) return false;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+  }
+  *days = std::stol(value);
+  return true;
+}
+
+bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
+  switch (flag) {
+    case OPTION_SEPARATOR:
+    case OPTION_ENCODING:
+      invocation->formatGiven = true;
+      return TakeFormatValue(flag, value, &invocation->format);
+    case OPTION_TODAY:
+      return ReadIsoDate(value, &invocation->today);
+    case OPTION_OLDER_THAN:
+      return TakeDays(value, &invocation->olderThanDays);
+    case OPTION_FOLDER:
+      invocation->folder = value;
+      return !value.empty();
+    default:
+      return false;
+  }
+}
+
+void TakeSwitch(OptionFlag flag, Invocation *invocation) {
+  if (flag == OPTION_REPAIR) invocation->repair = true;
+  if (flag == OPTION_DISCOGS) invocation->discogs = true;
+  if (flag == OPTION_REPLACE) invocation->replace = true;
+  if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
+  if (flag == OPTION_SKIP) invocation->skip = true;
 }
 
 // One "--name", "--name=value" or "--name value" at argv[*at]; *at ends on its last word.
@@ -166,7 +226,7 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
     if (equals != std::string::npos) {
       return UsageError(Said("l'option --" + name + " ne prend pas de valeur"));
     }
-    invocation->repair = true;
+    TakeSwitch(option->flag, invocation);
     return 0;
   }
   std::string value;
@@ -184,10 +244,28 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   return 0;
 }
 
+// The options that only make sense with Discogs' export, and those that it does not take.
+int RefuseMismatchedOptions(const Invocation &invocation) {
+  if (!invocation.discogs &&
+      (invocation.allFormats || invocation.skip || !invocation.folder.empty())) {
+    return UsageError("les options --all-formats, --folder et --skip vont avec --discogs");
+  }
+  if (invocation.discogs && invocation.formatGiven) {
+    return UsageError(
+        "--separator et --encoding ne vont pas avec --discogs : l'export de Discogs est en "
+        "UTF-8, séparé par des virgules");
+  }
+  return 0;
+}
+
 int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
+  invocation.formatGiven = false;
+  invocation.today = SystemToday();
+  invocation.olderThanDays = -1;
+  invocation.discogs = invocation.replace = invocation.allFormats = invocation.skip = false;
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
     const char *argument = argv[at];
@@ -210,6 +288,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
     return UsageError(
         Said(std::string("la commande ") + command.name + " attend " + command.arguments));
   }
+  if (int failed = RefuseMismatchedOptions(invocation)) return failed;
   return command.run(invocation);
 }
 

@@ -1,7 +1,9 @@
 // export and import: the catalogue to and from a CSV file.
 #include "commands.h"
+#include "csv_files.h"
 #include "data_file_access.h"
 #include "file_check.h"
+#include "file_names.h"
 #include "file_ops.h"
 #include "file_writes.h"
 #include "screen_text.h"
@@ -13,12 +15,7 @@ namespace {
 const size_t kCsvLimit = 16 * 1024 * 1024;
 const char kDataFileTag[] = "[QZT]";
 
-// A slip of the arguments must not put a CSV table in the place of a catalogue.
-bool HoldsADataFile(const std::string &path) {
-  std::string start;
-  unsigned long long length = 0;
-  return ReadFileStart(path, sizeof kDataFileTag - 1, &start, &length) && start == kDataFileTag;
-}
+}  // namespace
 
 int ReadCsvFile(const std::string &path, std::string *csv) {
   unsigned long long length = 0;
@@ -47,7 +44,35 @@ int RefuseDamaged(const std::string &path) {
                                       "\xab korvalith-cdd check --repair \xbb"));
 }
 
-}  // namespace
+int CatalogueToAddTo(const std::string &path, bool replace, std::vector<CdRecord> *records) {
+  records->clear();
+  if (replace) return 0;
+  if (int failed = RefuseDamaged(path)) return failed;
+  return LoadTakenRecords(path, records);
+}
+
+int KeepReplacedCatalogue(const std::string &path, std::string *copy) {
+  copy->clear();
+  if (!FileExists(path.c_str())) return 0;
+  // Before the copy, so that a refusal leaves nothing behind.
+  if (int failed = RefuseHeldFile(path)) return failed;
+  if (CopyUnderFreeName(
+          path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
+    return 0;
+  }
+  return Fail(CDD_EXIT_ACCESS,
+              "impossible de garder une copie de " + SaidName(path) + " ; rien n'a été importé");
+}
+
+std::string ReplacedNote(const std::string &copy) {
+  return copy.empty() ? "" : " ; l'ancien catalogue est gardé dans " + SaidName(copy);
+}
+
+bool HoldsADataFile(const std::string &path) {
+  std::string start;
+  unsigned long long length = 0;
+  return ReadFileStart(path, sizeof kDataFileTag - 1, &start, &length) && start == kDataFileTag;
+}
 
 int RunExport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
@@ -74,13 +99,13 @@ int RunExport(const Invocation &invocation) {
 }
 
 int RunImport(const Invocation &invocation) {
+  if (invocation.discogs) return RunDiscogsImport(invocation);
   const std::string &in = invocation.arguments[0];
   const std::string &path = invocation.arguments[1];
   std::string csv;
   if (int failed = ReadCsvFile(in, &csv)) return failed;
-  if (int failed = RefuseDamaged(path)) return failed;
   std::vector<CdRecord> records, added;
-  if (int failed = LoadTakenRecords(path, &records)) return failed;
+  if (int failed = CatalogueToAddTo(path, invocation.replace, &records)) return failed;
   std::string problem;
   int room = MAX_CDS - static_cast<int>(records.size());
   if (!CsvToRecords(csv, invocation.format, room, &added, &problem)) {
@@ -89,9 +114,13 @@ int RunImport(const Invocation &invocation) {
                                                    "import\xe9"));
   }
   records.insert(records.end(), added.begin(), added.end());
+  std::string copy;
+  if (invocation.replace) {
+    if (int failed = KeepReplacedCatalogue(path, &copy)) return failed;
+  }
   if (int failed = SaveRecords(path, records)) return failed;
   WriteOut(Said(CountOf(added.size(), "CD ajout\xe9", "CD ajout\xe9s") +
                 " ; le catalogue en compte " + std::to_string(records.size())) +
-           "\n");
+           ReplacedNote(copy) + "\n");
   return CDD_EXIT_DONE;
 }

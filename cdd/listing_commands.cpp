@@ -1,28 +1,23 @@
-// list and loans: the catalogue as aligned text. Widths are counted in Windows-1252 bytes,
-// one character each, before the text is made UTF-8.
+// list and loans: the catalogue as aligned text.
 #include <string.h>
 
 #include "commands.h"
 #include "data_file_access.h"
 #include "field_labels.h"
+#include "listing_rows.h"
+#include "loan_groups.h"
 #include "screen_text.h"
 
 namespace {
 
 typedef std::vector<std::string> TextRow;
 
-const char kColumnGap[] = "  ";
 // Texts in record order.
 const int kName = 0;
 const int kBorrower = 6;
 const int kLender = 7;
 const int kDateBorrowed = 8;
 const int kDateLent = 9;
-
-std::string Text(const CdRecord &record, int index) {
-  const char *text = RecordText(&record, index);
-  return std::string(text, strnlen(text, CD_TEXT_MAX));
-}
 
 bool IsMine(const CdRecord &record) { return record.notMine == 0; }
 
@@ -37,74 +32,53 @@ std::string LoanPhrase(const char *verb, const std::string &person, const std::s
 
 std::string LoanOf(const CdRecord &record) {
   if (IsMine(record)) {
-    return LoanPhrase("pr\xeat\xe9", Text(record, kBorrower), Text(record, kDateLent));
+    return LoanPhrase("pr\xeat\xe9", RecordString(record, kBorrower),
+                      RecordString(record, kDateLent));
   }
-  return LoanPhrase("emprunt\xe9", Text(record, kLender), Text(record, kDateBorrowed));
-}
-
-// Every column padded to its widest cell but the last, which ends the line as it is.
-std::string AlignedRows(const std::vector<TextRow> &rows) {
-  std::vector<size_t> widths;
-  for (const TextRow &row : rows) {
-    for (size_t i = 0; i < row.size(); i++) {
-      if (widths.size() <= i) widths.push_back(0);
-      if (row[i].size() > widths[i]) widths[i] = row[i].size();
-    }
-  }
-  std::string lines;
-  for (const TextRow &row : rows) {
-    std::string line;
-    for (size_t i = 0; i < row.size(); i++) {
-      if (i > 0) line += kColumnGap;
-      line += row[i];
-      if (i + 1 < row.size()) line.append(widths[i] - row[i].size(), ' ');
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines += SaidData(line) + "\n";
-  }
-  return lines;
+  return LoanPhrase("emprunt\xe9", RecordString(record, kLender),
+                    RecordString(record, kDateBorrowed));
 }
 
 std::string Number(size_t index) { return std::to_string(index + 1); }
 
-// One loan table: a heading, then a row of column names and one row a CD, or "(aucun)".
-std::string LoanTable(const char *heading, const std::vector<CdRecord> &records, bool mine,
-                      int personField, int dateField) {
-  std::vector<TextRow> rows;
-  rows.push_back({"N\xb0", FieldLabel(kName), FieldLabel(personField), FieldLabel(dateField)});
-  for (size_t i = 0; i < records.size(); i++) {
-    const CdRecord &record = records[i];
-    if (IsMine(record) != mine) continue;
-    std::string person = Text(record, personField), date = Text(record, dateField);
-    // An own CD is out only when the record says to whom or since when.
-    if (mine && person.empty() && date.empty()) continue;
-    rows.push_back({Number(i), Text(record, kName), person, date});
-  }
-  std::string table = Said(heading) + "\n";
-  if (rows.size() == 1) return table + Said("  (aucun)\n");
-  return table + AlignedRows(rows);
+}  // namespace
+
+std::string RecordString(const CdRecord &record, int index) {
+  const char *text = RecordText(&record, index);
+  return std::string(text, strnlen(text, CD_TEXT_MAX));
 }
 
-}  // namespace
+Utf8Row ListRow(const CdRecord &record, size_t index) {
+  TextRow row = {Number(index), RecordString(record, kName),
+                 IsMine(record) ? "\xe0 moi" : "pas \xe0 moi", LoanOf(record)};
+  Utf8Row shown;
+  for (const std::string &cell : row) shown.push_back(SaidData(cell));
+  return shown;
+}
 
 int RunList(const Invocation &invocation) {
   std::vector<CdRecord> records;
   if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
-  std::vector<TextRow> rows;
-  for (size_t i = 0; i < records.size(); i++) {
-    const CdRecord &record = records[i];
-    rows.push_back({Number(i), Text(record, kName), IsMine(record) ? "\xe0 moi" : "pas \xe0 moi",
-                    LoanOf(record)});
-  }
-  WriteOut(AlignedRows(rows));
+  std::vector<Utf8Row> rows;
+  for (size_t i = 0; i < records.size(); i++) rows.push_back(ListRow(records[i], i));
+  std::string out;
+  for (const std::string &line : AlignedLines(rows)) out += line + "\n";
+  WriteOut(out);
   return CDD_EXIT_DONE;
 }
 
 int RunLoans(const Invocation &invocation) {
   std::vector<CdRecord> records;
   if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
-  std::string out = LoanTable("Mes CD pr\xeat\xe9s", records, true, kBorrower, kDateLent);
-  out += "\n" + LoanTable("CD emprunt\xe9s \xe0 d'autres", records, false, kLender, kDateBorrowed);
-  WriteOut(out);
+  std::vector<PersonLoans> persons =
+      GroupLoans(records, invocation.today, invocation.olderThanDays);
+  if (persons.empty()) {
+    WriteOut(invocation.olderThanDays < 0
+                 ? "aucun CD prêté ni emprunté\n"
+                 : "aucun prêt ni emprunt de plus de " + std::to_string(invocation.olderThanDays) +
+                       " jours\n");
+    return CDD_EXIT_DONE;
+  }
+  WriteOut(LoansText(records, persons, invocation.today));
   return CDD_EXIT_DONE;
 }

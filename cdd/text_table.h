@@ -1,0 +1,17 @@
+// Rows of UTF-8 cells laid out in columns for a terminal: each column as wide as its widest
+// cell in characters, two spaces between columns, the last cell of a row as it is.
+#ifndef KORVALITH_CDD_TEXT_TABLE_H
+#define KORVALITH_CDD_TEXT_TABLE_H
+
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> Utf8Row;
+
+// The characters of a UTF-8 text (its bytes that do not continue a character).
+size_t CharacterCount(const std::string &utf8);
+
+// One line a row, without its line end and without trailing spaces.
+std::vector<std::string> AlignedLines(const std::vector<Utf8Row> &rows);
+
+#endif
