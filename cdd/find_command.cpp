@@ -32,7 +32,10 @@ int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string
     if (conversion == CONVERSION_INVALID_INPUT) {
       return Fail(CDD_EXIT_ACCESS, "ce mot n'est pas du texte : " + SaidName(arguments[i]));
     }
-    if (conversion == CONVERSION_NO_FORM) *impossible = true;
+    if (conversion == CONVERSION_NO_FORM) {
+      *impossible = true;
+      continue;
+    }
     if (FoldText(cp1252).empty()) return Fail(CDD_EXIT_ACCESS, "un mot cherché est vide");
     words->push_back(FoldText(cp1252));
   }
