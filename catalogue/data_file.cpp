@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "file_ops.h"
+#include "file_save.h"
 #include "record_texts.h"
 
 char dataFileName[DATA_FILE_NAME_MAX];
@@ -12,7 +13,6 @@ namespace {
 
 const char kFileTag[8] = "[QZT]";
 const float kFileVersion = 1.0f;
-const char kTemporarySuffix[] = ".tmp";
 const char kRecoverySuffix[] = "-recupere";
 
 // One stream is open at a time; a larger buffer than the C library's default spares the
@@ -25,8 +25,8 @@ FILE *OpenDataStream(const char *name, const char *mode) {
   return stream;
 }
 
-// The new file is written under this name beside the old one, then put in its place.
-char temporaryFileName[DATA_FILE_NAME_MAX + sizeof kTemporarySuffix - 1];
+// The new file is written beside the old one, then put in its place.
+FileSave dataFileSave;
 
 int IsFileName(const char *name) {
   return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
@@ -34,13 +34,6 @@ int IsFileName(const char *name) {
 
 int DataFileNameIsTerminated(void) {
   return memchr(dataFileName, '\0', DATA_FILE_NAME_MAX) != NULL;
-}
-
-int MakeTemporaryFileName(const char *name) {
-  if (!IsFileName(name)) return 0;
-  strcpy(temporaryFileName, name);
-  strcat(temporaryFileName, kTemporarySuffix);
-  return 1;
 }
 
 // Where the extension of the name's last component begins, or its end when it has none.
@@ -141,12 +134,14 @@ int LoadCatalogue(void) {
 // The old file stays as it was until the new one is complete on disk: a full disk or any
 // other failure part-way must not cost the user the catalogue saved last time.
 int SaveCatalogueTo(const char *name) {
-  if (!MakeTemporaryFileName(name)) return 0;
-  FILE *stream = OpenDataStream(temporaryFileName, "wb");
-  if (stream == NULL) return 0;
-  if (WriteDataFile(stream) && FileReplace(temporaryFileName, name)) return 1;
-  FileRemove(temporaryFileName);
-  return 0;
+  if (!IsFileName(name)) return 0;
+  if (!BeginFileSave(&dataFileSave, name, SAVE_REPLACING, SAVE_BINARY, NULL)) return 0;
+  setvbuf(dataFileSave.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
+  if (!WriteDataFile(dataFileSave.stream)) {
+    AbandonFileSave(&dataFileSave);
+    return 0;
+  }
+  return FinishFileSave(&dataFileSave) == SAVE_DONE;
 }
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }

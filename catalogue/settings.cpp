@@ -5,12 +5,10 @@
 
 #include "data_file.h"
 #include "file_ops.h"
+#include "file_save.h"
 #include "ini.h"
 #include "platform.h"
 #include "window_position.h"
-
-// The new settings are written under this name, then put in the place of the old ones.
-#define SETTINGS_TEMPORARY_NAME SETTINGS_FILE_NAME ".tmp"
 
 int posX;
 int posY;
@@ -151,11 +149,23 @@ void WriteCoordinate(IniFile *ini, const char *key, int value) {
 // Deleting the old file first would lose it to a full disk or any failed write: the settings
 // are written beside it, pushed to the disk, and only then put in its place. A save that fails
 // part-way leaves the old file as it was.
-void PutSettingsInPlace(IniFile *ini) {
+void PutSettingsInPlace(IniFile *ini, FileSave *save) {
   int written = IniFlush(ini);
   IniClose(ini);
-  if (written && FileReplace(SETTINGS_TEMPORARY_NAME, SETTINGS_FILE_NAME)) return;
-  FileRemove(SETTINGS_TEMPORARY_NAME);
+  if (written) {
+    FinishFileSave(save);
+  } else {
+    AbandonFileSave(save);
+  }
+}
+
+// The settings are written into a file beside the old one that this save alone created.
+int CreateSettingsBeside(IniFile *ini, FileSave *save) {
+  if (!BeginFileSave(save, SETTINGS_FILE_NAME, SAVE_REPLACING, SAVE_TEXT, NULL)) return 0;
+  if (IniCreateOnStream(ini, save->stream, save->beside)) return 1;
+  fclose(save->stream);
+  AbandonFileSave(save);
+  return 0;
 }
 
 }  // namespace
@@ -163,7 +173,8 @@ void PutSettingsInPlace(IniFile *ini) {
 int SaveSettings(void) {
   if (settingsFileUnread) return 1;
   IniFile ini = {};
-  IniCreate(&ini, SETTINGS_TEMPORARY_NAME);
+  FileSave save;
+  if (!CreateSettingsBeside(&ini, &save)) return 1;
   IniWriteComment(&ini, kBannerRule);
   IniWriteComment(&ini, kBannerTitle);
   IniWriteComment(&ini, kBannerCredit);
@@ -176,6 +187,6 @@ int SaveSettings(void) {
   IniWriteRaw(&ini, "\n");
   IniWriteSection(&ini, "CONFIG");
   IniWriteKey(&ini, "DataCD", dataFileName[0] != '\0' ? dataFileName : DEFAULT_DATA_FILE_NAME);
-  PutSettingsInPlace(&ini);
+  PutSettingsInPlace(&ini, &save);
   return 1;
 }

@@ -4,7 +4,8 @@
 // A cell that a spreadsheet would run as a formula (one that begins with '=', '+', '-', '@',
 // a tab or a CR) is written with an apostrophe in front, as spreadsheets themselves mark a
 // text; so is a text that begins with an apostrophe, so that the mark is never ambiguous.
-// The import takes one leading apostrophe off every text that has one.
+// The import takes the apostrophe off only where the export puts one: before one of those
+// characters or another apostrophe. Any other text ('Round Midnight) comes in as it stands.
 #ifndef KORVALITH_CDD_CATALOGUE_CSV_H
 #define KORVALITH_CDD_CATALOGUE_CSV_H
 
@@ -27,15 +28,32 @@ struct CsvFormat {
 std::string GuardCell(const std::string &text);
 std::string UnguardCell(const std::string &cell);
 
+// The export's header row in that format, without its line end.
+std::string CsvHeaderRow(CsvFormat format);
+
 // The bytes of the CSV file for these records. False when a text cannot be written in the
 // encoding (a byte without a character, in UTF-8); *problem then names the CD and the column.
 bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std::string *csv,
                     std::string *problem);
 
-// The records of a CSV file in that format, at most `room` of them: each used, with every
-// byte after a text's terminator zero. False at the first row that is malformed, a text that
-// has no form in Windows-1252 or does not fit in 255 bytes there, or a row beyond `room`;
-// *problem then names the row and the column. Texts and problems are in Windows-1252.
+// What an import read from a table.
+struct CsvTable {
+  std::vector<CdRecord> records;  // each used, with every byte after a text's terminator zero
+  CsvEncoding encoding;           // the encoding the table was read in
+  int blankRows;                  // blank lines and rows of only empty cells, passed over
+};
+
+// The records of a CSV file with that separator, at most `room` of them, in the encoding
+// given, or when `encoding` is NULL in the one the file shows: UTF-8 when it begins with the
+// byte-order mark or is UTF-8 text, Windows-1252 otherwise. Blank rows are passed over.
+// False at the first row that is malformed, a text that has no form in Windows-1252 or does
+// not fit in 255 bytes there, or a row beyond `room`; *problem (UTF-8) then names the line of
+// the file where the row begins and the column, and for a wrong header the header expected
+// and the options that would read the file.
+bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encoding, int room,
+                CsvTable *table, std::string *problem);
+
+// The same in a fixed format, for the records alone.
 bool CsvToRecords(const std::string &csv, CsvFormat format, int room,
                   std::vector<CdRecord> *records, std::string *problem);
 

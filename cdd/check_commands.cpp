@@ -4,18 +4,33 @@
 #include "data_file_access.h"
 #include "file_names.h"
 #include "file_ops.h"
+#include "input_files.h"
 #include "screen_text.h"
 
 namespace {
 
-int Report(const std::string &path, const std::vector<std::string> &findings) {
-  if (findings.empty()) {
-    WriteOut(SaidName(path) + Said(" : fichier sain\n"));
-    return CDD_EXIT_DONE;
+std::string Listed(const char *mark, const std::vector<std::string> &lines) {
+  std::string listed;
+  for (const std::string &line : lines) listed += mark + line + "\n";
+  return listed;
+}
+
+int Report(const DataFile &file) {
+  const DataFileJudgement &judgement = file.judgement;
+  std::string name = SaidName(file.path);
+  switch (judgement.kind) {
+    case DATA_FILE_SOUND:
+      WriteOut(name + " : fichier sain\n" + Listed("  remarque : ", judgement.notes));
+      return CDD_EXIT_DONE;
+    case DATA_FILE_DAMAGED:
+      WriteOut(name + " : fichier endommagé\n" + Listed("  - ", judgement.findings) +
+               Listed("  remarque : ", judgement.notes));
+      return CDD_EXIT_DATA;
+    case DATA_FILE_FOREIGN:
+      break;
   }
-  std::string out = SaidName(path) + Said(" : fichier endommag\xe9\n");
-  for (const std::string &finding : findings) out += Said("  - " + finding + "\n");
-  WriteOut(out);
+  WriteOut(name + " : ce n'est pas un fichier de catalogue de Korvalith\n" +
+           Listed("  - ", judgement.findings));
   return CDD_EXIT_DATA;
 }
 
@@ -23,55 +38,74 @@ int Report(const std::string &path, const std::vector<std::string> &findings) {
 // else's CD. The load has already cleared every byte after a text's terminator.
 void MakeSound(CdRecord *record) { record->notMine = record->notMine != 0; }
 
-int Repair(const std::string &path) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadTakenRecords(path, &records)) return failed;
+std::string RepairDone(const DataFile &file, size_t kept, const std::string &copy) {
+  const DataFileJudgement &judgement = file.judgement;
+  std::string done = file.judgement.kind == DATA_FILE_SOUND ? " : nettoyé, " : " : réparé, ";
+  std::string rescued;
+  if (!judgement.rescued.empty()) {
+    rescued = ", dont " + std::to_string(judgement.rescued.size()) + " repris après le compte";
+  }
+  return SaidName(file.path) + done + CountOf(kept, "CD gardé", "CD gardés") + rescued +
+         " ; l'original est dans " + SaidName(copy) + "\n";
+}
+
+int Repair(const DataFile &file) {
+  std::vector<CdRecord> records = file.judgement.taken;
+  records.insert(records.end(), file.judgement.rescued.begin(), file.judgement.rescued.end());
   for (CdRecord &record : records) MakeSound(&record);
   // Before the copy, so that a refusal leaves nothing behind.
-  if (int failed = RefuseHeldFile(path)) return failed;
+  if (int failed = RefuseHeldFile(file.path)) return failed;
   std::string copy;
   if (!CopyUnderFreeName(
-          path, [&](int number) { return RepairCopyName(path, number); }, &copy)) {
-    return Fail(CDD_EXIT_ACCESS, Said("impossible de garder une copie de ") + SaidName(path) +
-                                     Said(" ; rien n'a \xe9t\xe9 r\xe9par\xe9"));
+          file.path, [&](int number) { return RepairCopyName(file.path, number); }, &copy)) {
+    return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(file.path) +
+                                     " ; rien n'a été réparé");
   }
-  if (int failed = SaveRecords(path, records)) return failed;
-  WriteOut(SaidName(path) +
-           Said(" : r\xe9par\xe9, " + CountOf(records.size(), "CD gard\xe9", "CD gard\xe9s") +
-                " ; l'original est dans ") +
-           SaidName(copy) + "\n");
+  if (int failed = SaveRecords(file.path, records, true)) return failed;
+  WriteOut(Listed("  laissé de côté : ", file.judgement.dropped) +
+           RepairDone(file, records.size(), copy));
   return CDD_EXIT_DONE;
+}
+
+bool NeedsRepair(const DataFileJudgement &judgement) {
+  return judgement.kind != DATA_FILE_SOUND || !judgement.notes.empty();
 }
 
 }  // namespace
 
 int RunCheck(const Invocation &invocation) {
-  const std::string &path = invocation.arguments[0];
-  std::vector<std::string> findings;
-  if (int failed = DiagnosePath(path, &findings)) return failed;
-  int verdict = Report(path, findings);
-  if (!invocation.repair || verdict == CDD_EXIT_DONE) return verdict;
-  return Repair(path);
+  DataFile file;
+  if (int failed = ReadDataFile(invocation.arguments[0], false, &file)) return failed;
+  int verdict = Report(file);
+  if (!invocation.repair || !NeedsRepair(file.judgement)) return verdict;
+  if (file.judgement.kind == DATA_FILE_FOREIGN && !invocation.force) {
+    return Fail(CDD_EXIT_DATA, SaidName(file.path) +
+                                   " n'est pas un catalogue : la réparation ne le remplace "
+                                   "qu'avec --force");
+  }
+  return Repair(file);
 }
 
 int RunBackup(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   std::string folder = invocation.arguments.size() > 1 ? invocation.arguments[1] : "";
-  if (!FileExists(path.c_str())) {
-    return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
-  }
+  if (!FileExists(path.c_str()))
+    return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
+  if (IsFolder(path))
+    return Fail(CDD_EXIT_ACCESS, SaidName(path) + " est un dossier, pas un fichier");
   if (!folder.empty() && !FileExists(folder.c_str())) {
-    return Fail(CDD_EXIT_ACCESS, Said("dossier introuvable : ") + SaidName(folder));
+    return Fail(CDD_EXIT_ACCESS, "dossier introuvable : " + SaidName(folder));
+  }
+  if (!folder.empty() && !IsFolder(folder)) {
+    return Fail(CDD_EXIT_ACCESS, SaidName(folder) + " n'est pas un dossier");
   }
   LocalTime now = CurrentLocalTime();
   std::string copy;
   auto nameFor = [&](int number) { return DatedCopyName(path, folder, now, number); };
   if (!CopyUnderFreeName(path, nameFor, &copy)) {
     return Fail(CDD_EXIT_ACCESS,
-                Said("impossible de copier ") + SaidName(path) + Said(" dans ") + SaidName(copy));
+                "impossible de copier " + SaidName(path) + " dans " + SaidName(copy));
   }
-  WriteOut(Said("copie v\xe9rifi\xe9"
-                "e : ") +
-           SaidName(copy) + "\n");
+  WriteOut("copie vérifiée : " + SaidName(copy) + "\n");
   return CDD_EXIT_DONE;
 }

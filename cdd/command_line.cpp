@@ -15,13 +15,14 @@ enum OptionFlag {
   OPTION_SEPARATOR = 1,
   OPTION_ENCODING = 2,
   OPTION_REPAIR = 4,
-  OPTION_TODAY = 8,
-  OPTION_OLDER_THAN = 16,
-  OPTION_DISCOGS = 32,
-  OPTION_REPLACE = 64,
-  OPTION_ALL_FORMATS = 128,
-  OPTION_FOLDER = 256,
-  OPTION_SKIP = 512,
+  OPTION_FORCE = 8,
+  OPTION_REPLACE = 16,
+  OPTION_TODAY = 32,
+  OPTION_OLDER_THAN = 64,
+  OPTION_DISCOGS = 128,
+  OPTION_ALL_FORMATS = 256,
+  OPTION_FOLDER = 512,
+  OPTION_SKIP = 1024,
 };
 
 const unsigned kDiscogsOptions = OPTION_DISCOGS | OPTION_ALL_FORMATS | OPTION_FOLDER | OPTION_SKIP;
@@ -54,33 +55,40 @@ const CommandSpec kCommands[] = {
    "les CD dont les textes contiennent tous les mots (sans casse ni accents)", RunFind},
   {"loans",  "FICHIER",                       1,  1,  OPTION_TODAY | OPTION_OLDER_THAN,
    "les CD pr\xeat\xe9s et emprunt\xe9s, par personne, la plus ancienne d'abord", RunLoans},
-  {"export", "FICHIER SORTIE.csv",            2,  2,  OPTION_SEPARATOR | OPTION_ENCODING,
-   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut)", RunExport},
-  {"report", "FICHIER SORTIE.html",           2,  2,  OPTION_TODAY,
+  {"export", "FICHIER SORTIE.csv",            2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_FORCE,
+   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut ; - : la sortie)",
+   RunExport},
+  {"report", "FICHIER SORTIE.html",           2,  2,  OPTION_TODAY | OPTION_FORCE,
    "\xe9" "crit le catalogue en une page HTML \xe0 lire ou \xe0 imprimer", RunReport},
   {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,
    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE | kDiscogsOptions,
-   "ajoute au catalogue les CD d'un CSV de l'export ou, avec --discogs, d'une collection "
-   "Discogs (tout ou rien)", RunImport},
-  {"check",  "[--repair] FICHIER",            1,  1,  OPTION_REPAIR,
+   "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)",
+   RunImport},
+  {"check",  "[--repair [--force]] FICHIER",            1,  1,  OPTION_REPAIR | OPTION_FORCE,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
-   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (QZT-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
+   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
 };
 
 const OptionSpec kOptions[] = {
-  // name         flag                value              summary
-  {"separator",   OPTION_SEPARATOR,   "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
-  {"encoding",    OPTION_ENCODING,    "utf-8 | cp1252",  "codage du CSV (d\xe9" "faut : utf-8, avec BOM)"},
-  {"repair",      OPTION_REPAIR,      NULL,
+  // name         flag              value              summary
+  {"separator", OPTION_SEPARATOR, "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
+  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
+   "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
+  {"repair",    OPTION_REPAIR,    NULL,
    "\xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak"},
-  {"today",       OPTION_TODAY,       "AAAA-MM-JJ",      "la date du jour (d\xe9" "faut : celle du syst\xe8me)"},
-  {"older-than",  OPTION_OLDER_THAN,  "JOURS",           "seulement les pr\xeats de plus de JOURS jours"},
-  {"discogs",     OPTION_DISCOGS,     NULL,              "le CSV est l'export d'une collection Discogs"},
-  {"replace",     OPTION_REPLACE,     NULL,              "l'import remplace le catalogue, gard\xe9 en FICHIER.bak"},
-  {"all-formats", OPTION_ALL_FORMATS, NULL,              "Discogs : tous les formats, pas seulement les CD"},
-  {"folder",      OPTION_FOLDER,      "NOM",             "Discogs : seulement le dossier NOM de la collection"},
-  {"skip",        OPTION_SKIP,        NULL,              "Discogs : ajoute ce qui tient, liste le reste"},
+  {"replace",   OPTION_REPLACE,   NULL,
+   "le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)"},
+  {"force",     OPTION_FORCE,     NULL,
+   "export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
+  {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
+   "la date du jour (d\xe9" "faut : celle du syst\xe8me)"},
+  {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les pr\xeats de plus de JOURS jours"},
+  {"discogs",     OPTION_DISCOGS,     NULL,         "le CSV est l'export d'une collection Discogs"},
+  {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
+  {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
+  {"skip",        OPTION_SKIP,        NULL,         "Discogs : ajoute ce qui tient, liste le reste"},
 };
 // clang-format on
 
@@ -156,6 +164,15 @@ const OptionSpec *FindOption(const std::string &name) {
   return NULL;
 }
 
+void SetFlag(OptionFlag flag, Invocation *invocation) {
+  if (flag == OPTION_REPAIR) invocation->repair = true;
+  if (flag == OPTION_FORCE) invocation->force = true;
+  if (flag == OPTION_REPLACE) invocation->replace = true;
+  if (flag == OPTION_DISCOGS) invocation->discogs = true;
+  if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
+  if (flag == OPTION_SKIP) invocation->skip = true;
+}
+
 bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *format) {
   if (flag == OPTION_SEPARATOR) {
     if (value == ";" || value == ",")
@@ -189,8 +206,10 @@ bool TakeDays(const std::string &value, long *days) {
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   switch (flag) {
     case OPTION_SEPARATOR:
-    case OPTION_ENCODING:
       invocation->formatGiven = true;
+      return TakeFormatValue(flag, value, &invocation->format);
+    case OPTION_ENCODING:
+      invocation->formatGiven = invocation->encodingGiven = true;
       return TakeFormatValue(flag, value, &invocation->format);
     case OPTION_TODAY:
       return ReadIsoDate(value, &invocation->today);
@@ -202,14 +221,6 @@ bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation
     default:
       return false;
   }
-}
-
-void TakeSwitch(OptionFlag flag, Invocation *invocation) {
-  if (flag == OPTION_REPAIR) invocation->repair = true;
-  if (flag == OPTION_DISCOGS) invocation->discogs = true;
-  if (flag == OPTION_REPLACE) invocation->replace = true;
-  if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
-  if (flag == OPTION_SKIP) invocation->skip = true;
 }
 
 // One "--name", "--name=value" or "--name value" at argv[*at]; *at ends on its last word.
@@ -226,7 +237,7 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
     if (equals != std::string::npos) {
       return UsageError(Said("l'option --" + name + " ne prend pas de valeur"));
     }
-    TakeSwitch(option->flag, invocation);
+    SetFlag(option->flag, invocation);
     return 0;
   }
   std::string value;
@@ -246,8 +257,8 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
 
 // The options that only make sense with Discogs' export, and those that it does not take.
 int RefuseMismatchedOptions(const Invocation &invocation) {
-  if (!invocation.discogs &&
-      (invocation.allFormats || invocation.skip || !invocation.folder.empty())) {
+  bool discogsOnly = invocation.allFormats || invocation.skip || !invocation.folder.empty();
+  if (!invocation.discogs && discogsOnly) {
     return UsageError("les options --all-formats, --folder et --skip vont avec --discogs");
   }
   if (invocation.discogs && invocation.formatGiven) {
@@ -261,11 +272,14 @@ int RefuseMismatchedOptions(const Invocation &invocation) {
 int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
+  invocation.force = false;
+  invocation.replace = false;
+  invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   invocation.formatGiven = false;
   invocation.today = SystemToday();
   invocation.olderThanDays = -1;
-  invocation.discogs = invocation.replace = invocation.allFormats = invocation.skip = false;
+  invocation.discogs = invocation.allFormats = invocation.skip = false;
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
     const char *argument = argv[at];
@@ -296,11 +310,17 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 
 int RunCommandLine(int argc, char **argv) {
   if (argc < 2) return UsageError(Said("commande manquante"));
+  int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
     WriteOut(Said(Help()));
-    return CDD_EXIT_DONE;
+  } else if (const CommandSpec *command = FindCommand(argv[1])) {
+    exitCode = RunCommand(*command, argc, argv);
+  } else {
+    return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
   }
-  const CommandSpec *command = FindCommand(argv[1]);
-  if (command == NULL) return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
-  return RunCommand(*command, argc, argv);
+  // Output that never arrived is not success, whatever the command did.
+  if (OutputFailed()) {
+    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");
+  }
+  return exitCode;
 }

@@ -19,13 +19,16 @@ const int CDD_EXIT_NONE_FOUND = 1;
 
 struct Invocation {
   std::vector<std::string> arguments;  // the positional arguments, in order
-  bool repair;
+  bool repair;                         // check --repair
+  bool force;          // export and report over any file; check --repair of a file that is no
+                       // catalogue
+  bool replace;        // import: the table becomes the whole catalogue
+  bool encodingGiven;  // --encoding was given; else the import reads the file's own
   CsvFormat format;
   bool formatGiven;    // --separator or --encoding
   CalendarDate today;  // --today, else the system's
   long olderThanDays;  // --older-than; -1 without it
   bool discogs;        // import: the file is Discogs' collection export
-  bool replace;        // import: the import takes the catalogue's place
   bool allFormats;     // import --discogs: every format, not only compact discs
   bool skip;           // import --discogs: what cannot be stored is left out, not refused
   std::string folder;  // import --discogs: only this collection folder; empty for all

@@ -11,6 +11,8 @@ struct CsvScan {
   char separator;
   int row;
   int column;
+  int line;        // where the scan is
+  int recordLine;  // where the record being read began
 };
 
 bool AtEnd(const CsvScan &scan) { return scan.at >= scan.bytes.size(); }
@@ -21,6 +23,7 @@ bool Fail(const CsvScan &scan, CsvFault fault, CsvError *error) {
   error->fault = fault;
   error->row = scan.row;
   error->column = scan.column;
+  error->line = scan.recordLine;
   return false;
 }
 
@@ -32,10 +35,12 @@ bool NextIsLineFeed(const CsvScan &scan) {
 bool PassLineEnd(CsvScan *scan) {
   if (Current(*scan) == '\n') {
     scan->at++;
+    scan->line++;
     return true;
   }
   if (Current(*scan) == '\r' && NextIsLineFeed(*scan)) {
     scan->at += 2;
+    scan->line++;
     return true;
   }
   return false;
@@ -49,6 +54,7 @@ bool ReadQuotedField(CsvScan *scan, std::string *field, CsvError *error) {
     char c = Current(*scan);
     scan->at++;
     if (c != kQuote) {
+      if (c == '\n') scan->line++;
       field->push_back(c);
     } else if (!AtEnd(*scan) && Current(*scan) == kQuote) {
       field->push_back(kQuote);
@@ -111,12 +117,16 @@ void AppendField(std::string *out, const std::string &field, char separator) {
 
 }  // namespace
 
-bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error) {
+bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error,
+             std::vector<int> *lines) {
   rows->clear();
-  *error = CsvError{CSV_FAULT_NONE, 0, 0};
-  CsvScan scan = {bytes, 0, separator, 0, 0};
+  if (lines != NULL) lines->clear();
+  *error = CsvError{CSV_FAULT_NONE, 0, 0, 0};
+  CsvScan scan = {bytes, 0, separator, 0, 0, 1, 1};
   while (!AtEnd(scan)) {
     scan.row++;
+    scan.recordLine = scan.line;
+    if (lines != NULL) lines->push_back(scan.line);
     rows->emplace_back();
     if (!ReadRecord(&scan, &rows->back(), error)) return false;
   }

@@ -23,12 +23,15 @@ struct CsvError {
   CsvFault fault;
   int row;     // from 1, in records (a quoted line break does not start a new one)
   int column;  // from 1
+  int line;    // from 1: the line of the file on which the record begins
 };
 
 // Splits the bytes into records of fields. Empty input gives no record; a last record
 // without its line end is taken. Returns false at the first fault, described in *error;
-// *rows then holds the records before it, whole, and the one it is in, in part.
-bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error);
+// *rows then holds the records before it, whole, and the one it is in, in part. When `lines`
+// is given, it receives the line of the file on which each record begins (a line ends at LF).
+bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error,
+             std::vector<int> *lines = NULL);
 
 // One record per row, each ending with CR LF; a field is quoted only when it holds the
 // separator, a quote, a CR or an LF. A row without any field is written as one empty field.

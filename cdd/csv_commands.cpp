@@ -2,100 +2,109 @@
 #include "commands.h"
 #include "csv_files.h"
 #include "data_file_access.h"
-#include "file_check.h"
+#include "export_guard.h"
 #include "file_names.h"
 #include "file_ops.h"
 #include "file_writes.h"
+#include "input_files.h"
 #include "screen_text.h"
 
-namespace {
-
-// No catalogue comes near it: 300 rows of eleven cells of at most 256 characters, each up to
-// three bytes of UTF-8, doubled quotes included.
-const size_t kCsvLimit = 16 * 1024 * 1024;
-const char kDataFileTag[] = "[QZT]";
-
-}  // namespace
-
-int ReadCsvFile(const std::string &path, std::string *csv) {
-  unsigned long long length = 0;
-  if (!ReadFileStart(path, kCsvLimit, csv, &length)) {
-    if (!FileExists(path.c_str())) {
-      return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
-    }
-    return Fail(CDD_EXIT_ACCESS, Said("impossible de lire le fichier ") + SaidName(path));
+// No catalogue comes near the input limit: 300 rows of eleven cells of at most 256
+// characters, each up to three bytes of UTF-8, doubled quotes included.
+int ReadCsvFile(const std::string &in, std::string *csv) {
+  bool tooLong = false;
+  switch (ReadInput(in, kInputLimit, csv, &tooLong)) {
+    case INPUT_READ:
+      break;
+    case INPUT_MISSING:
+      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(in));
+    case INPUT_UNREADABLE:
+      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(in));
   }
-  if (length > kCsvLimit) {
-    return Fail(CDD_EXIT_DATA, SaidName(path) + Said(" : plus de 16 Mo, aucun catalogue "
-                                                     "n'est si grand"));
+  if (tooLong) {
+    return Fail(CDD_EXIT_DATA, SaidName(in) + " : plus de 16 Mo, aucun catalogue n'est si grand");
+  }
+  // Arguments given the wrong way round must not be read as a table.
+  if (LooksLikeDataFile(*csv)) {
+    return Fail(CDD_EXIT_DATA, SaidName(in) +
+                                   " est un fichier de catalogue, pas un tableau CSV ; "
+                                   "l'import s'écrit « korvalith-cdd import ENTRÉE.csv FICHIER »");
   }
   return 0;
 }
 
-// Import adds to a catalogue only when the load would take the whole file: adding to a
-// damaged one would quietly drop what the load leaves out.
-int RefuseDamaged(const std::string &path) {
-  if (!FileExists(path.c_str())) return 0;
-  std::vector<std::string> findings;
-  if (int failed = DiagnosePath(path, &findings)) return failed;
-  if (findings.empty()) return 0;
-  return Fail(CDD_EXIT_DATA, SaidName(path) + Said(" est endommag\xe9 (") + Said(findings[0]) +
-                                 Said(") ; r\xe9parez-le d'abord avec "
-                                      "\xab korvalith-cdd check --repair \xbb"));
+// Import adds to a catalogue only when the load takes the whole file: adding to a damaged one
+// would quietly drop what the load leaves out. A replacement keeps the old file whole in its
+// copy, so it may replace a damaged one; never a file that is no catalogue.
+int RefuseTarget(const DataFile &file, bool replace) {
+  if (file.judgement.kind == DATA_FILE_FOREIGN) {
+    return Fail(CDD_EXIT_DATA, NotACatalogue(file) + " ; l'import ne le remplace pas");
+  }
+  if (file.judgement.kind == DATA_FILE_DAMAGED && !replace) {
+    return Fail(CDD_EXIT_DATA, SaidName(file.path) + " est endommagé (" +
+                                   file.judgement.findings[0] +
+                                   ") ; réparez-le d'abord avec « korvalith-cdd check --repair »");
+  }
+  return 0;
 }
 
-int CatalogueToAddTo(const std::string &path, bool replace, std::vector<CdRecord> *records) {
-  records->clear();
-  if (replace) return 0;
-  if (int failed = RefuseDamaged(path)) return failed;
-  return LoadTakenRecords(path, records);
+namespace {
+
+// "in.csv lu en UTF-8, 1 ligne vide passée".
+std::string HowRead(const std::string &in, const CsvTable &table) {
+  std::string how = (IsStandardStream(in) ? std::string("entrée lue") : SaidName(in) + " lu") +
+                    " en " + (table.encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252");
+  if (table.blankRows > 0) {
+    how += ", " + CountOf(table.blankRows, "ligne vide passée", "lignes vides passées");
+  }
+  return how;
 }
 
-int KeepReplacedCatalogue(const std::string &path, std::string *copy) {
+}  // namespace
+
+// The old catalogue stays whole in a copy before the table takes its place.
+int KeepOriginal(const DataFile &file, std::string *copy) {
   copy->clear();
-  if (!FileExists(path.c_str())) return 0;
-  // Before the copy, so that a refusal leaves nothing behind.
-  if (int failed = RefuseHeldFile(path)) return failed;
+  if (!file.exists) return 0;
+  if (int failed = RefuseHeldFile(file.path)) return failed;
   if (CopyUnderFreeName(
-          path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
+          file.path, [&](int number) { return RepairCopyName(file.path, number); }, copy)) {
     return 0;
   }
-  return Fail(CDD_EXIT_ACCESS,
-              "impossible de garder une copie de " + SaidName(path) + " ; rien n'a été importé");
+  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(file.path) +
+                                   " ; rien n'a été importé");
 }
 
-std::string ReplacedNote(const std::string &copy) {
-  return copy.empty() ? "" : " ; l'ancien catalogue est gardé dans " + SaidName(copy);
-}
-
-bool HoldsADataFile(const std::string &path) {
-  std::string start;
-  unsigned long long length = 0;
-  return ReadFileStart(path, sizeof kDataFileTag - 1, &start, &length) && start == kDataFileTag;
+int WriteCsvOut(const std::string &out, const std::string &csv, bool replacing) {
+  if (IsStandardStream(out)) {
+    WriteOutBytes(csv);
+    return 0;
+  }
+  if (replacing ? WriteFileReplacing(out, csv) : WriteNewFile(out, csv) == NEW_COPY_DONE) return 0;
+  if (!replacing && FileExists(out.c_str())) {
+    return Fail(CDD_EXIT_ACCESS,
+                SaidName(out) + " est apparu pendant l'export ; rien n'a été écrit");
+  }
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
 }
 
 int RunExport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   const std::string &out = invocation.arguments[1];
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(path, &records)) return failed;
+  bool replacing = false;
+  if (int failed = RefuseOverwrite(out, invocation.force, &replacing)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(path, &file)) return failed;
   std::string csv, problem;
-  if (!CatalogueToCsv(records, invocation.format, &csv, &problem)) {
-    return Fail(CDD_EXIT_DATA, Said(problem));
+  if (!CatalogueToCsv(file.judgement.taken, invocation.format, &csv, &problem)) {
+    return Fail(CDD_EXIT_DATA, problem);
   }
-  if (HoldsADataFile(out)) {
-    return Fail(CDD_EXIT_ACCESS, SaidName(out) + Said(" est un fichier de catalogue ; "
-                                                      "l'export ne l'\xe9"
-                                                      "crase pas"));
+  if (int failed = WriteCsvOut(out, csv, replacing)) return failed;
+  if (!IsStandardStream(out)) {
+    WriteOut(CountOf(file.judgement.taken.size(), "CD exporté", "CD exportés") + " dans " +
+             SaidName(out) + "\n");
   }
-  if (!WriteFileReplacing(out, csv)) {
-    return Fail(CDD_EXIT_ACCESS, Said("impossible d'\xe9"
-                                      "crire ") +
-                                     SaidName(out));
-  }
-  WriteOut(Said(CountOf(records.size(), "CD export\xe9", "CD export\xe9s") + " dans ") +
-           SaidName(out) + "\n");
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }
 
 int RunImport(const Invocation &invocation) {
@@ -104,23 +113,32 @@ int RunImport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[1];
   std::string csv;
   if (int failed = ReadCsvFile(in, &csv)) return failed;
-  std::vector<CdRecord> records, added;
-  if (int failed = CatalogueToAddTo(path, invocation.replace, &records)) return failed;
+  DataFile file;
+  if (int failed = ReadDataFile(path, true, &file)) return failed;
+  if (int failed = RefuseTarget(file, invocation.replace)) return failed;
+  std::vector<CdRecord> records;
+  if (!invocation.replace) records = file.judgement.taken;
+  CsvTable table;
   std::string problem;
+  const CsvEncoding *encoding = invocation.encodingGiven ? &invocation.format.encoding : NULL;
   int room = MAX_CDS - static_cast<int>(records.size());
-  if (!CsvToRecords(csv, invocation.format, room, &added, &problem)) {
-    return Fail(CDD_EXIT_DATA, SaidName(in) + Said(", " + problem +
-                                                   " ; rien n'a \xe9t\xe9 "
-                                                   "import\xe9"));
+  if (!CsvToTable(csv, invocation.format.separator, encoding, room, &table, &problem)) {
+    return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + " ; rien n'a été importé");
   }
-  records.insert(records.end(), added.begin(), added.end());
+  records.insert(records.end(), table.records.begin(), table.records.end());
   std::string copy;
   if (invocation.replace) {
-    if (int failed = KeepReplacedCatalogue(path, &copy)) return failed;
+    if (int failed = KeepOriginal(file, &copy)) return failed;
   }
-  if (int failed = SaveRecords(path, records)) return failed;
-  WriteOut(Said(CountOf(added.size(), "CD ajout\xe9", "CD ajout\xe9s") +
-                " ; le catalogue en compte " + std::to_string(records.size())) +
-           ReplacedNote(copy) + "\n");
+  if (int failed = SaveRecords(path, records, file.exists)) return failed;
+  std::string said;
+  if (copy.empty()) {
+    said = CountOf(table.records.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
+           std::to_string(records.size());
+  } else {
+    said = CountOf(records.size(), "CD importé", "CD importés") +
+           " à la place du catalogue ; l'original est dans " + SaidName(copy);
+  }
+  WriteOut(said + " (" + HowRead(in, table) + ")\n");
   return CDD_EXIT_DONE;
 }

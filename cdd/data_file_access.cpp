@@ -4,9 +4,7 @@
 
 #include "commands.h"
 #include "data_file.h"
-#include "file_check.h"
-#include "file_ops.h"
-#include "file_writes.h"
+#include "input_files.h"
 #include "screen_text.h"
 
 #ifdef _WIN32
@@ -18,26 +16,16 @@ namespace {
 int NameDataFile(const std::string &path) {
   if (path.empty() || path.size() >= DATA_FILE_NAME_MAX || path.find('\0') != std::string::npos) {
     return Fail(CDD_EXIT_ACCESS,
-                Said("nom de fichier vide ou de plus de 255 caract\xe8res : ") + SaidName(path));
+                "nom de fichier vide ou de plus de 255 caractères : " + SaidName(path));
   }
   strcpy(dataFileName, path.c_str());
   return 0;
 }
 
-int Unreadable(const std::string &path) {
-  if (!FileExists(path.c_str())) {
-    return Fail(CDD_EXIT_ACCESS, Said("fichier introuvable : ") + SaidName(path));
-  }
-  return Fail(CDD_EXIT_ACCESS, Said("impossible de lire le fichier ") + SaidName(path));
-}
-
-// The load takes the records into the program's table; the commands keep their own copy.
-int LoadTable(const std::string &path, std::vector<CdRecord> *records) {
-  records->clear();
-  if (int failed = NameDataFile(path)) return failed;
-  if (!LoadCatalogue()) return Unreadable(path);
-  records->assign(catalogue.slots, catalogue.slots + recordCount);
-  return 0;
+std::string Joined(const std::vector<std::string> &parts) {
+  std::string joined;
+  for (const std::string &part : parts) joined += (joined.empty() ? "" : " ; ") + part;
+  return joined;
 }
 
 }  // namespace
@@ -47,30 +35,46 @@ int Fail(int exitCode, const std::string &message) {
   return exitCode;
 }
 
-int DiagnosePath(const std::string &path, std::vector<std::string> *findings) {
-  findings->clear();
-  std::string start;
-  unsigned long long length = 0;
-  if (!ReadFileStart(path, kDataFileLimit, &start, &length)) return Unreadable(path);
-  *findings = DiagnoseDataFile(start, length);
+int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
+  file->path = path;
+  file->exists = false;
+  file->judgement = DataFileJudgement();
+  file->judgement.kind = DATA_FILE_SOUND;
+  if (int failed = NameDataFile(path)) return failed;
+  std::string bytes;
+  bool tooLong = false;
+  switch (ReadInput(path, kInputLimit, &bytes, &tooLong)) {
+    case INPUT_READ:
+      break;
+    case INPUT_MISSING:
+      if (mayBeMissing) return 0;
+      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
+    case INPUT_UNREADABLE:
+      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(path));
+  }
+  file->exists = true;
+  file->judgement = JudgeDataFile(bytes, tooLong);
   return 0;
 }
 
-int LoadRecords(const std::string &path, std::vector<CdRecord> *records) {
-  if (int failed = NameDataFile(path)) return failed;
-  std::vector<std::string> findings;
-  if (int failed = DiagnosePath(path, &findings)) return failed;
-  if (!findings.empty()) {
-    WriteError(SaidName(path) + Said(" : fichier endommag\xe9, seule sa partie saine est lue (voir "
-                                     "\xab korvalith-cdd check \xbb)"));
-  }
-  return LoadTable(path, records);
+std::string NotACatalogue(const DataFile &file) {
+  return SaidName(file.path) + " n'est pas un fichier de catalogue de Korvalith (" +
+         Joined(file.judgement.findings) + ")";
 }
 
-int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records) {
-  records->clear();
-  if (!FileExists(path.c_str())) return NameDataFile(path);
-  return LoadTable(path, records);
+int ReadForShowing(const std::string &path, DataFile *file) {
+  if (int failed = ReadDataFile(path, false, file)) return failed;
+  if (file->judgement.kind == DATA_FILE_FOREIGN) return Fail(CDD_EXIT_DATA, NotACatalogue(*file));
+  if (file->judgement.kind == DATA_FILE_DAMAGED) {
+    WriteError(SaidName(path) +
+               " : fichier endommagé, seul ce que le programme en lit est pris ; " +
+               Joined(file->judgement.findings) + " (voir « korvalith-cdd check »)");
+  }
+  return 0;
+}
+
+int ShownExit(const DataFile &file) {
+  return file.judgement.kind == DATA_FILE_SOUND ? CDD_EXIT_DONE : CDD_EXIT_DATA;
 }
 
 int RefuseHeldFile(const std::string &path) {
@@ -87,18 +91,15 @@ int RefuseHeldFile(const std::string &path) {
   return 0;
 }
 
-int SaveRecords(const std::string &path, const std::vector<CdRecord> &records) {
+int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed) {
   if (int failed = NameDataFile(path)) return failed;
   if (int failed = RefuseHeldFile(path)) return failed;
-  if (records.size() > MAX_CDS) {
-    return Fail(CDD_EXIT_DATA, Said("le catalogue d\xe9passerait 300 CD"));
-  }
+  if (records.size() > MAX_CDS) return Fail(CDD_EXIT_DATA, "le catalogue dépasserait 300 CD");
   ClearCatalogue(&catalogue);
   for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
   recordCount = static_cast<int>(records.size());
   if (SaveCatalogue()) return 0;
-  return Fail(CDD_EXIT_ACCESS, Said("impossible d'\xe9"
-                                    "crire ") +
-                                   SaidName(path) +
-                                   Said(" ; le fichier est rest\xe9 tel qu'il \xe9tait"));
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) +
+                                   (existed ? " ; le fichier est resté tel qu'il était"
+                                            : " ; aucun fichier n'a été créé"));
 }

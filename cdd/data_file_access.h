@@ -1,5 +1,5 @@
-// What the commands share to reach the data file: the core's load and atomic save, with the
-// messages that go with each failure.
+// What the commands share to reach the data file: one read of its bytes, judged once, the
+// core's atomic save, and the messages that go with each failure.
 #ifndef KORVALITH_CDD_DATA_FILE_ACCESS_H
 #define KORVALITH_CDD_DATA_FILE_ACCESS_H
 
@@ -7,21 +7,32 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "data_file_judgement.h"
 
 // Writes the message (UTF-8) as one line on standard error and returns the exit code.
 int Fail(int exitCode, const std::string &message);
 
-// The findings of the file check in *findings (empty when sound); 0 when the file could be
-// read, else the exit code after the message.
-int DiagnosePath(const std::string &path, std::vector<std::string> *findings);
+// A data file as a command read it: once, judged and taken from the same bytes.
+struct DataFile {
+  std::string path;
+  bool exists;  // false only where a missing file was allowed: then sound and empty
+  DataFileJudgement judgement;
+};
 
-// The records that the program's load takes from an existing data file; 0 on success, else
-// the exit code after the message. A damaged file is still read, with a warning.
-int LoadRecords(const std::string &path, std::vector<CdRecord> *records);
+// Reads the file once and judges it; 0, else the exit code after the message. A missing file
+// is an error unless `mayBeMissing`.
+int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file);
 
-// The records the program's load takes, without a word when the file is damaged; none when
-// it does not exist yet.
-int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records);
+// For the commands that show a catalogue: reads and judges it, refuses a file that is no
+// catalogue (exit 1), and for a damaged one says on standard error what the load leaves out.
+// 0 when the command goes on with file->judgement.taken.
+int ReadForShowing(const std::string &path, DataFile *file);
+
+// The exit code of a command that showed the file in full: 1 when the file was damaged.
+int ShownExit(const DataFile &file);
+
+// "X n'est pas un fichier de catalogue de Korvalith (why)", for refusals.
+std::string NotACatalogue(const DataFile &file);
 
 // 0 when the data file may be written; else the exit code after the message. On Windows a
 // running Korvalith that holds the file would write its own table over the change at exit.
@@ -29,6 +40,7 @@ int LoadTakenRecords(const std::string &path, std::vector<CdRecord> *records);
 int RefuseHeldFile(const std::string &path);
 
 // Writes the records as the data file, through the core's atomic save; 0 on success.
-int SaveRecords(const std::string &path, const std::vector<CdRecord> &records);
+// `existed` says whether a file was there, for the message when the write fails.
+int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed);
 
 #endif

@@ -59,8 +59,11 @@ int RunDiscogsImport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[1];
   std::string csv, problem;
   if (int failed = ReadCsvFile(in, &csv)) return failed;
+  DataFile file;
+  if (int failed = ReadDataFile(path, true, &file)) return failed;
+  if (int failed = RefuseTarget(file, invocation.replace)) return failed;
   std::vector<CdRecord> records;
-  if (int failed = CatalogueToAddTo(path, invocation.replace, &records)) return failed;
+  if (!invocation.replace) records = file.judgement.taken;
   DiscogsChoice choice = {invocation.allFormats, SaidName(invocation.folder)};
   DiscogsRows rows;
   if (!ReadDiscogsCollection(csv, choice, &rows, &problem)) {
@@ -73,12 +76,18 @@ int RunDiscogsImport(const Invocation &invocation) {
   records.insert(records.end(), rows.records.begin(), rows.records.end());
   std::string copy;
   if (invocation.replace) {
-    if (int failed = KeepReplacedCatalogue(path, &copy)) return failed;
+    if (int failed = KeepOriginal(file, &copy)) return failed;
   }
-  if (int failed = SaveRecords(path, records)) return failed;
-  std::string out = CountOf(rows.records.size(), "CD ajouté", "CD ajoutés") +
-                    " ; le catalogue en compte " + std::to_string(records.size()) +
-                    ReplacedNote(copy) + "\n" + LeftOut(rows, choice.folder);
+  if (int failed = SaveRecords(path, records, file.exists)) return failed;
+  std::string out;
+  if (copy.empty()) {
+    out = CountOf(rows.records.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
+          std::to_string(records.size());
+  } else {
+    out = CountOf(records.size(), "CD importé", "CD importés") +
+          " à la place du catalogue ; l'original est dans " + SaidName(copy);
+  }
+  out += "\n" + LeftOut(rows, choice.folder);
   for (const UnstorableRow &row : rows.unstorable) {
     out += "  " + RowPlace(in, row) + " : " + row.reason + "\n";
   }

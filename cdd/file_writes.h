@@ -1,6 +1,6 @@
 // Reading and writing whole files so that a failure never leaves a file half-written: a new
-// file is written beside its place under a temporary name, pushed to the disk, and only then
-// given its name in one step. The steps go through the platform's file seam (file_ops.h).
+// file is written beside its place, pushed to the disk, and only then given its name in one
+// step (the platform's file_save.h). Every step goes through the file seam (file_ops.h).
 #ifndef KORVALITH_CDD_FILE_WRITES_H
 #define KORVALITH_CDD_FILE_WRITES_H
 
@@ -11,8 +11,9 @@
 bool ReadFileStart(const std::string &path, size_t limit, std::string *start,
                    unsigned long long *length);
 
-// Puts a file holding `bytes` in the place of `path`, replacing one that is there. False
-// when any step failed; the old file is then as it was and no temporary file remains.
+// Puts a file holding `bytes` in the place of `path`, replacing one that is there (through a
+// link, the file that it names), with its permissions. False when any step failed; the old
+// file is then as it was and no temporary file remains.
 bool WriteFileReplacing(const std::string &path, const std::string &bytes);
 
 enum NewCopy {
@@ -21,8 +22,13 @@ enum NewCopy {
   NEW_COPY_FAILED,      // a read, a write, or the comparison failed: nothing was left
 };
 
-// Copies `from` into a new file named `to`: written beside it, pushed to the disk, compared
-// byte for byte with `from`, then given the name if and only if no file has it yet.
+// Puts a file holding `bytes` under the name `path` if and only if nothing has that name when
+// it is given: NEW_COPY_NAME_TAKEN when something took it meanwhile (nothing is left then).
+NewCopy WriteNewFile(const std::string &path, const std::string &bytes);
+
+// Copies `from` into a new file named `to`, with the permissions of `from`: written beside it,
+// pushed to the disk, compared byte for byte with `from`, then given the name if and only if
+// nothing has it yet.
 NewCopy CopyToNewFile(const std::string &from, const std::string &to);
 
 #endif

@@ -88,8 +88,10 @@ int RunFind(const Invocation &invocation) {
   std::vector<std::string> words;
   bool impossible = false;
   if (int failed = FoldWords(invocation.arguments, &words, &impossible)) return failed;
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
+  // As grep: the exit tells whether a CD was found; a damaged file has had its warning.
   std::vector<Found> found;
   for (size_t i = 0; i < records.size() && !impossible; i++) {
     Found cd = {i, {}};

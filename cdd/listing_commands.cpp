@@ -57,19 +57,21 @@ Utf8Row ListRow(const CdRecord &record, size_t index) {
 }
 
 int RunList(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
   std::vector<Utf8Row> rows;
   for (size_t i = 0; i < records.size(); i++) rows.push_back(ListRow(records[i], i));
   std::string out;
   for (const std::string &line : AlignedLines(rows)) out += line + "\n";
   WriteOut(out);
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }
 
 int RunLoans(const Invocation &invocation) {
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(invocation.arguments[0], &records)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
   std::vector<PersonLoans> persons =
       GroupLoans(records, invocation.today, invocation.olderThanDays);
   if (persons.empty()) {
@@ -77,8 +79,8 @@ int RunLoans(const Invocation &invocation) {
                  ? "aucun CD prêté ni emprunté\n"
                  : "aucun prêt ni emprunt de plus de " + std::to_string(invocation.olderThanDays) +
                        " jours\n");
-    return CDD_EXIT_DONE;
+  } else {
+    WriteOut(LoansText(records, persons, invocation.today));
   }
-  WriteOut(LoansText(records, persons, invocation.today));
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }

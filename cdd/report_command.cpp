@@ -2,7 +2,8 @@
 #include "commands.h"
 #include "csv_files.h"
 #include "data_file_access.h"
-#include "file_writes.h"
+#include "export_guard.h"
+#include "input_files.h"
 #include "report_html.h"
 #include "screen_text.h"
 
@@ -19,16 +20,17 @@ std::string CatalogueName(const std::string &path) {
 int RunReport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   const std::string &out = invocation.arguments[1];
-  std::vector<CdRecord> records;
-  if (int failed = LoadRecords(path, &records)) return failed;
-  if (HoldsADataFile(out)) {
-    return Fail(CDD_EXIT_ACCESS,
-                SaidName(out) + " est un fichier de catalogue ; le rapport ne l'écrase pas");
+  bool replacing = false;
+  EarlierOutput report = {IsEarlierReport, "un rapport", "le rapport"};
+  if (int failed = RefuseOverwriteOf(out, invocation.force, report, &replacing)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(path, &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
+  std::string page = ReportHtml(records, CatalogueName(path), invocation.today);
+  if (int failed = WriteCsvOut(out, page, replacing)) return failed;
+  if (!IsStandardStream(out)) {
+    WriteOut("rapport de " + CountOf(records.size(), "CD", "CD") + " écrit dans " + SaidName(out) +
+             "\n");
   }
-  if (!WriteFileReplacing(out, ReportHtml(records, CatalogueName(path), invocation.today))) {
-    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
-  }
-  WriteOut("rapport de " + CountOf(records.size(), "CD", "CD") + " écrit dans " + SaidName(out) +
-           "\n");
-  return CDD_EXIT_DONE;
+  return ShownExit(file);
 }

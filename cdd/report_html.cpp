@@ -1,5 +1,7 @@
 #include "report_html.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "field_labels.h"
@@ -63,17 +65,20 @@ std::string HeadingRow(const std::vector<std::string> &utf8Labels) {
 
 std::string Label(int field) { return SaidData(FieldLabel(field)); }
 
+const char kDoctype[] = "<!DOCTYPE html>\n";
+const char kGenerator[] = "<meta name=\"generator\" content=\"korvalith-cdd\">";
+
 std::string Head(const std::string &catalogueName) {
   std::string policy = "default-src 'none'; style-src 'sha256-" + Base64(Sha256(kStyleSheet)) +
                        "'; base-uri 'none'; form-action 'none'";
-  return "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+  return std::string(kDoctype) +
+         "<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
          policy +
          "\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta name=\"generator\" content=\"korvalith-cdd\">\n" +
-         Element("title", "Catalogue " + EscapedHtml(catalogueName)) + "\n<style>" + kStyleSheet +
-         "</style>\n</head>\n";
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+         kGenerator + "\n" + Element("title", "Catalogue " + EscapedHtml(catalogueName)) +
+         "\n<style>" + kStyleSheet + "</style>\n</head>\n";
 }
 
 bool IsOwnOut(const CdRecord &record) {
@@ -173,6 +178,12 @@ std::string EscapedHtml(const std::string &utf8) {
     }
   }
   return escaped;
+}
+
+bool IsEarlierReport(const std::string &start) {
+  size_t headEnd = start.find("</head>");
+  return start.compare(0, strlen(kDoctype), kDoctype) == 0 && headEnd != std::string::npos &&
+         start.find(kGenerator) < headEnd;
 }
 
 bool ComesBefore(const std::string &cp1252Name, const std::string &otherCp1252Name) {

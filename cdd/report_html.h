@@ -22,6 +22,9 @@ std::string EscapedHtml(const std::string &utf8);
 std::string ReportHtml(const std::vector<CdRecord> &records, const std::string &catalogueName,
                        const CalendarDate &today);
 
+// True when the bytes begin as a page of this program does: a report may be written again.
+bool IsEarlierReport(const std::string &start);
+
 // Names in the order of the report: blind to case and accents first, then as written.
 bool ComesBefore(const std::string &cp1252Name, const std::string &otherCp1252Name);
 

@@ -5,12 +5,26 @@
 #include "text_codec.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
 namespace {
 
 const char kProgramPrefix[] = "korvalith-cdd : ";
+
+bool outputFailed = false;
+
+// Writes and pushes the bytes; false when any of them did not go.
+bool WriteBytes(FILE *stream, const std::string &bytes) {
+  bool written = fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  return fflush(stream) == 0 && written && !ferror(stream);
+}
+
+void Checked(FILE *stream, bool written) {
+  if (stream == stdout && !written) outputFailed = true;
+}
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
@@ -72,12 +86,11 @@ void WriteTo(DWORD standardHandle, FILE *stream, const std::string &utf8) {
   if (handle != INVALID_HANDLE_VALUE && handle != NULL && GetConsoleMode(handle, &mode)) {
     fflush(stream);
     DWORD written = 0;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, NULL);
+    BOOL done = WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, NULL);
+    Checked(stream, done && written == wide.size());
     return;
   }
-  std::string ansi = Narrow(1252, wide);
-  fwrite(ansi.data(), 1, ansi.size(), stream);
-  fflush(stream);
+  Checked(stream, WriteBytes(stream, Narrow(1252, wide)));
 }
 
 }  // namespace
@@ -88,6 +101,12 @@ std::string SaidName(const std::string &commandLineName) {
 
 void WriteOut(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, stdout, utf8); }
 
+void WriteOutBytes(const std::string &bytes) {
+  fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+  Checked(stdout, WriteBytes(stdout, bytes));
+}
+
 void WriteError(const std::string &utf8) {
   WriteTo(STD_ERROR_HANDLE, stderr, Said(kProgramPrefix) + utf8 + "\n");
 }
@@ -95,8 +114,7 @@ void WriteError(const std::string &utf8) {
 #else
 
 void WriteStream(FILE *stream, const std::string &utf8) {
-  fwrite(utf8.data(), 1, utf8.size(), stream);
-  fflush(stream);
+  Checked(stream, WriteBytes(stream, utf8));
 }
 
 }  // namespace
@@ -105,11 +123,15 @@ std::string SaidName(const std::string &commandLineName) { return commandLineNam
 
 void WriteOut(const std::string &utf8) { WriteStream(stdout, utf8); }
 
+void WriteOutBytes(const std::string &bytes) { WriteStream(stdout, bytes); }
+
 void WriteError(const std::string &utf8) {
   WriteStream(stderr, Said(kProgramPrefix) + utf8 + "\n");
 }
 
 #endif
+
+bool OutputFailed(void) { return outputFailed; }
 
 std::string Said(const std::string &cp1252) { return ShownBytes(cp1252); }
 

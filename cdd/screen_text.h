@@ -25,6 +25,10 @@ std::string CountOf(size_t count, const std::string &singular, const std::string
 
 // Writes the text on standard output as it is (line ends included).
 void WriteOut(const std::string &utf8);
+// Writes bytes on standard output unchanged on every platform: a file's contents.
+void WriteOutBytes(const std::string &bytes);
+// True once a write to standard output failed (closed, or a full disk behind it).
+bool OutputFailed(void);
 // Writes "korvalith-cdd : " and the text as one line on standard error.
 void WriteError(const std::string &utf8);
 

@@ -1,7 +1,10 @@
 // Conversions between the data file's code page, Windows-1252 (the ANSI code page of a French
-// Windows), and UTF-8, through the platform's own converters: iconv natively,
-// MultiByteToWideChar and WideCharToMultiByte on Windows. Each is asked to fail rather than
-// put a stand-in character in place of one it cannot carry over.
+// Windows), and UTF-8. On Windows through the system's converters, MultiByteToWideChar and
+// WideCharToMultiByte; natively UTF-8 goes through iconv and Windows-1252 through the table
+// of Windows itself, which gives the five bytes the code page leaves unassigned (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) the control characters of the same numbers, so that every file the one
+// build writes the other reads. Each conversion fails rather than put a stand-in character
+// in place of one it cannot carry over.
 #ifndef KORVALITH_CDD_TEXT_CODEC_H
 #define KORVALITH_CDD_TEXT_CODEC_H
 
@@ -13,11 +16,22 @@ enum TextConversion {
   CONVERSION_NO_FORM,        // a character that the target code page cannot hold
 };
 
-// CONVERSION_INVALID_INPUT when a byte has no character in Windows-1252 (which bytes those
-// are is the platform's answer). *utf8 is unspecified unless the conversion is done.
+// Every byte has a character; CONVERSION_INVALID_INPUT only if the system's converter says
+// otherwise. *utf8 is unspecified unless the conversion is done.
 TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8);
 // CONVERSION_INVALID_INPUT for bytes that are not UTF-8, CONVERSION_NO_FORM for a character
 // that Windows-1252 has no form for.
 TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252);
+
+// True when the bytes are UTF-8 text.
+bool IsUtf8(const std::string &bytes);
+
+// In valid UTF-8 text, the first character that Windows-1252 has no form for: its code point
+// and its place among the characters, from 1. False when every character has one.
+bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position);
+
+// "U+202F ESPACE FINE INSÉCABLE": the code point and, for the characters a French text is
+// likely to hold, the character's French name.
+std::string CharacterName(unsigned long codePoint);
 
 #endif

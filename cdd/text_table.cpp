@@ -3,6 +3,8 @@
 namespace {
 
 const char kColumnGap[] = "  ";
+// A longer cell only makes its own line longer: one long name does not push every line out.
+const size_t kWidestAligned = 40;
 
 bool ContinuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
 
@@ -19,7 +21,8 @@ std::vector<std::string> AlignedLines(const std::vector<Utf8Row> &rows) {
   for (const Utf8Row &row : rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (widths.size() <= i) widths.push_back(0);
-      if (CharacterCount(row[i]) > widths[i]) widths[i] = CharacterCount(row[i]);
+      size_t width = CharacterCount(row[i]);
+      if (width > widths[i] && width <= kWidestAligned) widths[i] = width;
     }
   }
   std::vector<std::string> lines;
@@ -28,7 +31,8 @@ std::vector<std::string> AlignedLines(const std::vector<Utf8Row> &rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (i > 0) line += kColumnGap;
       line += row[i];
-      if (i + 1 < row.size()) line.append(widths[i] - CharacterCount(row[i]), ' ');
+      size_t width = CharacterCount(row[i]);
+      if (i + 1 < row.size() && width < widths[i]) line.append(widths[i] - width, ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     lines.push_back(line);

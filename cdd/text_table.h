@@ -1,5 +1,6 @@
 // Rows of UTF-8 cells laid out in columns for a terminal: each column as wide as its widest
-// cell in characters, two spaces between columns, the last cell of a row as it is.
+// cell of at most 40 characters (a longer one only pushes its own line out), two spaces
+// between columns, the last cell of a row as it is.
 #ifndef KORVALITH_CDD_TEXT_TABLE_H
 #define KORVALITH_CDD_TEXT_TABLE_H
 

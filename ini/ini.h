@@ -104,6 +104,11 @@ int IniMatchNoCase(const char *query, const char *name, int length);
 // characters or more (nothing is deleted then). When the file cannot be created the deletion
 // stands.
 int IniCreate(IniFile *ini, const char *path);
+// The same on a file that the caller has just created and opened itself (a text stream open
+// for writing), so that nothing is deleted and no name is opened again; path names that file.
+// Refuses an object that is not Closed, a null stream, and a null path or one of INI_TEXT_MAX
+// characters or more; the stream stays the caller's then. Otherwise IniClose closes it.
+int IniCreateOnStream(IniFile *ini, FILE *file, const char *path);
 // Line writers: one whole line each, ended by a line end (CR LF in the file); the line is
 // entered in its table while the table has room (texts longer than 259 characters are entered
 // cut, but written whole). Refuse outside Writing and for empty texts (and an empty value).

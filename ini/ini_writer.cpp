@@ -56,15 +56,27 @@ bool HasStream(const IniFile *ini) { return ini->isOpen != 0 && ini->file != NUL
 
 }  // namespace
 
+namespace {
+
+bool MayCreate(const IniFile *ini, const char *path) {
+  return ini->writeMode != 1 && ini->isOpen != 1 && path != NULL && !IsPathTooLong(path);
+}
+
+}  // namespace
+
 int IniCreate(IniFile *ini, const char *path) {
-  if (ini->writeMode == 1) return 0;
-  if (ini->isOpen == 1) return 0;
-  if (path == NULL || IsPathTooLong(path)) return 0;  // before anything is deleted
+  if (!MayCreate(ini, path)) return 0;  // before anything is deleted
   DeleteFileA(path);
   FILE *file = OpenStream(path, "wt+");
   if (file == NULL) return 0;
   AttachFile(ini, file, path, 1);
   fseek(file, 0, SEEK_SET);
+  return 1;
+}
+
+int IniCreateOnStream(IniFile *ini, FILE *file, const char *path) {
+  if (!MayCreate(ini, path) || file == NULL) return 0;
+  AttachFile(ini, file, path, 1);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "platform.h"
 
@@ -111,6 +112,30 @@ bool IsFolder(const char *path) {
   return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Wraps the raw stream in a text stream, which owns it from then on; NULL (the raw stream
+// closed) on failure.
+FILE *TextStreamOver(FILE *raw, const char *rawMode) {
+  TextStream *stream = static_cast<TextStream *>(malloc(sizeof(TextStream)));
+  if (stream == NULL) {
+    fclose(raw);
+    return NULL;
+  }
+  stream->raw = raw;
+  stream->ended = 0;
+  cookie_io_functions_t functions = {ReadText, WriteText, SeekText, CloseText};
+  FILE *text = fopencookie(stream, rawMode, functions);
+  if (text == NULL) {
+    fclose(raw);
+    free(stream);
+    return NULL;
+  }
+  if (!RememberTextStream(text, raw)) {
+    fclose(text);
+    return NULL;
+  }
+  return text;
+}
+
 }  // namespace
 
 FILE *OpenStream(const char *path, const char *mode) {
@@ -118,26 +143,20 @@ FILE *OpenStream(const char *path, const char *mode) {
   if (strchr(mode, 't') == NULL) return fopen(path, mode);
   char raw[16];
   RawMode(mode, raw, sizeof raw);
-  TextStream *stream = static_cast<TextStream *>(malloc(sizeof(TextStream)));
-  if (stream == NULL) return NULL;
-  stream->raw = fopen(path, raw);
-  stream->ended = 0;
-  if (stream->raw == NULL) {
-    free(stream);
+  FILE *stream = fopen(path, raw);
+  return stream == NULL ? NULL : TextStreamOver(stream, raw);
+}
+
+FILE *OpenStreamOnDescriptor(int descriptor, const char *mode) {
+  char raw[16];
+  RawMode(mode, raw, sizeof raw);
+  FILE *stream = fdopen(descriptor, raw);
+  if (stream == NULL) {
+    close(descriptor);
     return NULL;
   }
-  cookie_io_functions_t functions = {ReadText, WriteText, SeekText, CloseText};
-  FILE *text = fopencookie(stream, raw, functions);
-  if (text == NULL) {
-    fclose(stream->raw);
-    free(stream);
-    return NULL;
-  }
-  if (!RememberTextStream(text, stream->raw)) {
-    fclose(text);
-    return NULL;
-  }
-  return text;
+  if (strchr(mode, 't') == NULL) return stream;
+  return TextStreamOver(stream, raw);
 }
 
 int StreamDescriptor(FILE *stream) {

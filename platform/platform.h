@@ -9,8 +9,8 @@
 #include <stdio.h>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <commdlg.h>
+#include <windows.h>
 #else
 // Copies src, terminator included, into dst; returns dst.
 char *lstrcpyA(char *dst, const char *src);
@@ -27,6 +27,9 @@ short GetFileTitleA(const char *path, char *title, unsigned short size);
 FILE *OpenStream(const char *path, const char *mode);
 
 #ifndef _WIN32
+// OpenStream's stream over a descriptor that is open already; the stream owns it from then on.
+// NULL on failure, the descriptor then closed.
+FILE *OpenStreamOnDescriptor(int descriptor, const char *mode);
 // The descriptor of the file under a stream, a text stream of OpenStream's included; -1 when
 // there is none.
 int StreamDescriptor(FILE *stream);

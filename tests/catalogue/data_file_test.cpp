@@ -156,7 +156,8 @@ TEST(SaveCatalogue, RecordCountAboveTheTableSavesTheTableOnly) {
   EXPECT_EQ(bytes.substr(12, 4), Int32Bytes(MAX_CDS));
 }
 
-TEST(SaveCatalogue, ReplacesTheOldFileAndAStaleTemporary) {
+// Nothing tells a file left by an interrupted save from the user's own file of that name.
+TEST(SaveCatalogue, ReplacesTheOldFileAndLeavesAFileAtTheTemporaryNameAlone) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", "old catalogue"));
@@ -166,8 +167,9 @@ TEST(SaveCatalogue, ReplacesTheOldFileAndAStaleTemporary) {
 
   ASSERT_EQ(SaveCatalogue(), 1);
 
-  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd.tmp");
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(1) + RawBytes(record));
+  EXPECT_EQ(ReadFileBytes("QZT.cdd.tmp"), "left by an interrupted save");
 }
 
 TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {

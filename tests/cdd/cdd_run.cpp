@@ -54,12 +54,13 @@ HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
                      FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
-int RunChild(const std::vector<std::string> &arguments) {
+int RunChild(const std::vector<std::string> &arguments, const std::string &input,
+             const std::string &output) {
   std::string line = Quoted(WindowsPathOf(CddPath()));
   for (const std::string &argument : arguments) line += " " + Quoted(argument);
-  HANDLE out = InheritableFile(kOutName, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE out = InheritableFile(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = InheritableFile(kErrName, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE in = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE in = InheritableFile(input.c_str(), GENERIC_READ, OPEN_EXISTING);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -110,7 +111,8 @@ std::string Cp1252(const std::string &utf8) { return Convert(CP_UTF8, 1252, utf8
 
 #else
 
-int RunChild(const std::vector<std::string> &arguments) {
+int RunChild(const std::vector<std::string> &arguments, const std::string &input,
+             const std::string &output) {
   std::vector<char *> argv;
   std::string program = CddPath();
   argv.push_back(&program[0]);
@@ -120,8 +122,8 @@ int RunChild(const std::vector<std::string> &arguments) {
   pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(kOutName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open(input.c_str(), O_RDONLY);
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(kErrName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, 0);
@@ -155,9 +157,23 @@ std::string Cp1252(const std::string &utf8) {
 
 #endif
 
+namespace {
+#ifdef _WIN32
+const char kNullDevice[] = "NUL";
+#else
+const char kNullDevice[] = "/dev/null";
+#endif
+}  // namespace
+
 CddResult RunCdd(const std::vector<std::string> &arguments) {
+  return RunCddWith(arguments, "", "");
+}
+
+CddResult RunCddWith(const std::vector<std::string> &arguments, const std::string &input,
+                     const std::string &output) {
   CddResult result;
-  result.exitCode = RunChild(arguments);
+  result.exitCode =
+      RunChild(arguments, input.empty() ? kNullDevice : input, output.empty() ? kOutName : output);
   result.out = ReadFileBytes(kOutName);
   result.err = ReadFileBytes(kErrName);
   std::remove(kOutName);

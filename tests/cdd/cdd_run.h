@@ -14,6 +14,11 @@ struct CddResult {
 
 CddResult RunCdd(const std::vector<std::string> &arguments);
 
+// The same with standard input read from the file `input` (empty: the null device) and,
+// when `output` is not empty, standard output written to that file instead of captured.
+CddResult RunCddWith(const std::vector<std::string> &arguments, const std::string &input,
+                     const std::string &output);
+
 // The output as UTF-8 text with LF line ends, whichever build wrote it (natively UTF-8; on
 // Windows, redirected to a file, Windows-1252 with CR LF).
 std::string AsUtf8Text(const std::string &written);

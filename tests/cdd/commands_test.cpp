@@ -21,8 +21,10 @@ void LayOutFiles(void) {
   std::string cut = SmallCatalogue().substr(0, 16 + 2 * 2568);
   cut[12] = 3;
   ASSERT_TRUE(WriteFileBytes("cut.cdd", cut));
-  ASSERT_TRUE(WriteFileBytes("QZT.csv", "not a catalogue"));
+  ASSERT_TRUE(WriteFileBytes("QZT.csv", "abc"));
+  ASSERT_TRUE(WriteFileBytes("QZT.ini", "[POSITION]\r\nPosX=10\r\n"));
   ASSERT_TRUE(std::filesystem::create_directory("dossier"));
+  ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "Giant Steps;;;;;;;;;;oui\r\n"));
 }
 
 typedef CddCase Case;
@@ -62,10 +64,21 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
       {"check of a sound file", {"check", "QZT.cdd"}, 0, "QZT.cdd : fichier sain\n", ""},
       {"check --repair of a sound file writes nothing", {"check", "--repair", "QZT.cdd"}, 0,
        "QZT.cdd : fichier sain\n", ""},
-      {"a damaged file is listed as the program loads it, with a warning", {"list", "cut.cdd"}, 0,
+      {"a damaged file is listed as the program loads it, with what it leaves out",
+       {"list", "cut.cdd"}, 1,
        "1  Abbey Road    à moi      prêté à Paul le 12/03/2024\n"
        "2  Kind of Blue  pas à moi  emprunté à Marie le 01/02/2024\n",
-       "cut.cdd : fichier endommagé, seule sa partie saine est lue"},
+       "cut.cdd : fichier endommagé, seul ce que le programme en lit est pris ; l'en-tête annonce "
+       "3 CD, le fichier n'en contient que 2 en entier"},
+      {"loans of a damaged file", {"loans", "--today", "2026-12-21", "cut.cdd"}, 1,
+       "Marie\n"
+       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans\n"
+       "\n"
+       "Paul\n"
+       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans\n",
+       "cut.cdd : fichier endommagé"},
+      {"a file that is no catalogue is not listed", {"list", "QZT.csv"}, 1, "",
+       "QZT.csv n'est pas un fichier de catalogue de Korvalith (3 octets"},
       {"options after the arguments", {"check", "QZT.cdd", "--repair"}, 0,
        "QZT.cdd : fichier sain\n", ""},
       {"-- ends the options", {"list", "--", "QZT.cdd"}, 0,
@@ -130,9 +143,32 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
       {"import into a folder", {"import", "QZT.csv", "dossier"}, 2, "",
        "impossible de lire le fichier dossier"},
       {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
-       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase pas"},
-      {"export over a folder", {"export", "QZT.cdd", "dossier"}, 2, "",
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase qu'avec --force"},
+      {"export over another file", {"export", "QZT.cdd", "QZT.ini"}, 2, "",
+       "QZT.ini existe et n'est pas un export de korvalith-cdd ; l'export ne l'écrase qu'avec "
+       "--force"},
+      {"export over a folder", {"export", "--force", "QZT.cdd", "dossier"}, 2, "",
        "impossible d'écrire dossier"},
+      {"export of a damaged file over the catalogue", {"export", "cut.cdd", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase qu'avec --force"},
+      {"backup into itself", {"backup", "QZT.cdd", "QZT.cdd"}, 2, "",
+       "QZT.cdd n'est pas un dossier"},
+      {"backup into a file", {"backup", "QZT.cdd", "QZT.csv"}, 2, "",
+       "QZT.csv n'est pas un dossier"},
+      {"import into a missing folder", {"import", "in.csv", "absent/QZT.cdd"}, 2, "",
+       "impossible d'écrire absent/QZT.cdd ; aucun fichier n'a été créé"},
+      {"import with the arguments swapped", {"import", "QZT.cdd", "in.csv"}, 1, "",
+       "QZT.cdd est un fichier de catalogue, pas un tableau CSV ; l'import s'écrit "
+       "« korvalith-cdd import ENTRÉE.csv FICHIER »"},
+      {"import of a catalogue", {"import", "empty.cdd", "new.cdd"}, 1, "",
+       "empty.cdd est un fichier de catalogue, pas un tableau CSV"},
+      {"import into a file that is no catalogue", {"import", "in.csv", "QZT.ini"}, 1, "",
+       "QZT.ini n'est pas un fichier de catalogue de Korvalith (ni la marque « [QZT] »"},
+      {"repair of a file that is no catalogue", {"check", "--repair", "QZT.ini"}, 1,
+       "QZT.ini : ce n'est pas un fichier de catalogue de Korvalith\n"
+       "  - ni la marque « [QZT] », ni la version 1.0, ni aucun CD que le programme puisse "
+       "lire\n",
+       "QZT.ini n'est pas un catalogue : la réparation ne le remplace qu'avec --force"},
       {"export into a missing folder", {"export", "QZT.cdd", "absent/out.csv"}, 2, "",
        "impossible d'écrire absent/out.csv"},
   });
@@ -148,7 +184,9 @@ TEST(CddCommands, HelpGoesToStandardOutput) {
       {{"--help"}, "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS"},
       {{"-h"}, "  backup FICHIER [DOSSIER]"},
       {{"export", "--help"}, "  --encoding utf-8 | cp1252"},
-      {{"check", "-h"}, "Utilisation : korvalith-cdd check [--repair] FICHIER"},
+      {{"check", "-h"}, "Utilisation : korvalith-cdd check [--repair [--force]] FICHIER"},
+      {{"backup", "-h"}, "(NOM-AAAAMMJJ-HHMMSS.cdd)"},
+      {{"import", "--help"}, "  --replace "},
   };
   for (const HelpCase &c : cases) {
     SCOPED_TRACE(c.arguments[0]);

@@ -1,6 +1,7 @@
 // export and import: the CSV bytes of each format, a round trip that gives the data file back
 // byte for byte, and the refused imports, which leave the catalogue as it was.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -82,20 +83,31 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
   records.push_back(SoundRecord(0, accents));
   while (records.size() < MAX_CDS) records.push_back(SoundRecord(1, TextsFor("n")));
   const std::string original = DataFileBytes(records);
-  const std::vector<std::string> formats[] = {
-      {}, {"--separator", ","}, {"--separator", "tab"}, {"--encoding", "cp1252"}};
-  for (const std::vector<std::string> &format : formats) {
-    SCOPED_TRACE(format.empty() ? "default" : format[0] + " " + format[1]);
-    ScratchFolder folder;
-    ASSERT_TRUE(WriteFileBytes("QZT.cdd", original));
+  // The import is told the separator; the encoding it reads from the file itself.
+  const struct {
+    std::vector<std::string> exportOptions, importOptions;
+    const char *encoding;
+  } formats[] = {
+      {{}, {}, "UTF-8"},
+      {{"--separator", ","}, {"--separator", ","}, "UTF-8"},
+      {{"--separator", "tab"}, {"--separator", "tab"}, "UTF-8"},
+      {{"--encoding", "cp1252"}, {}, "Windows-1252"},
+      {{"--encoding", "cp1252"}, {"--encoding", "cp1252"}, "Windows-1252"},
+  };
+  for (const auto &format : formats) {
     std::vector<std::string> out = {"export", "QZT.cdd", "out.csv"};
     std::vector<std::string> in = {"import", "out.csv", "new.cdd"};
-    out.insert(out.begin() + 1, format.begin(), format.end());
-    in.insert(in.begin() + 1, format.begin(), format.end());
+    out.insert(out.begin() + 1, format.exportOptions.begin(), format.exportOptions.end());
+    in.insert(in.begin() + 1, format.importOptions.begin(), format.importOptions.end());
+    SCOPED_TRACE(out[1] + " / " + in[1]);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", original));
     ASSERT_EQ(RunCdd(out).exitCode, 0);
     CddResult imported = RunCdd(in);
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(AsUtf8Text(imported.out), "300 CD ajoutés ; le catalogue en compte 300\n");
+    EXPECT_EQ(AsUtf8Text(imported.out),
+              "300 CD ajoutés ; le catalogue en compte 300 (out.csv lu en " +
+                  std::string(format.encoding) + ")\n");
     EXPECT_TRUE(ReadFileBytes("new.cdd") == original) << "the imported data file differs";
   }
 }
@@ -103,17 +115,27 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
 TEST(CddImport, AddsToTheEndOfACatalogue) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
-  // Written by hand: no mark, LF line ends, "Oui" in capitals, a text with an apostrophe.
-  ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 + "Giant Steps;;;;;;;;;;Oui\n"
-                                                     "'=x;;;;;;;Luc;;;non"));
+  // Written by hand: no mark, LF line ends, "Oui" in capitals, apostrophes the export would
+  // put and ones it would not, blank lines and a row of empty cells as spreadsheets leave them.
+  ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 +
+                                           "Giant Steps;;;;;;;;;;Oui\n"
+                                           "\n"
+                                           "'=x;;;;;;;Luc;;;non\n"
+                                           ";;;;;;;;;;\n"
+                                           "'Round Midnight;'';'-;'';'';'';'';'';'';'@;oui\n"
+                                           "\n"));
   CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(AsUtf8Text(result.out), "2 CD ajoutés ; le catalogue en compte 6\n");
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "3 CD ajoutés ; le catalogue en compte 7 (in.csv lu en UTF-8, 3 lignes vides "
+            "passées)\n");
   std::string expected =
       SmallCatalogue().substr(16) +
-      DataFileBytes({SoundRecord(0, Texts("Giant Steps")), SoundRecord(1, Texts("=x", "", "Luc"))})
+      DataFileBytes(
+          {SoundRecord(0, Texts("Giant Steps")), SoundRecord(1, Texts("=x", "", "Luc")),
+           SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"})})
           .substr(16);
-  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(6) + expected);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(7) + expected);
 }
 
 std::string Rows(int count) {
@@ -152,21 +174,38 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        {},
        "ligne 4 : 10 colonnes au lieu de 11"},
       {"too many columns", bom + "A;;;;;;;;;;oui;\r\n", {}, "ligne 2 : 12 colonnes au lieu de 11"},
-      {"an empty line", bom + Rows(1) + "\r\n" + Rows(1), {}, "ligne 3 : 1 colonne au lieu de 11"},
+      {"the line where a row begins, after a text over three lines",
+       bom + "A;\"un\r\ndeux\r\ntrois\";;;;;;;;;oui\r\n\r\nB;;;;;;;;;;peut-être\r\n",
+       {},
+       "ligne 6, colonne 11 (À moi) : « oui » ou « non » attendu"},
       {"another header",
        kByteOrderMark + "Nom;Description;Capacité;Marque;Type;Contenu;"
                         "Emprunteur;Prêteur;Emprunté le;Prêté le;À moi\r\n",
        {},
-       "ligne 1, colonne 1 (Nom du CD) : l'en-tête attendu est celui de l'export"},
+       "ligne 1, colonne 1 (Nom du CD) : ce n'est pas l'en-tête de l'export ; en-tête attendu : "
+       "« Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;"
+       "Emprunté le;Prêté le;À moi » (lu en UTF-8) ; rien n'a été importé"},
       {"empty file", "", {}, "ligne 1 : le fichier est vide"},
       {"commas read with the default separator",
        kByteOrderMark + CsvHeader(','),
        {},
-       "ligne 1 : 1 colonne au lieu de 11"},
+       "ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"},
+      {"tabs read with the default separator",
+       CsvHeader('\t') + "A\t\t\t\t\t\t\t\t\t\toui\r\n",
+       {},
+       "ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
+       "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu en "
+       "UTF-8) ; le fichier se lit avec --separator tab ; rien"},
+      {"a header after blank lines, read with commas",
+       "\r\n\r\n" + CsvHeader(';'),
+       {"--separator", ","},
+       "ligne 3 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD,Description,"},
       {"commas, with a fault further down for semicolons",
        kByteOrderMark + CsvHeader(',') + "Photos,\"Vacances; Noël\",700,,,,,,,,oui\r\n",
        {},
-       "in.csv, ligne 1 : 1 colonne au lieu de 11"},
+       "in.csv, ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
+       "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu "
+       "en UTF-8) ; le fichier se lit avec --separator , ; rien"},
       {"256 bytes",
        bom + ";;;;;" + std::string(256, 'c') + ";;;;;oui\r\n",
        {},
@@ -178,15 +217,30 @@ TEST(CddImport, RefusedImportsChangeNothing) {
       {"a character Windows-1252 lacks",
        bom + Rows(3) + ";;;;;;;☃;;;oui\r\n",
        {},
-       "ligne 5, colonne 8 (Prêteur) : un caractère n'a pas d'équivalent en Windows-1252"},
+       "ligne 5, colonne 8 (Prêteur), caractère 1 : U+2603 BONHOMME DE NEIGE n'a pas "
+       "d'équivalent en Windows-1252"},
+      {"the thin space French autocorrection puts before a colon",
+       bom + "Jazz\xe2\x80\xaf: Kind of Blue;;;;;;;;;;oui\r\n",
+       {},
+       "ligne 2, colonne 1 (Nom du CD), caractère 5 : U+202F ESPACE FINE INSÉCABLE n'a pas "
+       "d'équivalent en Windows-1252"},
+      {"a character without a French name here",
+       bom + ";;;Ωmega;;;;;;;oui\r\n",
+       {},
+       "ligne 2, colonne 4 (Marque), caractère 1 : U+03A9 n'a pas d'équivalent"},
       {"bytes that are not UTF-8",
        bom + ";;;;\xff;;;;;;oui\r\n",
        {},
        "ligne 2, colonne 5 (Type) : ce n'est pas du texte UTF-8"},
       {"a Windows-1252 table read as UTF-8",
        Cp1252(kHeaderUtf8),
-       {},
-       "ligne 1, colonne 3 (Capacité en Mo) : l'en-tête attendu"},
+       {"--encoding", "utf-8"},
+       "ligne 1, colonne 3 (Capacité en Mo) : ce n'est pas l'en-tête de l'export ; en-tête "
+       "attendu : « Nom du CD;"},
+      {"a UTF-8 table read as Windows-1252, with semicolons read as commas",
+       kHeaderUtf8,
+       {"--encoding", "cp1252", "--separator", ","},
+       "(lu en Windows-1252) ; le fichier se lit avec --separator ; --encoding utf-8 ; rien"},
       {"NUL in a text",
        bom + "A" + std::string(1, '\0') + "B;;;;;;;;;;oui\r\n",
        {},
@@ -221,45 +275,132 @@ TEST(CddImport, RefusedImportsChangeNothing) {
   }
 }
 
+// Nothing is added to a catalogue that the load would not take whole; a sound file that holds
+// what the format allows (the rest of older texts after terminators) takes the rows.
 TEST(CddImport, NothingIsAddedToADamagedCatalogue) {
   ScratchFolder folder;
-  std::string damaged = SmallCatalogue() + "x";
+  std::string damaged = SmallCatalogue();
+  damaged[12] = 2;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", damaged));
   ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 + Rows(1)));
   CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(AsUtf8Text(result.err)
-                .find("QZT.cdd est endommagé (1 octet après le CD n°4, que le programme ne lit "
-                      "pas) ; réparez-le d'abord avec « korvalith-cdd check --repair »"),
+                .find("QZT.cdd est endommagé (2 CD entiers après le CD n°2, que le programme ne "
+                      "lit pas) ; réparez-le d'abord avec « korvalith-cdd check --repair »"),
             std::string::npos)
       << result.err;
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") == damaged);
+
+  CdRecord older = SoundRecord(0, Texts("Abbey Road, remastérisé"));
+  strcpy(older.name, "Abbey");
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", DataFileBytes({older})));
+  result = RunCdd({"import", "in.csv", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
+              DataFileBytes({AsLoaded(older), SoundRecord(0, Texts("CD 0"))}));
 }
 
-// Bytes that the code page leaves without a character: each platform's converter decides.
-TEST(CddExport, AByteWithoutACharacterIsThePlatformsCall) {
+// export, then the table edited, then import --replace puts the edited table back as the whole
+// catalogue, the old one kept; plain import appends. The same through - for the streams.
+TEST(CddImport, ReplaceMakesTheTableTheWholeCatalogue) {
   ScratchFolder folder;
-  std::string bytes = DataFileBytes({MakeRecord(1, 0, Texts(std::string("A\x81") + "B"))});
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  CddResult exported = RunCddWith({"export", "QZT.cdd", "-"}, "", "table.csv");
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  std::string table = ReadFileBytes("table.csv");
+  ASSERT_EQ(table.substr(0, 3), kByteOrderMark);
+  // The edit: the third CD's name changes, the last row goes.
+  std::string edited = table;
+  edited.replace(edited.find("Études"), 6 + 1, "Etudes, op. 10");
+  edited.erase(edited.find("Blue Train"));
+  ASSERT_TRUE(WriteFileBytes("edited.csv", edited));
+  CddResult result = RunCdd({"import", "--replace", "edited.csv", "QZT.cdd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "3 CD importés à la place du catalogue ; l'original est dans QZT.cdd.bak (edited.csv "
+            "lu en UTF-8)\n");
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd.bak") == SmallCatalogue());
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
+              DataFileBytes({SoundRecord(0, Texts("Abbey Road", "Paul", "", "", "12/03/2024")),
+                             SoundRecord(1, Texts("Kind of Blue", "", "Marie", "01/02/2024", "")),
+                             SoundRecord(0, Texts("Etudes, op. 10"))}));
+
+  // The table from standard input; a second copy gets the next free name.
+  result = RunCddWith({"import", "--replace", "-", "QZT.cdd"}, "table.csv", "");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "4 CD importés à la place du catalogue ; l'original est dans QZT.cdd.2.bak (entrée lue "
+            "en UTF-8)\n");
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
+
+  // A new file needs no copy; a plain import after it appends.
+  result = RunCdd({"import", "--replace", "table.csv", "new.cdd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "4 CD ajoutés ; le catalogue en compte 4 (table.csv lu en UTF-8)\n");
+  result = RunCdd({"import", "table.csv", "new.cdd"});
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "4 CD ajoutés ; le catalogue en compte 8 (table.csv lu en UTF-8)\n");
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd.2.bak QZT.cdd.bak edited.csv new.cdd table.csv");
+}
+
+// A damaged catalogue may be replaced: its copy keeps every byte of it.
+TEST(CddImport, ReplaceTakesThePlaceOfADamagedCatalogue) {
+  ScratchFolder folder;
+  std::string damaged = SmallCatalogue();
+  damaged[12] = 2;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", damaged));
+  ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 + Rows(2)));
+  CddResult result = RunCdd({"import", "--replace", "in.csv", "QZT.cdd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd.bak") == damaged);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
+              DataFileBytes({SoundRecord(0, Texts("CD 0")), SoundRecord(0, Texts("CD 1"))}));
+}
+
+// A table as Excel and Calc save "CSV (point-virgule)" on a French Windows: Windows-1252, no
+// byte-order mark, CR LF, every cell bare where it can be, a blank row of separators at the
+// end. Read without --encoding.
+TEST(CddImport, ReadsAWindows1252TableAsExcelSavesIt) {
+  ScratchFolder folder;
+  std::string excel =
+      Cp1252(kHeaderUtf8 +
+             "Abbey Road;Remastérisé;700;Sony;CD-R;Musique;Paul;;;12/03/2024;oui\r\n"
+             "Kind of Blue;« Jazz » — 1959;650;Maxell;CD-R;Jazz;;Marie;01/02/2024;;NON\r\n"
+             "\"Noël; été\";\"dit \"\"oui\"\"\";;;;œuvre €;;;;;oui\r\n"
+             ";;;;;;;;;;\r\n");
+  ASSERT_TRUE(WriteFileBytes("excel.csv", excel));
+  CddResult result = RunCdd({"import", "excel.csv", "QZT.cdd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "3 CD ajoutés ; le catalogue en compte 3 (excel.csv lu en Windows-1252, 1 ligne vide "
+            "passée)\n");
+  RecordTextValues first = {"Abbey Road", "Remastérisé", "700", "Sony", "CD-R",
+                            "Musique",    "Paul",        "",    "",     "12/03/2024"};
+  RecordTextValues second = {"Kind of Blue", "« Jazz » — 1959", "650", "Maxell", "CD-R", "Jazz", "",
+                             "Marie",        "01/02/2024",      ""};
+  RecordTextValues third = {"Noël; été", "dit \"oui\"", "", "", "", "œuvre €", "", "", "", ""};
+  EXPECT_TRUE(
+      ReadFileBytes("QZT.cdd") ==
+      DataFileBytes({SoundRecord(0, first), SoundRecord(1, second), SoundRecord(0, third)}));
+}
+
+// The five bytes that Windows-1252 leaves unassigned are the control characters of the same
+// numbers in both builds, as Windows has them: an export of either build imports in either.
+TEST(CddExport, TheFiveUnassignedBytesAreWindowsControlCharacters) {
+  ScratchFolder folder;
+  std::string bytes =
+      DataFileBytes({MakeRecord(1, 0, Texts(std::string("A\x81\x8d\x8f\x90\x9d") + "B"))});
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", bytes));
   CddResult result = RunCdd({"export", "QZT.cdd", "out.csv"});
-#ifdef _WIN32
-  // Windows gives the byte the control character of the same number, and takes it back.
   ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFileBytes("out.csv"), kByteOrderMark + kHeaderUtf8 +
+                                          "A\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d" +
+                                          "B;;;;;;;;;;oui\r\n");
   ASSERT_EQ(RunCdd({"import", "out.csv", "new.cdd"}).exitCode, 0);
   EXPECT_TRUE(ReadFileBytes("new.cdd") == bytes);
-#else
-  // iconv knows no character for it: the export refuses, and a cp1252 export keeps the byte.
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(AsUtf8Text(result.err)
-                .find("CD n°1, colonne 1 (Nom du CD) : un octet n'a pas de caractère en "
-                      "Windows-1252 ; l'export en --encoding cp1252 le garde tel quel"),
-            std::string::npos)
-      << result.err;
-  EXPECT_FALSE(PathExists("out.csv"));
-  ASSERT_EQ(RunCdd({"export", "--encoding", "cp1252", "QZT.cdd", "out.csv"}).exitCode, 0);
-  ASSERT_EQ(RunCdd({"import", "--encoding", "cp1252", "out.csv", "new.cdd"}).exitCode, 0);
-  EXPECT_TRUE(ReadFileBytes("new.cdd") == bytes);
-#endif
 }
 
 }  // namespace

@@ -138,7 +138,13 @@ TEST(SaveInterrupted, KilledAtRandomMomentsTheFileIsOldOrNewWhole) {
     std::string onDisk = ReadFileBytes("QZT.cdd");
     ASSERT_TRUE(onDisk == fileA || onDisk == fileB)
         << "the data file is neither table whole (" << onDisk.size() << " bytes)";
-    leftovers += PathExists("QZT.cdd.tmp");
+    // A kill inside a save leaves its one file beside, which the user may delete.
+    std::string left = ListCurrentFolder();
+    ASSERT_TRUE(left == "QZT.cdd" || left == "QZT.cdd QZT.cdd.tmp") << "left: " << left;
+    if (left != "QZT.cdd") {
+      leftovers++;
+      ASSERT_TRUE(FileRemove("QZT.cdd.tmp"));
+    }
   }
   ASSERT_EQ(LaterSaveProblem(b), "");
   printf("%d kills, %d of them inside a save (a temporary file was left)\n", rounds, leftovers);

@@ -1,6 +1,7 @@
 // The exit save of the settings when a step fails part-way: the old QZT.ini stays byte for
 // byte and no temporary file is left; when nothing fails, the file is the program's eleven
-// lines and replaces whatever was there, a temporary left by an interrupted save included.
+// lines and replaces the old one. A file at the temporary name, which may be the user's own or
+// one left by an interrupted save, stays as it was.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <windows.h>
@@ -16,6 +17,7 @@
 namespace {
 
 const char kOldSettings[] = "[POSITION]\r\nPosX=7\r\nPosY=8\r\n[CONFIG]\r\nDataCD=old.cdd\r\n";
+const char kStaleTemporary[] = "left by an interrupted save";
 
 struct SaveCase {
   const char *label;
@@ -40,7 +42,7 @@ TEST(SettingsSave, FailedStepLeavesTheOldFileWholeAndNoTemporary) {
       ASSERT_TRUE(WriteFileBytes("QZT.ini", kOldSettings));
     }
     if (c.staleTemporary) {
-      ASSERT_TRUE(WriteFileBytes("QZT.ini.tmp", "left by an interrupted save"));
+      ASSERT_TRUE(WriteFileBytes("QZT.ini.tmp", kStaleTemporary));
     }
     mainWindow = NULL;  // no window: the position written is 0, 0
     strcpy(dataFileName, "cat.cdd");
@@ -55,7 +57,12 @@ TEST(SettingsSave, FailedStepLeavesTheOldFileWholeAndNoTemporary) {
     } else if (c.oldFile) {
       EXPECT_EQ(ReadFileBytes("QZT.ini"), kOldSettings);
     }
-    EXPECT_EQ(ListCurrentFolder(), saved || c.oldFile ? "QZT.ini" : "");
+    std::string expected = saved || c.oldFile ? "QZT.ini" : "";
+    if (c.staleTemporary) {
+      expected += " QZT.ini.tmp";
+      EXPECT_EQ(ReadFileBytes("QZT.ini.tmp"), kStaleTemporary);
+    }
+    EXPECT_EQ(ListCurrentFolder(), expected);
   }
 }
 

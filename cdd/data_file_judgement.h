@@ -1,0 +1,48 @@
+// The one judgement of a data file that every command goes by, made from the file's bytes
+// alone: sound (the program's load takes all of it, whatever harmless bytes the format lets
+// it hold), damaged (the load would lose or change something), or no catalogue at all. The
+// same pass takes the records as the program's load takes them, so that a command judges
+// and uses the very bytes it read once.
+#ifndef KORVALITH_CDD_DATA_FILE_JUDGEMENT_H
+#define KORVALITH_CDD_DATA_FILE_JUDGEMENT_H
+
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+
+enum DataFileKind {
+  DATA_FILE_SOUND,
+  DATA_FILE_DAMAGED,
+  DATA_FILE_FOREIGN,  // no catalogue: neither its header nor any of its records is one
+};
+
+struct DataFileJudgement {
+  DataFileKind kind;
+  // Damaged: what the load loses or changes. Foreign: why the file is no catalogue. UTF-8.
+  std::vector<std::string> findings;
+  // What the file holds that the program does not write but the load rightly passes over
+  // (another tag or version, texts left after terminators, a few bytes at the end). UTF-8.
+  std::vector<std::string> notes;
+  // The records the program's load takes, as it takes them: used 1, nothing after a text's
+  // terminator, a text without one cut at 255 characters.
+  std::vector<CdRecord> taken;
+  // The sound whole records that lie after the count-th one, as many as the table still has
+  // room for, cleaned as above: what a repair puts back.
+  std::vector<CdRecord> rescued;
+  // What a repair leaves out, one line each (UTF-8).
+  std::vector<std::string> dropped;
+};
+
+// Larger inputs are no catalogue and no table the export writes; none is read beyond it.
+extern const size_t kInputLimit;
+
+// The judgement of a file whose bytes are `bytes`; `tooLong` when the file held more than
+// kInputLimit bytes (and `bytes` only the first of them).
+DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong);
+
+// True when the bytes look like a data file rather than a text table: the judgement of a
+// table is "no catalogue" (what keeps `import` from taking a catalogue for its CSV input).
+bool LooksLikeDataFile(const std::string &bytes);
+
+#endif

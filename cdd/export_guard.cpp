@@ -1,0 +1,68 @@
+#include "export_guard.h"
+
+#include "catalogue_csv.h"
+#include "commands.h"
+#include "data_file_access.h"
+#include "data_file_judgement.h"
+#include "input_files.h"
+#include "screen_text.h"
+
+namespace {
+
+const char kByteOrderMark[] = "\xef\xbb\xbf";
+const char kSeparators[] = {';', ',', '\t'};
+const CsvEncoding kEncodings[] = {CSV_ENCODING_UTF8, CSV_ENCODING_CP1252};
+
+bool StartsWith(const std::string &text, const std::string &start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+bool StartsWithHeader(const std::string &text, const std::string &header) {
+  if (!StartsWith(text, header)) return false;
+  std::string after = text.substr(header.size());
+  return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
+}
+
+int Refuse(const std::string &out, const std::string &why, const EarlierOutput &kind) {
+  return Fail(CDD_EXIT_ACCESS,
+              SaidName(out) + why + " ; " + kind.command + " ne l'écrase qu'avec --force");
+}
+
+}  // namespace
+
+bool IsEarlierExport(const std::string &start) {
+  std::string body = StartsWith(start, kByteOrderMark) ? start.substr(3) : start;
+  for (CsvEncoding encoding : kEncodings) {
+    for (char separator : kSeparators) {
+      if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
+    }
+  }
+  return false;
+}
+
+int RefuseOverwrite(const std::string &out, bool force, bool *replacing) {
+  return RefuseOverwriteOf(out, force, EarlierOutput{IsEarlierExport, "un export", "l'export"},
+                           replacing);
+}
+
+int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &kind,
+                      bool *replacing) {
+  *replacing = true;
+  if (force || IsStandardStream(out)) return 0;
+  if (IsFolder(out)) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
+  // Whole, so that a catalogue whose header was lost is still known by its records.
+  std::string start;
+  bool tooLong = false;
+  switch (ReadInput(out, kInputLimit, &start, &tooLong)) {
+    case INPUT_MISSING:
+      *replacing = false;
+      return 0;
+    case INPUT_UNREADABLE:
+      return Refuse(out, " existe mais ne peut être lu", kind);
+    case INPUT_READ:
+      break;
+  }
+  if (kind.isEarlier(start)) return 0;
+  if (LooksLikeDataFile(start)) return Refuse(out, " est un fichier de catalogue", kind);
+  return Refuse(out, std::string(" existe et n'est pas ") + kind.name + " de korvalith-cdd", kind);
+}

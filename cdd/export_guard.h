@@ -1,0 +1,27 @@
+// The export writes its table over an existing file only when that file is an earlier export:
+// a slip of the arguments must not put a CSV table in the place of a catalogue, a settings
+// file or anything else.
+#ifndef KORVALITH_CDD_EXPORT_GUARD_H
+#define KORVALITH_CDD_EXPORT_GUARD_H
+
+#include <string>
+
+// True when the bytes begin as an export does: its header row, in UTF-8 (with or without the
+// byte-order mark) or Windows-1252, with any of the separators, then a line end or nothing.
+bool IsEarlierExport(const std::string &start);
+
+// 0 when the export may write `out`: no file has that name (*replacing false: the export must
+// then take a free name, never one that something took meanwhile), the file is an earlier
+// export, or `force` is given. Else the exit code after a message that names --force.
+int RefuseOverwrite(const std::string &out, bool force, bool *replacing);
+
+// The same rule for another file that korvalith-cdd writes, known by its own start.
+struct EarlierOutput {
+  bool (*isEarlier)(const std::string &start);
+  const char *name;     // "un rapport", in the refusal
+  const char *command;  // "le rapport", in the refusal
+};
+int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &kind,
+                      bool *replacing);
+
+#endif

@@ -1,0 +1,323 @@
+#include "file_save.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#endif
+
+#include "file_ops.h"
+#include "platform.h"
+
+namespace {
+
+const char kBesideEnd[] = ".tmp";
+const int kReplaceAttempts = 10;
+const int kReplacePauseMs = 100;
+
+int CopyName(const char *path, char *name) {
+  size_t length = strlen(path);
+  if (length == 0 || length >= FILE_SAVE_NAME_MAX) return 0;
+  memcpy(name, path, length + 1);
+  return 1;
+}
+
+// "NAME.tmp", then "NAME.2.tmp", "NAME.3.tmp"...; 0 when it does not fit.
+int NameBeside(const char *place, int number, char *beside) {
+  int length = number == 1
+                   ? snprintf(beside, FILE_SAVE_NAME_MAX, "%s%s", place, kBesideEnd)
+                   : snprintf(beside, FILE_SAVE_NAME_MAX, "%s.%d%s", place, number, kBesideEnd);
+  return length > 0 && length < FILE_SAVE_NAME_MAX;
+}
+
+void PauseBeforeRetry(void) {
+#ifdef _WIN32
+  Sleep(kReplacePauseMs);
+#else
+  struct timespec pause = {0, kReplacePauseMs * 1000000L};
+  nanosleep(&pause, NULL);
+#endif
+}
+
+// Whether a failed replacement may succeed if tried again a moment later.
+int ReplaceMayClear(void) {
+#ifdef _WIN32
+  DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+#else
+  return errno == EBUSY;
+#endif
+}
+
+// Windows refuses to put a file in the place of a read-only one; Wine and a POSIX rename do
+// not look. A file that the user made read-only must stay as it is whatever runs the program.
+int IsReadOnlyFile(const char *path) {
+#ifdef _WIN32
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+  return access(path, F_OK) == 0 && access(path, W_OK) != 0;
+#endif
+}
+
+int ReplaceOnce(const char *from, const char *to) {
+#ifdef _WIN32
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return rename(from, to) == 0;
+#endif
+}
+
+SaveOutcome Replace(const char *from, const char *to) {
+  if (IsReadOnlyFile(to)) return SAVE_FAILED;
+  for (int attempt = 1;; attempt++) {
+    if (ReplaceOnce(from, to)) return SAVE_DONE;
+    if (attempt == kReplaceAttempts || !ReplaceMayClear()) return SAVE_FAILED;
+    PauseBeforeRetry();
+  }
+}
+
+// Gives `from` the name `to` unless something holds it.
+SaveOutcome TakeFreeName(const char *from, const char *to) {
+#ifdef _WIN32
+  // Without MOVEFILE_REPLACE_EXISTING the system refuses to take an existing file's place.
+  if (MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return SAVE_DONE;
+  DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? SAVE_NAME_TAKEN
+                                                                     : SAVE_FAILED;
+#else
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return SAVE_DONE;
+  if (errno == EEXIST) return SAVE_NAME_TAKEN;
+  if (errno != EINVAL && errno != ENOSYS) return SAVE_FAILED;
+  // A file system without that kind of rename: a hard link is made only where no name is
+  // either, and the name beside then goes.
+  if (link(from, to) == 0) {
+    unlink(from);
+    return SAVE_DONE;
+  }
+  return errno == EEXIST ? SAVE_NAME_TAKEN : SAVE_FAILED;
+#endif
+}
+
+#ifdef _WIN32
+
+const DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+int FindPlace(const char *path, SaveForm, char *place) {
+  if (!CopyName(path, place)) return 0;
+  DWORD attributes = GetFileAttributesA(place);
+  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+DWORD AttributesOf(const char *model) {
+  DWORD attributes = model == NULL ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(model);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kKeptAttributes) == 0) {
+    return FILE_ATTRIBUTE_NORMAL;
+  }
+  return attributes & kKeptAttributes;
+}
+
+// The stream on a new file beside the place, under the first free name; NULL when none could
+// be made.
+FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
+  DWORD attributes = AttributesOf(model);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int number = 1; file == INVALID_HANDLE_VALUE; number++) {
+    if (number > FILE_SAVE_MOST_NAMES || !NameBeside(save->place, number, save->beside)) {
+      return NULL;
+    }
+    if (FileStepFails(FILE_STEP_OPEN, save->beside)) return NULL;
+    file = CreateFileA(save->beside, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_NEW, attributes,
+                       NULL);
+    DWORD error = GetLastError();
+    if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
+        error != ERROR_ALREADY_EXISTS) {
+      return NULL;
+    }
+  }
+  int text = mode == SAVE_TEXT;
+  int descriptor =
+      _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | (text ? _O_TEXT : _O_BINARY));
+  if (descriptor == -1) {
+    CloseHandle(file);
+  } else {
+    FILE *stream = _fdopen(descriptor, text ? "w+t" : "w+b");
+    if (stream != NULL) return stream;
+    _close(descriptor);
+  }
+  DeleteFileA(save->beside);
+  return NULL;
+}
+
+int StillOurs(const FileSave *) { return 1; }
+
+void FlushFolder(const char *) {}  // MOVEFILE_WRITE_THROUGH has done it
+
+#else
+
+const int kMostLinks = 40;
+
+// Where the last component of a name begins.
+size_t LeafStart(const char *name) {
+  size_t start = strlen(name);
+  while (start > 0 && name[start - 1] != '/') start--;
+  return start;
+}
+
+// The end of the chain of links that starts at `path`, which need not exist yet; the name
+// itself when it is no link. 0 when the chain is too long or a name does not fit.
+int FollowLinks(const char *path, char *place) {
+  if (!CopyName(path, place)) return 0;
+  for (int hop = 0; hop < kMostLinks; hop++) {
+    char target[FILE_SAVE_NAME_MAX];
+    ssize_t length = readlink(place, target, sizeof target);
+    if (length < 0) return errno == EINVAL || errno == ENOENT;
+    if (length >= static_cast<ssize_t>(sizeof target)) return 0;
+    target[length] = '\0';
+    size_t folder = target[0] == '/' ? 0 : LeafStart(place);
+    if (folder + static_cast<size_t>(length) >= FILE_SAVE_NAME_MAX) return 0;
+    memcpy(place + folder, target, static_cast<size_t>(length) + 1);
+  }
+  return 0;
+}
+
+// Links are followed for the replacing form alone: a new name is taken only where nothing,
+// not even a link, is. Nothing but a plain file may be replaced.
+int FindPlace(const char *path, SaveForm form, char *place) {
+  if (form == SAVE_NEW_NAME) return CopyName(path, place);
+  if (!FollowLinks(path, place)) return 0;
+  struct stat info;
+  if (lstat(place, &info) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode);
+}
+
+struct Model {
+  int exists;
+  struct stat info;
+};
+
+Model ModelFor(const FileSave *save, const char *model) {
+  Model found = {};
+  if (model == NULL && save->form == SAVE_REPLACING) model = save->place;
+  found.exists = model != NULL && stat(model, &found.info) == 0 && S_ISREG(found.info.st_mode);
+  return found;
+}
+
+// The owner and group where the process may set them, then the permission bits; a group that
+// could not be kept gets none of the old group's rights.
+int TakeModel(int descriptor, const Model &model) {
+  if (!model.exists) return 1;
+  if (fchown(descriptor, model.info.st_uid, model.info.st_gid) != 0 &&
+      fchown(descriptor, static_cast<uid_t>(-1), model.info.st_gid) != 0) {
+    // Neither could be set: the file stays the process's own, as any new file would be.
+  }
+  struct stat now;
+  if (fstat(descriptor, &now) != 0) return 0;
+  mode_t mode = model.info.st_mode & 0777;
+  if (now.st_gid != model.info.st_gid) mode &= ~static_cast<mode_t>(070);
+  return fchmod(descriptor, mode) == 0;
+}
+
+// A descriptor on a new file beside the place, under the first free name; -1 when none could
+// be made. Until it has the model's mode the file is the process's alone.
+int CreateBesideDescriptor(FileSave *save, const Model &model) {
+  for (int number = 1; number <= FILE_SAVE_MOST_NAMES; number++) {
+    if (!NameBeside(save->place, number, save->beside)) return -1;
+    if (FileStepFails(FILE_STEP_OPEN, save->beside)) return -1;
+    int descriptor = open(save->beside, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          model.exists ? 0600 : 0666);
+    if (descriptor >= 0) return descriptor;
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *modelName) {
+  Model model = ModelFor(save, modelName);
+  int descriptor = CreateBesideDescriptor(save, model);
+  if (descriptor < 0) return NULL;
+  struct stat info;
+  if (fstat(descriptor, &info) != 0 || !TakeModel(descriptor, model)) {
+    close(descriptor);
+    unlink(save->beside);
+    return NULL;
+  }
+  save->besideDevice = info.st_dev;
+  save->besideInode = info.st_ino;
+  FILE *stream = OpenStreamOnDescriptor(descriptor, mode == SAVE_TEXT ? "w+t" : "w+b");
+  if (stream == NULL) unlink(save->beside);
+  return stream;
+}
+
+// Whether the name beside still holds the file that this save created.
+int StillOurs(const FileSave *save) {
+  struct stat info;
+  return lstat(save->beside, &info) == 0 && info.st_dev == save->besideDevice &&
+         info.st_ino == save->besideInode;
+}
+
+// A rename is durable only once the folder that holds the names has reached the disk. A file
+// system that cannot flush a folder changes nothing in the outcome: the file is in place.
+void FlushFolder(const char *place) {
+  char folder[FILE_SAVE_NAME_MAX];
+  size_t leaf = LeafStart(place);
+  if (leaf == 0) {
+    strcpy(folder, ".");
+  } else {
+    memcpy(folder, place, leaf);
+    folder[leaf] = '\0';
+  }
+  if (FileStepFails(FILE_STEP_FOLDER_FLUSH, folder)) return;
+  int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
+#endif
+
+void RemoveBeside(const FileSave *save) {
+  if (save->beside[0] == '\0' || !StillOurs(save)) return;
+  FileRemove(save->beside);
+}
+
+SaveOutcome PutInPlace(const FileSave *save) {
+  if (FileStepFails(FILE_STEP_REPLACE, save->place)) return SAVE_FAILED;
+  if (!StillOurs(save)) return SAVE_FAILED;
+  if (save->form == SAVE_NEW_NAME) return TakeFreeName(save->beside, save->place);
+  return Replace(save->beside, save->place);
+}
+
+}  // namespace
+
+int BeginFileSave(FileSave *save, const char *path, SaveForm form, SaveStreamMode mode,
+                  const char *model) {
+  memset(save, 0, sizeof *save);
+  save->form = form;
+  if (path == NULL || !FindPlace(path, form, save->place)) return 0;
+  save->stream = CreateBeside(save, mode, model);
+  if (save->stream == NULL) save->beside[0] = '\0';
+  return save->stream != NULL;
+}
+
+SaveOutcome FinishFileSave(FileSave *save) {
+  SaveOutcome outcome = PutInPlace(save);
+  if (outcome != SAVE_DONE) {
+    RemoveBeside(save);
+    return outcome;
+  }
+  FlushFolder(save->place);
+  return SAVE_DONE;
+}
+
+void AbandonFileSave(FileSave *save) { RemoveBeside(save); }

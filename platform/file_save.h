@@ -1,0 +1,73 @@
+// Writing a whole file without ever destroying one: the new bytes go to a file beside the
+// place, created for this save alone, pushed to the disk, and only then given the place's name
+// in one step, after which the folder is pushed to the disk too.
+//
+// The file beside is ours alone: created exclusively (never a link followed, never another's
+// file opened, truncated, written through or removed), under the first free name of
+// "NAME.tmp", "NAME.2.tmp", "NAME.3.tmp"... After a crash at most that one file remains, and
+// it holds the save that was being written; it may be deleted.
+//
+// Two forms:
+// - SAVE_REPLACING takes the place of the file there, if any. When the name is a link
+//   (natively), the file that it names is the one replaced and the link stays a link. The new
+//   file keeps the old one's permission bits and, where the process may set them, its owner and
+//   group (natively), or its hidden, system and archive attributes (on Windows); a file that
+//   did not exist gets the usual mode under the umask. A read-only file refuses the save.
+// - SAVE_NEW_NAME takes the name only if nothing holds it, a link or a dangling link included.
+//
+// Every step goes through the file seam of file_ops.h: FILE_STEP_OPEN creates the file beside,
+// FILE_STEP_REPLACE gives it its name, FILE_STEP_FOLDER_FLUSH pushes the folder to the disk.
+#ifndef KORVALITH_FILE_SAVE_H
+#define KORVALITH_FILE_SAVE_H
+
+#include <stdio.h>
+
+#ifdef _WIN32
+#define FILE_SAVE_NAME_MAX 260
+#else
+#define FILE_SAVE_NAME_MAX 4096
+#endif
+
+// How many names beside one place are tried before the save gives up.
+#define FILE_SAVE_MOST_NAMES 100
+
+enum SaveForm { SAVE_REPLACING, SAVE_NEW_NAME };
+
+enum SaveStreamMode {
+  SAVE_BINARY,  // the bytes pass unchanged
+  SAVE_TEXT     // a text stream with the Windows meaning (see OpenStream)
+};
+
+enum SaveOutcome {
+  SAVE_DONE,
+  SAVE_NAME_TAKEN,  // SAVE_NEW_NAME only: something holds the name; nothing was left
+  SAVE_FAILED       // a step failed; the place is as it was and nothing was left
+};
+
+struct FileSave {
+  FILE *stream;                     // open for writing and reading back; the caller closes it
+  char place[FILE_SAVE_NAME_MAX];   // the file that gets the new bytes, links followed
+  char beside[FILE_SAVE_NAME_MAX];  // the file of ours written beside it
+  enum SaveForm form;
+  unsigned long long besideDevice;  // natively, what tells our file beside from any other
+  unsigned long long besideInode;
+};
+
+// Creates the file beside `path` and opens save->stream on it. `model` names the file whose
+// permissions, owner and group (natively) or attributes (on Windows) the new file takes, such
+// as the original of a copy; NULL, or a model that does not exist, means the file in the place
+// for SAVE_REPLACING and the usual mode under the umask for SAVE_NEW_NAME.
+// 1 on success; 0 when a name is too long, something other than a plain file holds the place,
+// no free name is left beside it or the creation failed: nothing was created then.
+int BeginFileSave(struct FileSave *save, const char *path, enum SaveForm form,
+                  enum SaveStreamMode mode, const char *model);
+
+// Gives the file beside the place's name, then pushes the folder to the disk. The caller has
+// written the bytes, pushed them to the disk (FileFlushToDisk) and closed the stream, all with
+// success. On any outcome but SAVE_DONE the file beside has been removed.
+enum SaveOutcome FinishFileSave(struct FileSave *save);
+
+// Removes the file beside after a failure of the caller's; the caller has closed the stream.
+void AbandonFileSave(struct FileSave *save);
+
+#endif
