@@ -25,9 +25,6 @@ FILE *OpenDataStream(const char *name, const char *mode) {
   return stream;
 }
 
-// The new file is written beside the old one, then put in its place.
-FileSave dataFileSave;
-
 int IsFileName(const char *name) {
   return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
 }
@@ -135,13 +132,15 @@ int LoadCatalogue(void) {
 // other failure part-way must not cost the user the catalogue saved last time.
 int SaveCatalogueTo(const char *name) {
   if (!IsFileName(name)) return 0;
-  if (!BeginFileSave(&dataFileSave, name, SAVE_REPLACING, SAVE_BINARY, NULL)) return 0;
-  setvbuf(dataFileSave.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
-  if (!WriteDataFile(dataFileSave.stream)) {
-    AbandonFileSave(&dataFileSave);
+  // The new file is written beside the old one, then put in its place.
+  FileSave save;
+  if (!BeginFileSave(&save, name, SAVE_REPLACING, SAVE_BINARY, NULL)) return 0;
+  setvbuf(save.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
+  if (!WriteDataFile(save.stream)) {
+    AbandonFileSave(&save);
     return 0;
   }
-  return FinishFileSave(&dataFileSave) == SAVE_DONE;
+  return FinishFileSave(&save) == SAVE_DONE;
 }
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }

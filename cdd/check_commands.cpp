@@ -61,7 +61,12 @@ int Repair(const DataFile &file) {
     return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(file.path) +
                                      " ; rien n'a été réparé");
   }
-  if (int failed = SaveRecords(file.path, records, true)) return failed;
+  if (int failed = SaveRecords(file.path, records, true)) {
+    // The original is still there as it was: a copy of it would only be one more file to
+    // explain at each new try.
+    FileRemove(copy.c_str());
+    return failed;
+  }
   WriteOut(Listed("  laissé de côté : ", file.judgement.dropped) +
            RepairDone(file, records.size(), copy));
   return CDD_EXIT_DONE;

@@ -130,6 +130,7 @@ DWORD AttributesOf(const char *model) {
 // The stream on a new file beside the place, under the first free name; NULL when none could
 // be made.
 FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
+  if (model == NULL && save->form == SAVE_REPLACING) model = save->place;
   DWORD attributes = AttributesOf(model);
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int number = 1; file == INVALID_HANDLE_VALUE; number++) {

@@ -9,8 +9,9 @@
 #include <stdio.h>
 
 #ifdef _WIN32
-#include <commdlg.h>
 #include <windows.h>
+// After windows.h, whose types it needs.
+#include <commdlg.h>
 #else
 // Copies src, terminator included, into dst; returns dst.
 char *lstrcpyA(char *dst, const char *src);
