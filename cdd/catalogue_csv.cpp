@@ -27,9 +27,9 @@ bool StartsFormula(char c) {
 
 std::string Number(size_t value) { return std::to_string(value); }
 
-// The label of a column (Windows-1252 in the labels' table), for the messages.
+// The label of a column, in UTF-8 as the program's own texts are.
 std::string ColumnLabel(int column) {
-  return Said(column == kOwnershipColumn ? OwnershipLabel() : FieldLabel(column));
+  return column == kOwnershipColumn ? OwnershipLabel() : FieldLabel(column);
 }
 
 // Column from 0; a malformed row may have more columns than the table.
@@ -51,11 +51,12 @@ bool Encode(const std::string &cp1252, CsvEncoding encoding, std::string *cell) 
   return Cp1252ToUtf8(cp1252, cell) == CONVERSION_DONE;
 }
 
+// Every label has its Windows-1252 form.
 CsvRow HeaderRow(CsvEncoding encoding) {
   CsvRow header;
   for (int i = 0; i < kColumnCount; i++) {
-    header.emplace_back();
-    Encode(i == kOwnershipColumn ? OwnershipLabel() : FieldLabel(i), encoding, &header.back());
+    header.push_back(ColumnLabel(i));
+    if (encoding == CSV_ENCODING_CP1252) Utf8ToCp1252(ColumnLabel(i), &header.back());
   }
   return header;
 }
@@ -227,7 +228,7 @@ std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow
   problem += " ; en-tête attendu : « " + ShownHeader(format.separator) + " » (lu en " +
              EncodingName(format.encoding) + ")";
   std::string options = OptionsThatRead(csv, format);
-  if (!options.empty()) problem += " ; le fichier se lit avec " + options;
+  if (!options.empty()) problem += " ; le fichier se lit avec « " + options + " »";
   return problem;
 }
 

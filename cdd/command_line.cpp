@@ -50,41 +50,41 @@ struct OptionSpec {
 const CommandSpec kCommands[] = {
   // name      arguments                      least most options
   {"list",   "FICHIER",                       1,  1,  0,
-   "liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt", RunList},
+   "liste les CD : numéro, nom, à moi ou pas, prêt ou emprunt", RunList},
   {"find",   "FICHIER MOT...",                2,  kAnyNumber, 0,
    "les CD dont les textes contiennent tous les mots (sans casse ni accents)", RunFind},
   {"loans",  "FICHIER",                       1,  1,  OPTION_TODAY | OPTION_OLDER_THAN,
-   "les CD pr\xeat\xe9s et emprunt\xe9s, par personne, la plus ancienne d'abord", RunLoans},
+   "les CD prêtés et empruntés, par personne, la plus ancienne d'abord", RunLoans},
   {"export", "FICHIER SORTIE.csv",            2,  2,
    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_FORCE,
-   "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut ; - : la sortie)",
+   "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut ; - : la sortie)",
    RunExport},
   {"report", "FICHIER SORTIE.html",           2,  2,  OPTION_TODAY | OPTION_FORCE,
-   "\xe9" "crit le catalogue en une page HTML \xe0 lire ou \xe0 imprimer", RunReport},
-  {"import", "ENTR\xc9" "E.csv FICHIER",      2,  2,
+   "écrit le catalogue en une page HTML à lire ou à imprimer", RunReport},
+  {"import", "ENTRÉE.csv FICHIER",      2,  2,
    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE | kDiscogsOptions,
-   "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)",
+   "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entrée)",
    RunImport},
   {"check",  "[--repair [--force]] FICHIER",            1,  1,  OPTION_REPAIR | OPTION_FORCE,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
-   "copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
+   "copie datée et vérifiée du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
 };
 
 const OptionSpec kOptions[] = {
   // name         flag              value              summary
-  {"separator", OPTION_SEPARATOR, "; | , | tab",     "s\xe9parateur du CSV (d\xe9" "faut : ;)"},
+  {"separator", OPTION_SEPARATOR, "; | , | tab",     "séparateur du CSV (défaut : ;)"},
   {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
    "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
   {"repair",    OPTION_REPAIR,    NULL,
-   "\xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak"},
+   "écrit la partie saine après avoir gardé l'original en FICHIER.bak"},
   {"replace",   OPTION_REPLACE,   NULL,
-   "le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)"},
+   "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
   {"force",     OPTION_FORCE,     NULL,
-   "export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
+   "export : écrase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
   {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
-   "la date du jour (d\xe9" "faut : celle du syst\xe8me)"},
-  {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les pr\xeats de plus de JOURS jours"},
+   "la date du jour (défaut : celle du système)"},
+  {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les prêts de plus de JOURS jours"},
   {"discogs",     OPTION_DISCOGS,     NULL,         "le CSV est l'export d'une collection Discogs"},
   {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
   {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
@@ -93,18 +93,19 @@ const OptionSpec kOptions[] = {
 // clang-format on
 
 const char kProgram[] = "korvalith-cdd";
-const char kHelpHint[] =
-    " ; \xab korvalith-cdd --help \xbb d\xe9"
-    "crit les commandes";
+// Where the summaries begin in the help, past the longest command line.
+const size_t kHelpColumn = 36;
+const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
 
-int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + Said(kHelpHint)); }
+int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
 
 bool IsHelp(const char *argument) {
   return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
 }
 
-std::string Padded(const std::string &text, size_t width) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+std::string Padded(const std::string &utf8, size_t width) {
+  size_t length = CharacterCount(utf8);
+  return length >= width ? utf8 + " " : utf8 + std::string(width - length, ' ');
 }
 
 std::string CommandLine(const CommandSpec &command) {
@@ -121,20 +122,18 @@ std::string Help(void) {
       "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS\n\n"
       "Le catalogue de CD de Korvalith (fichier .cdd) en ligne de commande.\n\nCommandes :\n";
   for (const CommandSpec &command : kCommands) {
-    help += "  " + Padded(CommandLine(command), 30) + command.summary + "\n";
+    help += "  " + Padded(CommandLine(command), kHelpColumn) + command.summary + "\n";
   }
   help += "\nOptions :\n";
   for (const OptionSpec &option : kOptions) {
-    help += "  " + Padded(OptionLine(option), 30) + option.summary + "\n";
+    help += "  " + Padded(OptionLine(option), kHelpColumn) + option.summary + "\n";
   }
-  help += "  " + Padded("-h, --help", 30) + "cette aide\n";
+  help += "  " + Padded("-h, --help", kHelpColumn) + "cette aide\n";
   help +=
-      "\nCodes de sortie : 0 fait (check : fichier sain), 1 donn\xe9"
-      "es en faute (fichier "
-      "endommag\xe9,\nimport refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
-      "find, comme grep : 0 au moins un CD trouv\xe9, 1 aucun, 2 erreur.\n"
-      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9"
-      "crit en "
+      "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
+      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "find, comme grep : 0 au moins un CD trouvé, 1 aucun, 2 erreur.\n"
+      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le réécrit en "
       "quittant.\n";
   return help;
 }
@@ -144,7 +143,7 @@ std::string CommandHelp(const CommandSpec &command) {
                      "\n\n" + command.summary + "\n";
   for (const OptionSpec &option : kOptions) {
     if (command.options & option.flag) {
-      help += "\n  " + Padded(OptionLine(option), 30) + option.summary;
+      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + option.summary;
     }
   }
   return help + "\n";
@@ -229,13 +228,13 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   size_t equals = word.find('=');
   std::string name = word.substr(0, equals);
   const OptionSpec *option = FindOption(name);
-  if (option == NULL) return UsageError(Said("option inconnue : ") + SaidName(argv[*at]));
+  if (option == NULL) return UsageError("option inconnue : " + SaidName(argv[*at]));
   if (!(command.options & option->flag)) {
-    return UsageError(Said("l'option --" + name + " ne va pas avec la commande ") + command.name);
+    return UsageError("l'option --" + name + " ne va pas avec la commande " + command.name);
   }
   if (option->value == NULL) {
     if (equals != std::string::npos) {
-      return UsageError(Said("l'option --" + name + " ne prend pas de valeur"));
+      return UsageError("l'option --" + name + " ne prend pas de valeur");
     }
     SetFlag(option->flag, invocation);
     return 0;
@@ -246,11 +245,11 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   } else if (*at + 1 < argc) {
     value = argv[++*at];
   } else {
-    return UsageError(Said("l'option --" + name + " attend une valeur : " + option->value));
+    return UsageError("l'option --" + name + " attend une valeur : " + option->value);
   }
   if (!TakeValue(option->flag, value, invocation)) {
-    return UsageError(Said("valeur inconnue pour --" + name + " : ") + SaidName(value) +
-                      Said(std::string(" (") + option->value + ")"));
+    return UsageError("valeur inconnue pour --" + name + " : " + SaidName(value) + " (" +
+                      option->value + ")");
   }
   return 0;
 }
@@ -289,18 +288,17 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
     } else if (strcmp(argument, "--") == 0) {
       optionsEnded = true;
     } else if (IsHelp(argument)) {
-      WriteOut(Said(CommandHelp(command)));
+      WriteOut(CommandHelp(command));
       return CDD_EXIT_DONE;
     } else if (strncmp(argument, "--", 2) != 0) {
-      return UsageError(Said("option inconnue : ") + SaidName(argument));
+      return UsageError("option inconnue : " + SaidName(argument));
     } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
       return failed;
     }
   }
   int count = static_cast<int>(invocation.arguments.size());
   if (count < command.leastArguments || count > command.mostArguments) {
-    return UsageError(
-        Said(std::string("la commande ") + command.name + " attend " + command.arguments));
+    return UsageError(std::string("la commande ") + command.name + " attend " + command.arguments);
   }
   if (int failed = RefuseMismatchedOptions(invocation)) return failed;
   return command.run(invocation);
@@ -309,14 +307,14 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 }  // namespace
 
 int RunCommandLine(int argc, char **argv) {
-  if (argc < 2) return UsageError(Said("commande manquante"));
+  if (argc < 2) return UsageError("commande manquante");
   int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
-    WriteOut(Said(Help()));
+    WriteOut(Help());
   } else if (const CommandSpec *command = FindCommand(argv[1])) {
     exitCode = RunCommand(*command, argc, argv);
   } else {
-    return UsageError(Said("commande inconnue : ") + SaidName(argv[1]));
+    return UsageError("commande inconnue : " + SaidName(argv[1]));
   }
   // Output that never arrived is not success, whatever the command did.
   if (OutputFailed()) {

@@ -80,10 +80,9 @@ int ShownExit(const DataFile &file) {
 int RefuseHeldFile(const std::string &path) {
 #ifdef _WIN32
   if (DataFileInUse(path.c_str())) {
-    return Fail(CDD_EXIT_ACCESS,
-                SaidName(path) + Said(" est ouvert dans Korvalith, qui le r\xe9\xe9"
-                                      "crirait "
-                                      "en quittant ; fermez d'abord le programme"));
+    return Fail(CDD_EXIT_ACCESS, SaidName(path) +
+                                     " est ouvert dans Korvalith, qui le réécrirait "
+                                     "en quittant ; fermez d'abord le programme");
   }
 #else
   (void)path;

@@ -32,7 +32,7 @@ std::string Bytes(unsigned long long count) {
   return Number(count) + (count > 1 ? " octets" : " octet");
 }
 
-std::string Label(int index) { return Said(FieldLabel(index)); }
+std::string Label(int index) { return FieldLabel(index); }
 
 // Where the bytes after the taken records begin, as a place in the file.
 std::string PlaceAfter(size_t taken) {
@@ -184,9 +184,10 @@ void JudgeTail(Judging *j, size_t taken) {
                                  " au-delà des 300 places du catalogue");
   }
   if (idle > 0) {
-    std::string what = Bytes(idle) + " après " + place + ", que le programme ne lit pas";
-    Note(j, what + (sound > 0 ? " et qui ne forment aucun CD" : ""));
-    judgement->dropped.push_back(what + ", qui ne forment aucun CD entier");
+    std::string what = Bytes(idle) + " après " + place;
+    Note(j,
+         what + ", que le programme ne lit pas" + (sound > 0 ? " et qui ne forment aucun CD" : ""));
+    judgement->dropped.push_back(what + ", qui ne forment aucun CD");
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 const char kByteOrderMark[] = "\xef\xbb\xbf";
 // Between artist and title, as record shops print it.
-const char kNameDash[] = " \xe2\x80\x93 ";
+const char kNameDash[] = " – ";
 // Enough of a name to tell which row a message is about.
 const size_t kReleaseShown = 60;
 

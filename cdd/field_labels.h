@@ -4,7 +4,7 @@
 
 #include "record_texts.h"
 
-// The name of text `index` in record order (0 = name ... 9 = dateLent), in Windows-1252.
+// The name of text `index` in record order (0 = name ... 9 = dateLent), in UTF-8.
 const char *FieldLabel(int index);
 // The name of the column that says whether the CD is the user's own.
 const char *OwnershipLabel(void);

@@ -75,7 +75,7 @@ std::string FoundText(const std::vector<CdRecord> &records, const std::vector<Fo
   for (size_t i = 0; i < found.size(); i++) {
     text += lines[i] + "\n";
     for (int field : found[i].fields) {
-      text += indent + SaidData(FieldLabel(field)) + " : " +
+      text += indent + FieldLabel(field) + " : " +
               SaidData(RecordString(records[found[i].index], field)) + "\n";
     }
   }

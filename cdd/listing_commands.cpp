@@ -10,8 +10,6 @@
 
 namespace {
 
-typedef std::vector<std::string> TextRow;
-
 // Texts in record order.
 const int kName = 0;
 const int kBorrower = 6;
@@ -25,18 +23,16 @@ bool IsMine(const CdRecord &record) { return record.notMine == 0; }
 std::string LoanPhrase(const char *verb, const std::string &person, const std::string &date) {
   if (person.empty() && date.empty()) return "";
   std::string phrase = verb;
-  if (!person.empty()) phrase += " \xe0 " + person;
-  if (!date.empty()) phrase += " le " + date;
+  if (!person.empty()) phrase += " à " + SaidData(person);
+  if (!date.empty()) phrase += " le " + SaidData(date);
   return phrase;
 }
 
 std::string LoanOf(const CdRecord &record) {
   if (IsMine(record)) {
-    return LoanPhrase("pr\xeat\xe9", RecordString(record, kBorrower),
-                      RecordString(record, kDateLent));
+    return LoanPhrase("prêté", RecordString(record, kBorrower), RecordString(record, kDateLent));
   }
-  return LoanPhrase("emprunt\xe9", RecordString(record, kLender),
-                    RecordString(record, kDateBorrowed));
+  return LoanPhrase("emprunté", RecordString(record, kLender), RecordString(record, kDateBorrowed));
 }
 
 std::string Number(size_t index) { return std::to_string(index + 1); }
@@ -49,11 +45,8 @@ std::string RecordString(const CdRecord &record, int index) {
 }
 
 Utf8Row ListRow(const CdRecord &record, size_t index) {
-  TextRow row = {Number(index), RecordString(record, kName),
-                 IsMine(record) ? "\xe0 moi" : "pas \xe0 moi", LoanOf(record)};
-  Utf8Row shown;
-  for (const std::string &cell : row) shown.push_back(SaidData(cell));
-  return shown;
+  return {Number(index), SaidData(RecordString(record, kName)),
+          IsMine(record) ? "à moi" : "pas à moi", LoanOf(record)};
 }
 
 int RunList(const Invocation &invocation) {

@@ -63,7 +63,7 @@ std::string HeadingRow(const std::vector<std::string> &utf8Labels) {
   return "<thead><tr>" + row + "</tr></thead>\n";
 }
 
-std::string Label(int field) { return SaidData(FieldLabel(field)); }
+std::string Label(int field) { return FieldLabel(field); }
 
 const char kDoctype[] = "<!DOCTYPE html>\n";
 const char kGenerator[] = "<meta name=\"generator\" content=\"korvalith-cdd\">";
@@ -143,7 +143,7 @@ std::string Cds(const std::vector<CdRecord> &records) {
   });
   std::vector<std::string> labels = {"N°"};
   for (int field = 0; field < CD_TEXT_COUNT; field++) labels.push_back(Label(field));
-  labels.push_back(SaidData(OwnershipLabel()));
+  labels.push_back(OwnershipLabel());
   std::string section = "<section class=\"cds\">\n<h2>Les CD par ordre alphabétique</h2>\n";
   if (records.empty())
     return section + "<p class=\"none\">Le catalogue est vide.</p>\n</section>\n";

@@ -108,7 +108,7 @@ void WriteOutBytes(const std::string &bytes) {
 }
 
 void WriteError(const std::string &utf8) {
-  WriteTo(STD_ERROR_HANDLE, stderr, Said(kProgramPrefix) + utf8 + "\n");
+  WriteTo(STD_ERROR_HANDLE, stderr, kProgramPrefix + utf8 + "\n");
 }
 
 #else
@@ -125,15 +125,11 @@ void WriteOut(const std::string &utf8) { WriteStream(stdout, utf8); }
 
 void WriteOutBytes(const std::string &bytes) { WriteStream(stdout, bytes); }
 
-void WriteError(const std::string &utf8) {
-  WriteStream(stderr, Said(kProgramPrefix) + utf8 + "\n");
-}
+void WriteError(const std::string &utf8) { WriteStream(stderr, kProgramPrefix + utf8 + "\n"); }
 
 #endif
 
 bool OutputFailed(void) { return outputFailed; }
-
-std::string Said(const std::string &cp1252) { return ShownBytes(cp1252); }
 
 std::string SaidData(const std::string &cp1252) {
   std::string printable = cp1252;
@@ -145,4 +141,12 @@ std::string SaidData(const std::string &cp1252) {
 
 std::string CountOf(size_t count, const std::string &singular, const std::string &plural) {
   return std::to_string(count) + " " + (count > 1 ? plural : singular);
+}
+
+size_t CharacterCount(const std::string &utf8) {
+  size_t count = 0;
+  for (char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) count++;
+  }
+  return count;
 }

@@ -10,8 +10,6 @@
 
 #include <string>
 
-// One of the program's own texts, written in Windows-1252 in the sources.
-std::string Said(const std::string &cp1252);
 // A text of the catalogue (Windows-1252) for a listing: control characters become spaces, so
 // that a text can neither break a line nor send a terminal its escape sequences; a byte that
 // has no character in the code page, or only a C1 control character, shows as '?'.
@@ -20,8 +18,11 @@ std::string SaidData(const std::string &cp1252);
 // ANSI code page).
 std::string SaidName(const std::string &commandLineName);
 
-// "1 CD ajouté", "3 CD ajoutés": the count and the words that agree with it (Windows-1252).
+// "1 CD ajouté", "3 CD ajoutés": the count and the words that agree with it.
 std::string CountOf(size_t count, const std::string &singular, const std::string &plural);
+
+// The number of characters of a UTF-8 text, the columns it takes in aligned output.
+size_t CharacterCount(const std::string &utf8);
 
 // Writes the text on standard output as it is (line ends included).
 void WriteOut(const std::string &utf8);

@@ -1,20 +1,14 @@
 #include "text_table.h"
 
+#include "screen_text.h"
+
 namespace {
 
 const char kColumnGap[] = "  ";
 // A longer cell only makes its own line longer: one long name does not push every line out.
 const size_t kWidestAligned = 40;
 
-bool ContinuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
-
 }  // namespace
-
-size_t CharacterCount(const std::string &utf8) {
-  size_t count = 0;
-  for (char c : utf8) count += ContinuesACharacter(c) ? 0 : 1;
-  return count;
-}
 
 std::vector<std::string> AlignedLines(const std::vector<Utf8Row> &rows) {
   std::vector<size_t> widths;

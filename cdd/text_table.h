@@ -9,9 +9,6 @@
 
 typedef std::vector<std::string> Utf8Row;
 
-// The characters of a UTF-8 text (its bytes that do not continue a character).
-size_t CharacterCount(const std::string &utf8);
-
 // One line a row, without its line end and without trailing spaces.
 std::vector<std::string> AlignedLines(const std::vector<Utf8Row> &rows);
 

@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth xdotool x11-utils imagemagick icoutils util-linux
   desktop-file-utils unzip libglib2.0-bin
+  libreoffice-calc-nogui
   python3
 )
 

@@ -65,9 +65,9 @@ const ChildControl kChildControls[] = {
 // clang-format on
 
 const char kUnreadDataFileFormat[] =
-    "Le fichier du catalogue \xab %s \xbb existe mais n'a pas pu \xeatre lu.\n\n"
-    "Il ne sera pas remplac\xe9 : les CD ajout\xe9s pendant cette session seront enregistr\xe9s "
-    "\xe0 la fermeture du programme dans un nouveau fichier, \xe0 c\xf4t\xe9 de lui.";
+    "Le fichier du catalogue « %s » existe mais n'a pas pu être lu.\n\n"
+    "Il ne sera pas remplacé : les CD ajoutés pendant cette session seront enregistrés "
+    "à la fermeture du programme dans un nouveau fichier, à côté de lui.";
 
 // 1 when the class is there, registered now or by an earlier start-up in this process.
 int RegisterMainWindowClass(HINSTANCE instance) {

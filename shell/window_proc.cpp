@@ -16,35 +16,32 @@ DeleteGuard deleteGuard;
 namespace {
 
 // Five lines: the author credit, the product, an empty line, e-mail and web site; the indents
-// and trailing blanks lay the lines out in the box. The text is split after \xe9 where a hex
-// digit follows, which the escape would otherwise swallow.
+// and trailing blanks lay the lines out in the box.
 const char kAboutText[] =
-    "         Programme \xe9"
-    "crit par l'\xe9quipe Korvalith          \n"
+    "         Programme écrit par l'équipe Korvalith          \n"
     "                       Korvalith Version 1.00                       \n"
     "\n"
     "               E-mail: contact@korvalith.example               \n"
     "SiteWeb: http://www.korvalith.example/          ";
 
 const char kSaveFailedFormat[] =
-    "Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab %s \xbb.\n\n"
-    "Lib\xe9rez de la place sur le disque ou fermez le programme qui utilise ce fichier, puis "
-    "choisissez R\xe9"
-    "essayer.\n\n"
+    "Le catalogue n'a pas pu être enregistré dans le fichier « %s ».\n\n"
+    "Libérez de la place sur le disque ou fermez le programme qui utilise ce fichier, puis "
+    "choisissez Réessayer.\n\n"
     "Si vous choisissez Annuler, les modifications de cette session sont perdues ; si ce "
-    "fichier existait, il reste tel qu'il \xe9tait.";
+    "fichier existait, il reste tel qu'il était.";
 
 const char kRecoveredFormat[] =
-    "Le fichier du catalogue \xab %s \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; il est "
-    "rest\xe9 tel qu'il \xe9tait.\n\n"
-    "Les CD de cette session ont \xe9t\xe9 enregistr\xe9s dans le nouveau fichier "
-    "\xab %s \xbb.";
+    "Le fichier du catalogue « %s » n'avait pas pu être lu au démarrage ; il est "
+    "resté tel qu'il était.\n\n"
+    "Les CD de cette session ont été enregistrés dans le nouveau fichier "
+    "« %s ».";
 
 const char kNoRecoveryNameFormat[] =
-    "Le fichier du catalogue \xab %s \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; il est "
-    "rest\xe9 tel qu'il \xe9tait.\n\n"
-    "Aucun nom de fichier libre n'a \xe9t\xe9 trouv\xe9 \xe0 c\xf4t\xe9 de lui : les CD de "
-    "cette session n'ont pas pu \xeatre enregistr\xe9s.";
+    "Le fichier du catalogue « %s » n'avait pas pu être lu au démarrage ; il est "
+    "resté tel qu'il était.\n\n"
+    "Aucun nom de fichier libre n'a été trouvé à côté de lui : les CD de "
+    "cette session n'ont pas pu être enregistrés.";
 
 void AddCd(void) {
   if (recordCount >= MAX_CDS) return;

@@ -180,6 +180,28 @@ TEST(CddWindows, ADataFileThatKorvalithHoldsIsNotWritten) {
   CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
+
+// A name reaches the file exactly or not at all: one with no form in the ANSI code page is
+// refused, never changed into a look-alike that names another file.
+TEST(CddWindows, FileNamesReachTheFilesExactly) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  ASSERT_TRUE(WriteFileBytes("Omega.csv", "not mine"));
+  CddResult result = RunCdd({"export", "--force", "QZT.cdd", "Ωmega.csv"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(AsUtf8Text(result.err)
+                .find("n'a pas de forme exacte dans la page de code de Windows ; korvalith-cdd ne "
+                      "le changerait pas en un autre nom"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(ReadFileBytes("Omega.csv"), "not mine");
+  EXPECT_EQ(ListCurrentFolder(), "Omega.csv QZT.cdd");
+  // A name that the code page has goes through as it is.
+  result = RunCdd({"export", "QZT.cdd", "Études.csv"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out), "4 CD exportés dans Études.csv\n");
+  EXPECT_TRUE(PathExists(Cp1252("Études.csv")));
+}
 #endif
 
 }  // namespace

@@ -29,6 +29,12 @@ std::string SmallCatalogue(void) {
   });
 }
 
+std::string CutCatalogue(void) {
+  std::string cut = SmallCatalogue().substr(0, 16 + 2 * 2568);
+  cut[12] = 3;
+  return cut;
+}
+
 std::string CsvHeader(char separator) {
   std::string header =
       "Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;"

@@ -20,6 +20,9 @@ RecordTextValues Texts(const std::string &name, const std::string &borrower = ""
 // name at home, a borrowed one with no lender written down.
 std::string SmallCatalogue(void);
 
+// The first two CDs of SmallCatalogue under a header that announces three.
+std::string CutCatalogue(void);
+
 // The header row of the CSV export in UTF-8, with its line end.
 std::string CsvHeader(char separator = ';');
 

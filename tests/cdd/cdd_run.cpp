@@ -48,6 +48,13 @@ std::string Quoted(const std::string &argument) {
   return quoted + "\"";
 }
 
+std::wstring WideOf(const std::string &utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, NULL, 0);
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
+  return wide;
+}
+
 HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
   return CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
@@ -61,7 +68,9 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
   HANDLE out = InheritableFile(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = InheritableFile(kErrName, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE in = InheritableFile(input.c_str(), GENERIC_READ, OPEN_EXISTING);
-  STARTUPINFOA startup = {};
+  // The arguments are UTF-8 and reach the program as the wide characters a user types.
+  std::wstring wideLine = WideOf(line);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
@@ -69,7 +78,7 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
   startup.hStdError = err;
   PROCESS_INFORMATION process = {};
   BOOL started =
-      CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+      CreateProcessW(NULL, &wideLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
   CloseHandle(out);
   CloseHandle(err);
   CloseHandle(in);
@@ -109,6 +118,8 @@ std::string AsUtf8Text(const std::string &written) {
 
 std::string Cp1252(const std::string &utf8) { return Convert(CP_UTF8, 1252, utf8); }
 
+std::string Utf8(const std::string &cp1252) { return Convert(1252, CP_UTF8, cp1252); }
+
 #else
 
 int RunChild(const std::vector<std::string> &arguments, const std::string &input,
@@ -141,19 +152,24 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
 
 std::string AsUtf8Text(const std::string &written) { return written; }
 
-std::string Cp1252(const std::string &utf8) {
-  iconv_t converter = iconv_open("CP1252", "UTF-8");
+// Every character of Windows-1252 takes at most three bytes of UTF-8.
+std::string Iconv(const char *to, const char *from, const std::string &text) {
+  iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv");
-  std::string converted(utf8.size(), '\0');
-  char *in = const_cast<char *>(utf8.data());
+  std::string converted(3 * text.size(), '\0');
+  char *in = const_cast<char *>(text.data());
   char *out = &converted[0];
-  size_t inLeft = utf8.size(), outLeft = converted.size();
+  size_t inLeft = text.size(), outLeft = converted.size();
   size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
   iconv_close(converter);
   if (result == static_cast<size_t>(-1)) throw std::runtime_error("not Windows-1252 text");
   converted.resize(converted.size() - outLeft);
   return converted;
 }
+
+std::string Cp1252(const std::string &utf8) { return Iconv("CP1252", "UTF-8", utf8); }
+
+std::string Utf8(const std::string &cp1252) { return Iconv("UTF-8", "CP1252", cp1252); }
 
 #endif
 

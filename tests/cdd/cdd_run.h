@@ -25,5 +25,7 @@ std::string AsUtf8Text(const std::string &written);
 
 // The Windows-1252 bytes of a UTF-8 text; for building test data in readable source.
 std::string Cp1252(const std::string &utf8);
+// The UTF-8 text of Windows-1252 bytes.
+std::string Utf8(const std::string &cp1252);
 
 #endif

@@ -15,6 +15,7 @@
 #include "cdd_fixture.h"
 #include "cdd_run.h"
 #include "data_file.h"
+#include "data_file_judgement.h"
 #include "hostile_catalogues.h"
 #include "test_support.h"
 
@@ -236,6 +237,25 @@ TEST(CddCheck, AFileOverTheLimitIsNoCatalogue) {
             std::string::npos);
 }
 
+// The judgement takes from the bytes exactly what the program's own load takes from the file,
+// byte for byte, for every file of both tables.
+TEST(CddCheck, TheJudgementTakesWhatTheLoadTakes) {
+  std::vector<FileCase> files = OtherFiles();
+  for (const HostileCatalogue &c : HostileCatalogues()) files.push_back({c.label, c.bytes, {}});
+  for (const FileCase &c : files) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    strcpy(dataFileName, "QZT.cdd");
+    ASSERT_EQ(LoadCatalogue(), 1);
+    std::vector<CdRecord> taken = JudgeDataFile(c.bytes, false).taken;
+    ASSERT_EQ(taken.size(), static_cast<size_t>(recordCount));
+    for (int i = 0; i < recordCount; i++) {
+      EXPECT_EQ(RecordDifference(taken[i], catalogue.slots[i]), "") << "record " << i;
+    }
+  }
+}
+
 // The records the file holds whole, from the first, as the program would show them: what the
 // load takes, then (in every case of these tables) the sound records right after the count.
 std::vector<CdRecord> WholeRecordsShown(const std::string &bytes, int count) {
@@ -340,8 +360,7 @@ TEST(CddCheck, RepairSaysWhatItRescuedAndWhatItLeftOut) {
             "  - 2 CD entiers après le CD n°1, que le programme ne lit pas\n"
             "  remarque : 3 octets après le CD n°1, que le programme ne lit pas et qui ne forment "
             "aucun CD\n"
-            "  laissé de côté : 3 octets après le CD n°1, que le programme ne lit pas, qui ne "
-            "forment aucun CD entier\n"
+            "  laissé de côté : 3 octets après le CD n°1, qui ne forment aucun CD\n"
             "QZT.cdd : réparé, 3 CD gardés, dont 2 repris après le compte ; l'original est dans "
             "QZT.cdd.bak\n");
 }

@@ -13,14 +13,17 @@
 
 namespace {
 
+size_t CountOf(const std::string &text, const std::string &part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
 // The folder every case starts from.
 void LayOutFiles(void) {
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   ASSERT_TRUE(WriteFileBytes("empty.cdd", DataFileBytes({})));
-  // The header announces three CDs, the file holds two.
-  std::string cut = SmallCatalogue().substr(0, 16 + 2 * 2568);
-  cut[12] = 3;
-  ASSERT_TRUE(WriteFileBytes("cut.cdd", cut));
+  ASSERT_TRUE(WriteFileBytes("cut.cdd", CutCatalogue()));
   ASSERT_TRUE(WriteFileBytes("QZT.csv", "abc"));
   ASSERT_TRUE(WriteFileBytes("QZT.ini", "[POSITION]\r\nPosX=10\r\n"));
   ASSERT_TRUE(std::filesystem::create_directory("dossier"));
@@ -224,5 +227,94 @@ TEST(CddCommands, ControlCharactersInTextsShowAsSpaces) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(AsUtf8Text(result.out), "1  Face A Face B [2J??  à moi  prêté à Lu c\n");
 }
+
+// A reading command of a damaged file shows what the load takes, says what it leaves out and
+// exits 1: an export of 5 CDs of a file that holds 8 does not look like success.
+TEST(CddCommands, AnExportOfADamagedFileSaysSoAndFails) {
+  ScratchFolder folder;
+  std::vector<CdRecord> eight;
+  for (int i = 0; i < 8; i++) eight.push_back(SoundRecord(0, Texts("CD " + std::to_string(i))));
+  std::string bytes = DataFileBytes(eight);
+  bytes[12] = 5;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", bytes));
+  CddResult result = RunCdd({"export", "QZT.cdd", "out.csv"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(AsUtf8Text(result.out), "5 CD exportés dans out.csv\n");
+  EXPECT_EQ(AsUtf8Text(result.err),
+            "korvalith-cdd : QZT.cdd : fichier endommagé, seul ce que le programme en lit est "
+            "pris ; 3 CD entiers après le CD n°5, que le programme ne lit pas (voir "
+            "« korvalith-cdd check »)\n");
+  EXPECT_EQ(CountOf(ReadFileBytes("out.csv"), "\r\n"), 6u);
+}
+
+// One long name makes its own line long, not every line of the listing.
+TEST(CddCommands, ALongNameDoesNotPushOtherLinesOut) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", DataFileBytes({SoundRecord(0, Texts("Abbey Road")),
+                                                       SoundRecord(0, Texts(std::string(255, 'n'))),
+                                                       SoundRecord(1, Texts("Kind of Blue"))})));
+  CddResult result = RunCdd({"list", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "1  Abbey Road    à moi\n"
+            "2  " +
+                std::string(255, 'n') +
+                "  à moi\n"
+                "3  Kind of Blue  pas à moi\n");
+}
+
+#ifndef _WIN32
+// Output that never arrives is an error; an endless or huge input is read only to the limit.
+TEST(CddCommands, OutputErrorsAndEndlessInputs) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  struct Case {
+    const char *label;
+    std::vector<std::string> arguments;
+    std::string input, output;
+    int exitCode;
+    const char *err;
+  } cases[] = {
+      {"a listing into a full disk",
+       {"list", "QZT.cdd"},
+       "",
+       "/dev/full",
+       2,
+       "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)\n"},
+      {"an export to a full standard output",
+       {"export", "QZT.cdd", "-"},
+       "",
+       "/dev/full",
+       2,
+       "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)\n"},
+      {"an endless table",
+       {"import", "/dev/zero", "QZT.cdd"},
+       "",
+       "",
+       1,
+       "korvalith-cdd : /dev/zero : plus de 16 Mo, aucun catalogue n'est si grand\n"},
+      {"an endless table on standard input",
+       {"import", "-", "QZT.cdd"},
+       "/dev/zero",
+       "",
+       1,
+       "korvalith-cdd : - : plus de 16 Mo, aucun catalogue n'est si grand\n"},
+      {"random bytes as a catalogue",
+       {"list", "/dev/urandom"},
+       "",
+       "",
+       1,
+       "korvalith-cdd : /dev/urandom n'est pas un fichier de catalogue de Korvalith (plus de 16 "
+       "Mo ; aucun catalogue n'est si grand)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    CddResult result = RunCddWith(c.arguments, c.input, c.output);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
+  }
+}
+#endif
 
 }  // namespace

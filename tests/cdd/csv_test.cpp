@@ -195,7 +195,7 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        {},
        "ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
        "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu en "
-       "UTF-8) ; le fichier se lit avec --separator tab ; rien"},
+       "UTF-8) ; le fichier se lit avec « --separator tab » ; rien"},
       {"a header after blank lines, read with commas",
        "\r\n\r\n" + CsvHeader(';'),
        {"--separator", ","},
@@ -205,7 +205,7 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        {},
        "in.csv, ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
        "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu "
-       "en UTF-8) ; le fichier se lit avec --separator , ; rien"},
+       "en UTF-8) ; le fichier se lit avec « --separator , » ; rien"},
       {"256 bytes",
        bom + ";;;;;" + std::string(256, 'c') + ";;;;;oui\r\n",
        {},
@@ -240,7 +240,7 @@ TEST(CddImport, RefusedImportsChangeNothing) {
       {"a UTF-8 table read as Windows-1252, with semicolons read as commas",
        kHeaderUtf8,
        {"--encoding", "cp1252", "--separator", ","},
-       "(lu en Windows-1252) ; le fichier se lit avec --separator ; --encoding utf-8 ; rien"},
+       "(lu en Windows-1252) ; le fichier se lit avec « --separator ; --encoding utf-8 » ; rien"},
       {"NUL in a text",
        bom + "A" + std::string(1, '\0') + "B;;;;;;;;;;oui\r\n",
        {},

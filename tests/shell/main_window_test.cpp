@@ -442,4 +442,28 @@ TEST_F(MainWindowTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
   }
 }
 
+// With every recovery name beside the unread file taken, nothing is written and the user is
+// told that the CDs of the run could not be kept.
+TEST_F(MainWindowTest, NoFreeRecoveryNameIsToldAndWritesNothing) {
+  ScratchFolder folder;
+  CreateDirectoryA("QZT.cdd", NULL);
+  WriteFileBytes("QZT-recupere.cdd", "earlier");
+  for (int number = 2; number <= MAX_RECOVERY_FILES; number++) {
+    WriteFileBytes("QZT-recupere-" + std::to_string(number) + ".cdd", "earlier");
+  }
+  StartProgramHere();
+  ASSERT_EQ(dataFileUnread, 1);
+  PutRecords({NamedRecord("New", 1)});
+  std::vector<ShownBox> boxes = CloseProgram();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Le fichier du catalogue \xab QZT.cdd \xbb n'avait pas pu \xeatre lu au d\xe9marrage ; "
+            "il est rest\xe9 tel qu'il \xe9tait.\n\nAucun nom de fichier libre n'a \xe9t\xe9 "
+            "trouv\xe9 \xe0 c\xf4t\xe9 de lui : les CD de cette session n'ont pas pu \xeatre "
+            "enregistr\xe9s.");
+  EXPECT_EQ(boxes[0].icon, LoadIconA(NULL, IDI_INFORMATION));
+  EXPECT_EQ(ReadFileBytes("QZT-recupere-" + std::to_string(MAX_RECOVERY_FILES) + ".cdd"),
+            "earlier");
+}
+
 }  // namespace
