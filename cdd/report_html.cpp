@@ -46,6 +46,10 @@ const char kStyleSheet[] =
     "tbody tr:nth-child(even){background:none}\n"
     "h2,h3{break-after:avoid;page-break-after:avoid}\n"
     "section.cds{break-before:page;page-break-before:always}\n"
+    // Rows of one line all take the same height, so that a page holds a known number of them.
+    "section.cds h2{margin:0;height:10mm;line-height:10mm}\n"
+    "section.cds thead tr{height:10mm}\n"
+    "section.cds tbody tr{height:6.5mm}\n"
     "}\n";
 
 std::string Element(const char *tag, const std::string &escapedContent,
