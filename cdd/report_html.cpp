@@ -26,7 +26,7 @@ const char kStyleSheet[] =
     ".counts strong{font-size:1.3em}\n"
     "table{border-collapse:collapse;width:100%}\n"
     "th,td{border:1px solid #888;padding:.2em .4em;text-align:left;vertical-align:top;"
-    "overflow-wrap:anywhere}\n"
+    "overflow-wrap:break-word}\n"
     "thead th{background:#e4e4e4;border-bottom:2px solid #111}\n"
     "tbody tr:nth-child(even){background:#f4f4f4}\n"
     "td.number{text-align:right;white-space:nowrap}\n"
