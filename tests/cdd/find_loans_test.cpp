@@ -169,7 +169,14 @@ TEST(CddFind, EveryWordBlindToCaseAndAccents) {
        "10  Revolver    à moi  prêté à Anne le 31/02/2024\n"
        "    Prêté le : 31/02/2024\n", ""},
       {"one word missing", {"find", "QZT.cdd", "blue", "absent"}, 1, "", ""},
+#ifdef _WIN32
+      // Windows gives the program its arguments in the ANSI code page, which has no such
+      // character: the command line refuses it before any search.
+      {"a word no CD can hold", {"find", "QZT.cdd", "夜"}, 2, "",
+       "n'a pas de forme exacte dans la page de code de Windows"},
+#else
       {"a word no CD can hold", {"find", "QZT.cdd", "夜"}, 1, "", ""},
+#endif
       {"an empty word", {"find", "QZT.cdd", ""}, 2, "", "un mot cherché est vide"},
       {"no word", {"find", "QZT.cdd"}, 2, "", "la commande find attend FICHIER MOT..."},
       {"a missing file", {"find", "absent.cdd", "blue"}, 2, "", "fichier introuvable : absent.cdd"},
