@@ -75,6 +75,24 @@ int KeepOriginal(const DataFile &file, std::string *copy) {
                                    " ; rien n'a été importé");
 }
 
+int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *records,
+                const std::vector<CdRecord> &added, std::string *said) {
+  records->insert(records->end(), added.begin(), added.end());
+  std::string copy;
+  if (replace) {
+    if (int failed = KeepOriginal(file, &copy)) return failed;
+  }
+  if (int failed = SaveRecords(file.path, *records, file.exists)) return failed;
+  if (copy.empty()) {
+    *said = CountOf(added.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
+            std::to_string(records->size());
+  } else {
+    *said = CountOf(records->size(), "CD importé", "CD importés") +
+            " à la place du catalogue ; l'original est dans " + SaidName(copy);
+  }
+  return 0;
+}
+
 int WriteCsvOut(const std::string &out, const std::string &csv, bool replacing) {
   if (IsStandardStream(out)) {
     WriteOutBytes(csv);
@@ -125,19 +143,9 @@ int RunImport(const Invocation &invocation) {
   if (!CsvToTable(csv, invocation.format.separator, encoding, room, &table, &problem)) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + " ; rien n'a été importé");
   }
-  records.insert(records.end(), table.records.begin(), table.records.end());
-  std::string copy;
-  if (invocation.replace) {
-    if (int failed = KeepOriginal(file, &copy)) return failed;
-  }
-  if (int failed = SaveRecords(path, records, file.exists)) return failed;
   std::string said;
-  if (copy.empty()) {
-    said = CountOf(table.records.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
-           std::to_string(records.size());
-  } else {
-    said = CountOf(records.size(), "CD importé", "CD importés") +
-           " à la place du catalogue ; l'original est dans " + SaidName(copy);
+  if (int failed = StoreImport(file, invocation.replace, &records, table.records, &said)) {
+    return failed;
   }
   WriteOut(said + " (" + HowRead(in, table) + ")\n");
   return CDD_EXIT_DONE;

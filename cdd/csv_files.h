@@ -4,6 +4,7 @@
 #define KORVALITH_CDD_CSV_FILES_H
 
 #include <string>
+#include <vector>
 
 #include "data_file_access.h"
 
@@ -19,6 +20,13 @@ int RefuseTarget(const DataFile &file, bool replace);
 // never over a file); *copy names it, empty when there was no file. 0 when kept, else the
 // exit code after the message.
 int KeepOriginal(const DataFile &file, std::string *copy);
+
+// Adds `added` to the records (those of the catalogue, or none for a replacement), keeps the
+// original first when `replace`, and writes the data file; *said is what the import tells:
+// "3 CD ajoutés ; le catalogue en compte 7", or the replacement and its copy. 0 when written,
+// else the exit code after the message.
+int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *records,
+                const std::vector<CdRecord> &added, std::string *said);
 
 // Writes the bytes to `out` ("-": standard output), over the file there when `replacing`,
 // else under a name that nothing holds; 0 when written, else the exit code after the message.

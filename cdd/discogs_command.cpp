@@ -73,19 +73,9 @@ int RunDiscogsImport(const Invocation &invocation) {
   if (records.size() + rows.records.size() > MAX_CDS) {
     return RefuseOverfull(records.size(), rows.records.size());
   }
-  records.insert(records.end(), rows.records.begin(), rows.records.end());
-  std::string copy;
-  if (invocation.replace) {
-    if (int failed = KeepOriginal(file, &copy)) return failed;
-  }
-  if (int failed = SaveRecords(path, records, file.exists)) return failed;
   std::string out;
-  if (copy.empty()) {
-    out = CountOf(rows.records.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
-          std::to_string(records.size());
-  } else {
-    out = CountOf(records.size(), "CD importé", "CD importés") +
-          " à la place du catalogue ; l'original est dans " + SaidName(copy);
+  if (int failed = StoreImport(file, invocation.replace, &records, rows.records, &out)) {
+    return failed;
   }
   out += "\n" + LeftOut(rows, choice.folder);
   for (const UnstorableRow &row : rows.unstorable) {
