@@ -182,6 +182,19 @@ TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
   }
 }
 
+TEST(CddReport, AnEmptyCatalogueSaysSo) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("vide.cdd", DataFileBytes({})));
+  CddResult result = RunCdd({"report", "vide.cdd", "-"});
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char *part : {"<li><strong>0</strong> CD</li>",
+                           "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
+                           "<p class=\"none\">Le catalogue est vide.</p>"}) {
+    EXPECT_NE(result.out.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(result.out.find("<table"), std::string::npos);
+}
+
 TEST(CddReport, ToStandardOutput) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", ReportCatalogue()));

@@ -38,7 +38,8 @@ namespace {
 // Copies made by a run that starts now are named within this many seconds.
 const int kSecondsAllowed = 120;
 
-const char kOldCsv[] = "the user's own table\n";
+// An earlier export, which the export writes over.
+const std::string kOldCsv = CsvHeader() + "Ancien;;;;;;;;;;oui\r\n";
 const char kOldSettings[] = "[POSITION]\r\nPosX=7\r\nPosY=8\r\n[CONFIG]\r\nDataCD=old.cdd\r\n";
 const char kInTheWay[] = "the user's notes";
 const char kVictim[] = "a file that a link names";
