@@ -152,42 +152,53 @@ void JudgeTakenImage(Judging *j, size_t index) {
   j->judgement->taken.push_back(Taken(image));
 }
 
+// What lies after the records the load takes.
+struct Tail {
+  size_t sound;             // whole records the program could have written
+  size_t beyondRoom;        // of those, the ones the table has no room for
+  unsigned long long idle;  // the other bytes: unsound images and a last part of one
+};
+
 // Whole records after the count are CDs the load leaves out: a repair takes back the sound
 // ones while the table has room. Bytes that make no whole sound record mean nothing.
-void JudgeTail(Judging *j, size_t taken) {
+Tail RescueTail(Judging *j, size_t taken) {
   DataFileJudgement *judgement = j->judgement;
   size_t whole = WholeImages(j->bytes);
-  size_t sound = 0, unsound = 0, beyondRoom = 0;
+  Tail tail = {0, 0, j->bytes.size() - kHeaderSize - whole * kImageSize};
   for (size_t i = taken; i < whole; i++) {
     const char *image = ImageAt(j->bytes, i);
     if (!IsSoundImage(image)) {
-      unsound++;
+      tail.idle += kImageSize;
       continue;
     }
     j->anySoundImage = true;
-    sound++;
+    tail.sound++;
     if (judgement->taken.size() + judgement->rescued.size() < MAX_CDS) {
       judgement->rescued.push_back(Taken(image));
     } else {
-      beyondRoom++;
+      tail.beyondRoom++;
     }
   }
-  size_t tailBytes = j->bytes.size() - kHeaderSize - whole * kImageSize;
-  unsigned long long idle = unsound * kImageSize + tailBytes;
+  return tail;
+}
+
+void JudgeTail(Judging *j, size_t taken) {
+  Tail tail = RescueTail(j, taken);
   std::string place = PlaceAfter(taken);
-  if (sound > 0) {
-    Finding(j, Number(sound) + (sound > 1 ? " CD entiers après " : " CD entier après ") + place +
-                   ", que le programme ne lit pas");
+  if (tail.sound > 0) {
+    Finding(j, Number(tail.sound) + (tail.sound > 1 ? " CD entiers après " : " CD entier après ") +
+                   place + ", que le programme ne lit pas");
   }
-  if (beyondRoom > 0) {
-    judgement->dropped.push_back(Number(beyondRoom) + " CD entier" + (beyondRoom > 1 ? "s" : "") +
-                                 " au-delà des 300 places du catalogue");
+  if (tail.beyondRoom > 0) {
+    j->judgement->dropped.push_back(Number(tail.beyondRoom) + " CD entier" +
+                                    (tail.beyondRoom > 1 ? "s" : "") +
+                                    " au-delà des 300 places du catalogue");
   }
-  if (idle > 0) {
-    std::string what = Bytes(idle) + " après " + place;
-    Note(j,
-         what + ", que le programme ne lit pas" + (sound > 0 ? " et qui ne forment aucun CD" : ""));
-    judgement->dropped.push_back(what + ", qui ne forment aucun CD");
+  if (tail.idle > 0) {
+    std::string what = Bytes(tail.idle) + " après " + place;
+    Note(j, what + ", que le programme ne lit pas" +
+                (tail.sound > 0 ? " et qui ne forment aucun CD" : ""));
+    j->judgement->dropped.push_back(what + ", qui ne forment aucun CD");
   }
 }
 

@@ -61,6 +61,17 @@ NewCopy Placed(SaveOutcome placed) {
                                      : NEW_COPY_FAILED;
 }
 
+// The bytes written beside the place, then given its name in the form asked.
+SaveOutcome SaveBytes(const std::string &path, const std::string &bytes, SaveForm form) {
+  FileSave save;
+  if (!BeginFileSave(&save, path.c_str(), form, SAVE_BINARY, NULL)) return SAVE_FAILED;
+  if (!WriteStream(save.stream, bytes)) {
+    AbandonFileSave(&save);
+    return SAVE_FAILED;
+  }
+  return FinishFileSave(&save);
+}
+
 }  // namespace
 
 bool ReadFileStart(const std::string &path, size_t limit, std::string *start,
@@ -80,23 +91,11 @@ bool ReadFileStart(const std::string &path, size_t limit, std::string *start,
 }
 
 bool WriteFileReplacing(const std::string &path, const std::string &bytes) {
-  FileSave save;
-  if (!BeginFileSave(&save, path.c_str(), SAVE_REPLACING, SAVE_BINARY, NULL)) return false;
-  if (!WriteStream(save.stream, bytes)) {
-    AbandonFileSave(&save);
-    return false;
-  }
-  return FinishFileSave(&save) == SAVE_DONE;
+  return SaveBytes(path, bytes, SAVE_REPLACING) == SAVE_DONE;
 }
 
 NewCopy WriteNewFile(const std::string &path, const std::string &bytes) {
-  FileSave save;
-  if (!BeginFileSave(&save, path.c_str(), SAVE_NEW_NAME, SAVE_BINARY, NULL)) return NEW_COPY_FAILED;
-  if (!WriteStream(save.stream, bytes)) {
-    AbandonFileSave(&save);
-    return NEW_COPY_FAILED;
-  }
-  return Placed(FinishFileSave(&save));
+  return Placed(SaveBytes(path, bytes, SAVE_NEW_NAME));
 }
 
 NewCopy CopyToNewFile(const std::string &from, const std::string &to) {

@@ -67,6 +67,61 @@ TEST(CddExport, EachFormatWritesTheseBytes) {
   }
 }
 
+// An export takes the place of an earlier export in any of its forms, and of any other file
+// only with --force.
+TEST(CddExport, WritesOverAnEarlierExportOnly) {
+  struct Case {
+    const char *label;
+    std::string there;
+    std::vector<std::string> options;
+    int exitCode;
+  } cases[] = {
+      {"an export with its mark", kByteOrderMark + kHeaderUtf8 + "A;;;;;;;;;;oui\r\n", {}, 0},
+      {"an export without its mark, LF line ends",
+       "Nom du CD;Description;Capacité en Mo;Marque;"
+       "Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi\n",
+       {},
+       0},
+      {"an export in Windows-1252 with tabs", Cp1252(CsvHeader('\t')), {}, 0},
+      {"an export with commas, the header alone",
+       CsvHeader(',').substr(0, CsvHeader().size() - 2),
+       {},
+       0},
+      {"an empty file", "", {}, 2},
+      {"a table with another header", "Nom;Prénom\r\n", {}, 2},
+      {"an export's header followed by more on its line",
+       kHeaderUtf8.substr(0, kHeaderUtf8.size() - 2) + ";x\r\n",
+       {},
+       2},
+      {"the settings file", "[POSITION]\r\nPosX=10\r\n", {}, 2},
+      {"the settings file, forced", "[POSITION]\r\nPosX=10\r\n", {"--force"}, 0},
+      {"a catalogue whose header was lost",
+       std::string(16, '\0') + SmallCatalogue().substr(16),
+       {},
+       2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+    ASSERT_TRUE(WriteFileBytes("out.csv", c.there));
+    std::vector<std::string> arguments = {"export", "QZT.cdd", "out.csv"};
+    arguments.insert(arguments.begin() + 1, c.options.begin(), c.options.end());
+    CddResult result = RunCdd(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ReadFileBytes("out.csv").substr(0, 3 + kHeaderUtf8.size()),
+                kByteOrderMark + kHeaderUtf8);
+    } else {
+      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase qu'avec --force"),
+                std::string::npos)
+          << result.err;
+      EXPECT_TRUE(ReadFileBytes("out.csv") == c.there);
+    }
+    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd out.csv");
+  }
+}
+
 // Every text a user may type, and a full catalogue: export, then import into no file at all.
 TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
   std::vector<CdRecord> records = {
