@@ -32,8 +32,9 @@ int LoadCatalogue(void);
 
 // Writes catalogue and recordCount to the file named by dataFileName without ever leaving a
 // damaged file: the new file is written beside the old one, flushed to disk, then put in its
-// place in one step. Returns 1 on success; 0 when any step failed, in which case the old
-// file is left as it was and no temporary file remains.
+// place in one step (file_save.h: through a link, the file that it names; with the old file's
+// permissions). Returns 1 on success; 0 when any step failed, in which case the old file is
+// left as it was and no temporary file remains.
 int SaveCatalogue(void);
 // The same, into the file of that name (at most 255 characters) instead of dataFileName.
 int SaveCatalogueTo(const char *name);

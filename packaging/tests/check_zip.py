@@ -72,7 +72,8 @@ def windows_text(name, data):
 
 def check_readme(text, packed):
     for needed in ("QZT.cdd", "QZT.ini", "à côté du programme", "dossier d'où il",
-                   "Sauvegarde", "licence MIT", "LICENSE.txt", "Korvalith version 1.00"):
+                   "Sauvegarde", "licence MIT", "LICENSE.txt", "Korvalith version 1.00",
+                   "QZT.cdd.tmp"):
         check(needed in text, "LISEZMOI.txt does not say %r" % needed)
     check(not any(line.startswith("?") for line in text.splitlines()) and "@VERSION@" not in text,
           "LISEZMOI.txt holds a mark of its template")

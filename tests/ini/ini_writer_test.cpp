@@ -9,6 +9,7 @@
 #include "file_ops.h"
 #include "ini.h"
 #include "ini_test_util.h"
+#include "platform.h"
 #include "test_support.h"
 
 namespace {
@@ -336,6 +337,30 @@ TEST(IniWriter, FlushPushesAWritingObjectToTheDiskAndRefusesEveryOtherState) {
   ClearFileFaults();
   ASSERT_EQ(IniClose(writing.get()), 1);
   EXPECT_EQ(IniFlush(writing.get()), 0) << "written";
+}
+
+// The settings save writes into a file that it created itself: the writer takes that stream as
+// it is, deletes nothing, and closes it with the object.
+TEST(IniWriter, CreateOnStreamWritesThroughTheCallersStream) {
+  ScratchFolder folder;
+  FILE *stream = OpenStream("beside.ini", "wt+");
+  ASSERT_NE(stream, nullptr);
+  std::unique_ptr<IniFile> refused = NewIniFile();
+  EXPECT_EQ(IniCreateOnStream(refused.get(), NULL, "beside.ini"), 0) << "no stream";
+  const std::string longPath(INI_TEXT_MAX, 'a');
+  EXPECT_EQ(IniCreateOnStream(refused.get(), stream, longPath.c_str()), 0) << "a path too long";
+  EXPECT_EQ(IniCreateOnStream(refused.get(), stream, NULL), 0) << "no path";
+  EXPECT_EQ(refused->isOpen, 0);
+
+  std::unique_ptr<IniFile> ini = NewIniFile();
+  ASSERT_EQ(IniCreateOnStream(ini.get(), stream, "beside.ini"), 1);
+  EXPECT_EQ(IniCreateOnStream(ini.get(), stream, "beside.ini"), 0) << "not Closed";
+  EXPECT_EQ(IniWriteSection(ini.get(), "CONFIG"), 1);
+  EXPECT_EQ(IniWriteKey(ini.get(), "DataCD", "QZT.cdd"), 1);
+  EXPECT_STREQ(ini->title, "beside.ini");
+  ASSERT_EQ(IniClose(ini.get()), 1);
+  EXPECT_EQ(ini->writeMode, 1);
+  EXPECT_EQ(ReadFileBytes("beside.ini"), "[CONFIG]\r\nDataCD=QZT.cdd\r\n");
 }
 
 }  // namespace
