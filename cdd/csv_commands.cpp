@@ -75,6 +75,14 @@ int KeepOriginal(const DataFile &file, std::string *copy) {
                                    " ; rien n'a été importé");
 }
 
+int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
+                     std::vector<CdRecord> *records) {
+  if (int failed = ReadDataFile(path, true, file)) return failed;
+  if (int failed = RefuseTarget(*file, replace)) return failed;
+  if (!replace) *records = file->judgement.taken;
+  return 0;
+}
+
 int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *records,
                 const std::vector<CdRecord> &added, std::string *said) {
   records->insert(records->end(), added.begin(), added.end());
@@ -132,10 +140,8 @@ int RunImport(const Invocation &invocation) {
   std::string csv;
   if (int failed = ReadCsvFile(in, &csv)) return failed;
   DataFile file;
-  if (int failed = ReadDataFile(path, true, &file)) return failed;
-  if (int failed = RefuseTarget(file, invocation.replace)) return failed;
   std::vector<CdRecord> records;
-  if (!invocation.replace) records = file.judgement.taken;
+  if (int failed = ReadImportTarget(path, invocation.replace, &file, &records)) return failed;
   CsvTable table;
   std::string problem;
   const CsvEncoding *encoding = invocation.encodingGiven ? &invocation.format.encoding : NULL;

@@ -21,6 +21,12 @@ int RefuseTarget(const DataFile &file, bool replace);
 // exit code after the message.
 int KeepOriginal(const DataFile &file, std::string *copy);
 
+// The data file that an import writes, read and judged (it may not exist yet), and the records
+// the import adds to: the catalogue's, none for a replacement. 0, else the exit code after
+// the message (a damaged file only a replacement may take, a file that is no catalogue none).
+int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
+                     std::vector<CdRecord> *records);
+
 // Adds `added` to the records (those of the catalogue, or none for a replacement), keeps the
 // original first when `replace`, and writes the data file; *said is what the import tells:
 // "3 CD ajoutés ; le catalogue en compte 7", or the replacement and its copy. 0 when written,

@@ -60,10 +60,8 @@ int RunDiscogsImport(const Invocation &invocation) {
   std::string csv, problem;
   if (int failed = ReadCsvFile(in, &csv)) return failed;
   DataFile file;
-  if (int failed = ReadDataFile(path, true, &file)) return failed;
-  if (int failed = RefuseTarget(file, invocation.replace)) return failed;
   std::vector<CdRecord> records;
-  if (!invocation.replace) records = file.judgement.taken;
+  if (int failed = ReadImportTarget(path, invocation.replace, &file, &records)) return failed;
   DiscogsChoice choice = {invocation.allFormats, SaidName(invocation.folder)};
   DiscogsRows rows;
   if (!ReadDiscogsCollection(csv, choice, &rows, &problem)) {
