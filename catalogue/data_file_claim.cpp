@@ -122,10 +122,33 @@ HWND DataFileHolderWindow(const char *path) {
   return IsWindow(window) ? window : NULL;
 }
 
+namespace {
+
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM found) {
+  if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+  *reinterpret_cast<HWND *>(found) = window;
+  return FALSE;
+}
+
+// The window through which the holder speaks to the user: its main window, or while that is
+// hidden (it is closing and asks whether to try its save again) the box it shows meanwhile.
+HWND HolderWindowToShow(HWND mainWindow) {
+  if (IsWindowVisible(mainWindow)) return mainWindow;
+  HWND shown = NULL;
+  EnumThreadWindows(GetWindowThreadProcessId(mainWindow, NULL), FindShownWindow,
+                    reinterpret_cast<LPARAM>(&shown));
+  return shown != NULL ? shown : mainWindow;
+}
+
+}  // namespace
+
+// Nothing here waits for the holder: a hung holder must not hang this start too, and
+// ShowWindow on another process's window waits for that process to answer.
 int BringHolderToFront(const char *path) {
   HWND window = DataFileHolderWindow(path);
   if (window == NULL) return 0;
-  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  SetForegroundWindow(window);
+  HWND shown = HolderWindowToShow(window);
+  if (IsIconic(shown)) ShowWindowAsync(shown, SW_RESTORE);
+  SetForegroundWindow(shown);
   return 1;
 }

@@ -19,7 +19,8 @@ int DataFileInUse(const char *path);
 // The main window of the other Korvalith that holds the data file at path; NULL when there is
 // none, or when it has not shown its window yet.
 HWND DataFileHolderWindow(const char *path);
-// Restores that window if it is minimised and brings it to the front; 0 when there is none.
+// Restores that window if it is minimised and brings it to the front, or the box it shows
+// while it closes; 0 when there is none. Returns at once, even when the holder is hung.
 int BringHolderToFront(const char *path);
 
 #endif

@@ -24,6 +24,11 @@ const char kBannerCredit[] = "               par l'equipe Korvalith (korvalith.e
 
 const int kMaxMonitors = 16;
 
+// Where the main window last stood while not minimised.
+PixelRect lastRestoredRectangle;
+
+PixelRect AsPixelRect(const RECT &rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
 int SettingsFileReadable(void) {
   FILE *probe = OpenStream(SETTINGS_FILE_NAME, "rt");
   if (probe == NULL) return 0;
@@ -34,27 +39,33 @@ int SettingsFileReadable(void) {
 }  // namespace
 
 struct MonitorList {
-  PixelRect rects[kMaxMonitors];
+  PixelRect workAreas[kMaxMonitors];
   int count;
 };
 
 namespace {
 
-BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
+BOOL CALLBACK CollectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   MonitorList *monitors = reinterpret_cast<MonitorList *>(list);
   if (monitors->count == kMaxMonitors) return FALSE;
-  monitors->rects[monitors->count++] = {rect->left, rect->top, rect->right, rect->bottom};
+  MONITORINFO info = {};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoA(monitor, &info)) {
+    monitors->workAreas[monitors->count++] = AsPixelRect(info.rcWork);
+  }
   return TRUE;
 }
 
 // A screen unplugged since the last run, or a settings file brought from a larger screen, must
-// not leave the window where nobody can see it or reach its caption to drag it back.
+// not leave the window where nobody can see it or reach its caption to drag it back; nor may
+// its caption lie under a taskbar, which covers it.
 int StoredPositionReachable(void) {
   MonitorList monitors = {};
-  EnumDisplayMonitors(NULL, NULL, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  EnumDisplayMonitors(NULL, NULL, CollectWorkArea, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.count == 0) return 1;
-  int captionHeight = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
-  return CaptionReachable(posX, posY, MAIN_WINDOW_WIDTH, captionHeight, monitors.rects,
+  CaptionMetrics metrics = {GetSystemMetrics(SM_CXFIXEDFRAME), GetSystemMetrics(SM_CYFIXEDFRAME),
+                            GetSystemMetrics(SM_CYCAPTION)};
+  return CaptionReachable(CaptionBarAt(posX, posY, MAIN_WINDOW_WIDTH, metrics), monitors.workAreas,
                           monitors.count);
 }
 
@@ -115,29 +126,13 @@ int LoadStartupData(void) {
 
 namespace {
 
-PixelRect AsPixelRect(const RECT &rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
-// The placement gives the restored rectangle in workspace coordinates (the window has no
-// tool-window style), while the window is created at screen coordinates.
-PixelRect RestoredRectangleOnScreen(const WINDOWPLACEMENT &placement) {
-  PixelRect workspace = AsPixelRect(placement.rcNormalPosition);
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof(monitor);
-  HMONITOR handle = MonitorFromWindow(mainWindow, MONITOR_DEFAULTTONEAREST);
-  if (handle == NULL || !GetMonitorInfoA(handle, &monitor)) return workspace;
-  return WorkspaceToScreen(workspace, AsPixelRect(monitor.rcMonitor), AsPixelRect(monitor.rcWork));
-}
-
-// A minimised window reports the parking position of minimised windows; the restored
-// rectangle is where it should open next time.
+// A minimised window reports the parking position of minimised windows; where it last stood
+// restored is where it should open next time. The placement's restored rectangle is not used:
+// Windows gives it relative to the work area, Wine relative to the screen.
 PixelRect MainWindowRectangle(void) {
+  if (IsIconic(mainWindow)) return lastRestoredRectangle;
   RECT rectangle = {};
   GetWindowRect(mainWindow, &rectangle);
-  WINDOWPLACEMENT placement = {};
-  placement.length = sizeof(placement);
-  if (IsIconic(mainWindow) && GetWindowPlacement(mainWindow, &placement)) {
-    return RestoredRectangleOnScreen(placement);
-  }
   return AsPixelRect(rectangle);
 }
 
@@ -169,6 +164,13 @@ int CreateSettingsBeside(IniFile *ini, FileSave *save) {
 }
 
 }  // namespace
+
+void NoteMainWindowPlace(HWND window) {
+  RECT rectangle = {};
+  if (!IsIconic(window) && GetWindowRect(window, &rectangle)) {
+    lastRestoredRectangle = AsPixelRect(rectangle);
+  }
+}
 
 int SaveSettings(void) {
   if (settingsFileUnread) return 1;

@@ -39,8 +39,12 @@ int LoadStartupCatalogue(void);
 // Both of the above, in that order. Returns 1.
 int LoadStartupData(void);
 
+// The main window has moved or changed its state; where it stands while not minimised is kept,
+// since a window closed minimised must store where it stood before.
+void NoteMainWindowPlace(HWND window);
+
 // Writes "QZT.ini" anew: a four-line comment banner, then PosX and PosY (the window's outer
-// top-left corner; for a minimised window, the corner it has when restored) and DataCD
+// top-left corner; for a minimised window, the corner where it last stood restored) and DataCD
 // (dataFileName, or "QZT.cdd" when empty). The new file is written as "QZT.ini.tmp", pushed to
 // the disk and then put in the old one's place, so that a save that fails part-way (a full
 // disk) leaves the old file as it was and no temporary file. Writes nothing when the settings

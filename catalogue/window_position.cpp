@@ -6,23 +6,24 @@ int Overlap(const PixelRect &a, const PixelRect &b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-}  // namespace
-
-PixelRect WorkspaceToScreen(PixelRect workspace, PixelRect monitor, PixelRect workArea) {
-  int dx = workArea.left - monitor.left;
-  int dy = workArea.top - monitor.top;
-  return {workspace.left + dx, workspace.top + dy, workspace.right + dx, workspace.bottom + dy};
+int ClampedSum(long long a, long long b) {
+  long long sum = a + b;
+  if (sum > 0x7fffffff) return 0x7fffffff;
+  if (sum < -0x7fffffffLL - 1) return -0x7fffffff - 1;
+  return static_cast<int>(sum);
 }
 
-int CaptionReachable(int x, int y, int width, int captionHeight, const PixelRect *monitors,
-                     int monitorCount) {
-  // Far-off stored positions must not overflow into a rectangle that seems on screen.
-  long long right = static_cast<long long>(x) + width;
-  long long bottom = static_cast<long long>(y) + captionHeight;
-  PixelRect caption = {x, y, right > 0x7fffffff ? 0x7fffffff : static_cast<int>(right),
-                       bottom > 0x7fffffff ? 0x7fffffff : static_cast<int>(bottom)};
-  for (int i = 0; i < monitorCount; i++) {
-    if (Overlap(caption, monitors[i])) return 1;
+}  // namespace
+
+PixelRect CaptionBarAt(int x, int y, int width, CaptionMetrics metrics) {
+  int top = ClampedSum(y, metrics.frameHeight);
+  return {ClampedSum(x, metrics.frameWidth), top, ClampedSum(x, width - metrics.frameWidth),
+          ClampedSum(top, metrics.captionHeight)};
+}
+
+int CaptionReachable(PixelRect caption, const PixelRect *workAreas, int workAreaCount) {
+  for (int i = 0; i < workAreaCount; i++) {
+    if (Overlap(caption, workAreas[i])) return 1;
   }
   return 0;
 }

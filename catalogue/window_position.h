@@ -1,5 +1,5 @@
-// Where the main window may open and where it stood: the arithmetic of rectangles, free of any
-// window system so that it is tested anywhere with screens of every layout.
+// Where the main window may open: the arithmetic of rectangles, free of any window system so
+// that it is tested anywhere with screens of every layout.
 #ifndef KORVALITH_WINDOW_POSITION_H
 #define KORVALITH_WINDOW_POSITION_H
 
@@ -16,14 +16,20 @@ struct PixelRect {
   int bottom;
 };
 
-// The rectangle that a minimised window's placement gives in workspace coordinates, which
-// start at the top-left corner of the work area of the window's monitor, turned into screen
-// coordinates: a taskbar at the top or left of that monitor moves the work area.
-PixelRect WorkspaceToScreen(PixelRect workspace, PixelRect monitor, PixelRect workArea);
+// The frame around the window and the caption bar inside its top edge, as the system draws them.
+struct CaptionMetrics {
+  int frameWidth;
+  int frameHeight;
+  int captionHeight;
+};
 
-// 1 when some part of the caption bar of a window of this width whose top-left corner is at
-// x, y lies on one of the monitors: only then can the user reach it and drag the window.
-int CaptionReachable(int x, int y, int width, int captionHeight, const PixelRect *monitors,
-                     int monitorCount);
+// The caption bar of a window of this width whose outer top-left corner is at x, y: inside the
+// frame, which cannot be dragged since the window cannot be resized. Far-off corners give a
+// bar at the edge of the coordinates, never one that wraps onto the screen.
+PixelRect CaptionBarAt(int x, int y, int width, CaptionMetrics metrics);
+
+// 1 when some part of the caption bar lies in one of the monitors' work areas: only there can
+// the user reach it and drag the window, not under a taskbar or a panel.
+int CaptionReachable(PixelRect caption, const PixelRect *workAreas, int workAreaCount);
 
 #endif

@@ -10,7 +10,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// After windows.h, whose types it uses.
+// After windows.h, whose types it needs.
 #include <commdlg.h>
 #else
 // Copies src, terminator included, into dst; returns dst.

@@ -13,6 +13,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/korvalith-home.sh
 source "$root/scripts/korvalith-home.sh"
+# shellcheck source=scripts/x-window.sh
+source "$root/scripts/x-window.sh"
 home=$(korvalith_home)
 data=$(korvalith_data_folder "$home")
 screenshot=${KORVALITH_SCREENSHOT:-$home/screenshot.png}
@@ -101,9 +103,8 @@ run_on_virtual_display() {
   (cd "$data" && exec wine "$program") &
   program_pid=$!
   local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n 1) ||
-    fail "the Korvalith window did not appear within 60 s"
-  [ -n "$window" ] || fail "the Korvalith window did not appear within 60 s"
+  window=$(wait_for_x_window 60 "Korvalith window" --onlyvisible --name "$title") ||
+    fail "the Korvalith window did not appear"
   mkdir -p "$(dirname "$screenshot")"
   wait_until_drawn "$window" || fail "the Korvalith window was not drawn within 10 s"
   import -window root "$screenshot" || fail "taking the screenshot failed"

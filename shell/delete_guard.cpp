@@ -1,16 +1,24 @@
 #include "delete_guard.h"
 
-int DeleteClickCounts(const DeleteGuard *guard, unsigned clickTime, unsigned doubleClickTime) {
-  if (!guard->hasDeleted) return 1;
-  if (guard->awaitingSelection) return 0;
-  // Unsigned subtraction gives the time between the two clicks across a wrap of the clock too.
-  return clickTime - guard->lastDeleteTime >= doubleClickTime;
+namespace {
+
+// Unsigned subtraction gives the time between the two presses across a wrap of the clock too;
+// the system's own double click is a second press less than the double-click time after the
+// first.
+int WithinDoubleClick(unsigned earlier, unsigned later, unsigned doubleClickTime) {
+  return later - earlier < doubleClickTime;
 }
 
-void NoteDeletion(DeleteGuard *guard, unsigned clickTime) {
-  guard->hasDeleted = 1;
-  guard->lastDeleteTime = clickTime;
-  guard->awaitingSelection = 1;
+}  // namespace
+
+int TakeDeleteClick(DeleteGuard *guard, unsigned pressTime, unsigned doubleClickTime) {
+  int follows =
+      guard->hasClicked && WithinDoubleClick(guard->lastPressTime, pressTime, doubleClickTime);
+  guard->hasClicked = 1;
+  guard->lastPressTime = pressTime;
+  return !follows && !guard->awaitingSelection;
 }
+
+void NoteDeletion(DeleteGuard *guard) { guard->awaitingSelection = 1; }
 
 void NoteSelectionRead(DeleteGuard *guard) { guard->awaitingSelection = 0; }

@@ -111,6 +111,7 @@ void CreateChildControl(HINSTANCE instance, const ChildControl *control) {
 
 void CreateChildControls(HINSTANCE instance) {
   for (const ChildControl &control : kChildControls) CreateChildControl(instance, &control);
+  WatchDeleteButton(deleteButton);
 }
 
 // The box has no owner, so the main window stays usable while it is open.

@@ -67,6 +67,12 @@ int RunMessageLoop(void);
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Watches the Delete button's presses: a click's time is that of the press that brought it.
+void WatchDeleteButton(HWND button);
+// The time of the press that brought the click on Delete being handled; for a click that no
+// press brought (a command sent by another program), the time of the current message.
+unsigned DeleteClickPressTime(void);
+
 // Brings the controls into line with the program's state; run on every tick. Returns 1.
 int RefreshControls(void);
 

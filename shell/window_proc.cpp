@@ -50,14 +50,13 @@ void AddCd(void) {
   for (int field = 0; field < EDIT_FIELD_COUNT; field++) SetWindowTextA(editField[field], "");
 }
 
-// The click's time is that of the input message that brought it, not of its handling, which
-// a slow list rebuild may delay.
+// The click's time is that of the press that brought it, not of its handling, which a slow
+// list rebuild may delay.
 void DeleteCd(void) {
-  unsigned clickTime = static_cast<unsigned>(GetMessageTime());
-  if (!DeleteClickCounts(&deleteGuard, clickTime, GetDoubleClickTime())) return;
+  if (!TakeDeleteClick(&deleteGuard, DeleteClickPressTime(), GetDoubleClickTime())) return;
   CdRecord *record = &catalogue.slots[selectedIndex];
   if (record->used != 1) return;
-  NoteDeletion(&deleteGuard, clickTime);
+  NoteDeletion(&deleteGuard);
   record->used = 0;
   recordCount = recordCount - 1;
   CompactCatalogue(&catalogue);
@@ -189,6 +188,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return OnEndSession(wParam);
     case WM_DESTROY:
       return OnDestroy();
+    case WM_WINDOWPOSCHANGED:
+      NoteMainWindowPlace(window);
+      break;  // the default handling sends WM_MOVE and WM_SIZE
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -10,6 +10,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(realpath -m "${1:-$root/build/desktop-test}")
 title="Korvalith Version 1.00"
 theme_index=/usr/share/icons/hicolor/index.theme
+# shellcheck source=scripts/x-window.sh
+source "$root/scripts/x-window.sh"
 
 failures=0
 check() {
@@ -89,10 +91,10 @@ export DISPLAY
 # GLib's own reading of the entry (its Exec quoting included), as a GNOME menu uses it.
 gio launch "$entry" >"$work/launch.log" 2>&1 || { cat "$work/launch.log"; fail "gio launch failed"; }
 # The first start makes the Wine prefix.
-window=$(timeout 240 xdotool search --sync --onlyvisible --name "$title" | head -n 1) || true
-if [ -z "$window" ]; then
+if ! window=$(wait_for_x_window 240 "Korvalith window after the start from the entry" \
+  --onlyvisible --name "$title"); then
   cat "$work/launch.log" "$share/korvalith/wineprefix.log" 2>/dev/null
-  fail "no Korvalith window within 4 minutes of the start from the entry"
+  fail "the program started from the entry showed no window"
 fi
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\([^"]*\)".*/\1/p')
 check "the window's class $class is not the entry's StartupWMClass" \

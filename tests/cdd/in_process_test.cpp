@@ -13,8 +13,10 @@
 
 namespace {
 
-// An earlier export, which the export writes over.
-const std::string kOldCsv = CsvHeader() + "Ancien;;;;;;;;;;oui\r\n";
+// An earlier export, which the export may write over.
+const char kOldCsv[] =
+    "Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté "
+    "le;Prêté le;À moi\r\nAncien;;;;;;;;;;oui\r\n";
 
 // The input files of every writing command: abime.cdd is damaged, for the repair.
 void LayOutInputs(void) {

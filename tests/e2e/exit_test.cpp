@@ -133,9 +133,7 @@ TEST(Close, MinimisedWindowStoresItsRestoredPosition) {
   ProgramRun run;
   ASSERT_TRUE(run.Start());
   ASSERT_TRUE(MoveWindowTo(run, 150, 60));
-  SendMessageTimeoutA(run.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, STATE_TIMEOUT_MS,
-                      NULL);
-  ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window()) != FALSE; }, STATE_TIMEOUT_MS));
+  ASSERT_TRUE(MinimiseWindow(run));
   ASSERT_TRUE(run.Close());
   EXPECT_TRUE(SettingsFileHolds(150, 60, "QZT.cdd"));
 }
@@ -260,6 +258,42 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
     }
     EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
   }
+}
+
+// A second start while the running copy, closing, asks whether to try its failed save again
+// brings that box forward, where the user sees it, and ends; the save can still be retried.
+// The box is minimised first: being restored shows that it was the window brought forward,
+// which the front window itself cannot show while other tests open windows meanwhile.
+TEST(Close, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
+  ScratchFolder folder;
+  WriteSettings(40, 30, "QZT.cdd");
+  std::vector<Cd> cds = NumberedCds(2);
+  WriteCatalogue(cds);
+  ProgramRun run;
+  ASSERT_TRUE(run.Start());
+  cds.push_back(AddThroughTheWindow(run, "Garde"));
+  HeldFile held("QZT.cdd", FILE_SHARE_READ);
+  ASSERT_TRUE(held.held());
+  PostMessageA(run.window(), WM_CLOSE, 0, 0);
+  HWND box = NULL;
+  MessageBoxSeen seen;
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  ShowWindow(box, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(box) != FALSE; }, STATE_TIMEOUT_MS));
+  {
+    ProgramRun second;
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(second.RunToExit(&code));
+    EXPECT_EQ(0u, code);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(box); }, STATE_TIMEOUT_MS))
+      << "the Retry box was not brought forward";
+  held.Release();
+  ASSERT_TRUE(run.AnswerMessageBox(box, IDRETRY));
+  DWORD code = STILL_ACTIVE;
+  ASSERT_TRUE(run.WaitForExit(MessageBoxes::Unexpected, &code));
+  EXPECT_EQ(0u, code);
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
 }
 
 // A file written before deleted texts were cleared holds the ends of longer, deleted texts

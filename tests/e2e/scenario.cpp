@@ -79,6 +79,32 @@ testing::AssertionResult MoveWindowTo(ProgramRun &run, int x, int y) {
   return testing::AssertionFailure() << "the window did not move to " << x << "," << y;
 }
 
+testing::AssertionResult MinimiseWindow(ProgramRun &run) {
+  SendMessageTimeoutA(run.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, STATE_TIMEOUT_MS,
+                      NULL);
+  if (WaitUntil([&] { return IsIconic(run.window()) != FALSE; }, STATE_TIMEOUT_MS)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "the window was not minimised";
+}
+
+testing::AssertionResult StoredPositionOpensAt(int posX, int posY, POINT expected) {
+  ScratchFolder folder;
+  WriteSettings(posX, posY, "QZT.cdd");
+  ProgramRun run;
+  testing::AssertionResult started = run.Start();
+  if (!started) return started;
+  RECT outer = WindowRect(run.window());
+  if (outer.left != expected.x || outer.top != expected.y) {
+    return testing::AssertionFailure()
+           << "stored " << posX << "," << posY << ": opened at " << outer.left << "," << outer.top
+           << ", not at " << expected.x << "," << expected.y;
+  }
+  testing::AssertionResult closed = run.Close();
+  if (!closed) return closed;
+  return SettingsFileHolds(expected.x, expected.y, "QZT.cdd");
+}
+
 void TypeScreenTexts(ProgramRun &run, const ScreenTexts &texts) {
   for (int edit = 0; edit < EDIT_COUNT; edit++) run.SetEditText(edit, texts[edit]);
 }
@@ -125,6 +151,12 @@ testing::AssertionResult SettingsFileHolds(int posX, int posY, const std::string
   std::string problem = SettingsFileMismatch(ReadFileBytes("QZT.ini"), posX, posY, dataCd);
   if (problem.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << problem;
+}
+
+RECT CaptionBarInWindow() {
+  int frameWidth = GetSystemMetrics(SM_CXFIXEDFRAME);
+  int frameHeight = GetSystemMetrics(SM_CYFIXEDFRAME);
+  return {frameWidth, frameHeight, 505 - frameWidth, frameHeight + GetSystemMetrics(SM_CYCAPTION)};
 }
 
 POINT CentredPosition() {

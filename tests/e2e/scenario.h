@@ -32,6 +32,11 @@ void TypeScreenTexts(ProgramRun &run, const ScreenTexts &texts);
 Cd AddThroughTheWindow(ProgramRun &run, const std::string &stem);
 // Moves the main window as the user would drag it, and waits until it stands there.
 testing::AssertionResult MoveWindowTo(ProgramRun &run, int x, int y);
+// Minimises the main window as its caption's button would, and waits until it is.
+testing::AssertionResult MinimiseWindow(ProgramRun &run);
+// In a new scratch folder whose settings store this position, the window opens at `expected`
+// and the exit stores that place.
+testing::AssertionResult StoredPositionOpensAt(int posX, int posY, POINT expected);
 // All ten fields show the texts of this CD, each in its screen place.
 testing::AssertionResult FieldsShow(const ProgramRun &run, const Cd &cd);
 // The check box and the loan fields as the refresh leaves them for this check state: the
@@ -41,6 +46,10 @@ testing::AssertionResult LoanFieldsFollow(const ProgramRun &run, bool ticked);
 
 testing::AssertionResult CatalogueFileHolds(const std::string &name, const std::vector<Cd> &cds);
 testing::AssertionResult SettingsFileHolds(int posX, int posY, const std::string &dataCd);
+
+// Where the caption bar lies in the main window, from its outer top-left corner: inside the
+// frame, as the system draws them.
+RECT CaptionBarInWindow();
 
 // The position that a first start computes for a 505 x 425 window.
 POINT CentredPosition();

@@ -3,10 +3,13 @@
 // data files run side by side.
 #include <gtest/gtest.h>
 #include <windows.h>
+// The thread list needs the types of windows.h.
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scenario.h"
 #include "test_support.h"
@@ -74,6 +77,69 @@ TEST(SecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
     ASSERT_TRUE(running.Close());
     EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
   }
+}
+
+// Every thread of a process held still, as in a program that hangs: it answers no message
+// until let go.
+class HeldStill {
+ public:
+  explicit HeldStill(DWORD processId) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+      if (entry.th32OwnerProcessID != processId) continue;
+      HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+      if (thread == NULL) continue;
+      if (SuspendThread(thread) == static_cast<DWORD>(-1)) {
+        CloseHandle(thread);
+        continue;
+      }
+      threads_.push_back(thread);
+    }
+    CloseHandle(snapshot);
+  }
+  ~HeldStill() { LetGo(); }
+  HeldStill(const HeldStill &) = delete;
+  HeldStill &operator=(const HeldStill &) = delete;
+  bool holding() const { return !threads_.empty(); }
+  void LetGo() {
+    for (HANDLE thread : threads_) {
+      ResumeThread(thread);
+      CloseHandle(thread);
+    }
+    threads_.clear();
+  }
+
+ private:
+  std::vector<HANDLE> threads_;
+};
+
+// A first copy that hangs, minimised, must not hang the second start: that ends at once, and
+// the first window is restored once its program answers again.
+TEST(SecondStart, WhileTheRunningCopyHangsEndsAtOnce) {
+  ScratchFolder folder;
+  WriteSettings(40, 30, "QZT.cdd");
+  std::vector<Cd> cds = NumberedCds(2);
+  WriteCatalogue(cds);
+  ProgramRun running;
+  ASSERT_TRUE(running.Start());
+  ShowWindow(running.window(), SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(running.window()) != FALSE; }, STATE_TIMEOUT_MS));
+  {
+    HeldStill hung(running.processId());
+    ASSERT_TRUE(hung.holding());
+    ProgramRun second;
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(second.RunToExit(&code)) << "the second start waited for the hung copy";
+    EXPECT_EQ(0u, code);
+    EXPECT_TRUE(IsIconic(running.window())) << "the hung copy answered meanwhile";
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(running.window()); }, STATE_TIMEOUT_MS))
+      << "the running copy's window was not restored once it answered again";
+  ASSERT_TRUE(running.Close());
+  EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
 }
 
 TEST(SecondStart, OnAnotherDataFileRunsBesideTheFirst) {

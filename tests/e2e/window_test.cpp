@@ -220,15 +220,19 @@ TEST(MainWindow, RestartsWhereItWasLeftWithTheStoredCatalogue) {
   EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), data));
 }
 
-// A stored position at which no part of the caption would be on a screen (a screen unplugged,
-// settings brought from a larger one) opens the window centred, and that is what the exit
-// saves; a window partly off the screen but with its caption in reach opens where it was.
+// A stored position at which no part of the caption bar would be on a screen (a screen
+// unplugged, settings brought from a larger one) opens the window centred, and that is what the
+// exit saves; a window partly off the screen but with its caption bar in reach opens where it
+// was. The frame around the bar cannot be dragged: only the frame on the screen is not enough.
 TEST(MainWindow, StoredPositionOnNoScreenOpensCentred) {
   struct Case {
     const char *name;
     int posX, posY;
     bool reachable;
   };
+  const RECT bar = CaptionBarInWindow();
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   const Case cases[] = {
       {"on the screen", 40, 30, true},
       {"partly off to the left", -400, 100, true},
@@ -237,19 +241,18 @@ TEST(MainWindow, StoredPositionOnNoScreenOpensCentred) {
       {"far below", 100, 2000, false},
       {"negative beyond the screen", -3000, -3000, false},
       {"just left of the screen", -505, 100, false},
+      {"only the right-hand frame on the screen", -bar.right, 100, false},
+      {"the bar's last column on the screen", 1 - bar.right, 100, true},
+      {"only the left-hand frame on the screen", screenWidth - bar.left, 100, false},
+      {"the bar's first column on the screen", screenWidth - bar.left - 1, 100, true},
+      {"only the top frame on the screen", 100, screenHeight - bar.top, false},
+      {"the bar's top row on the screen", 100, screenHeight - bar.top - 1, true},
+      {"the bar's lowest rows below the screen's top", 100, 4 - bar.bottom, true},
+      {"the bar above the screen's top", 100, -bar.bottom, false},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchFolder folder;
-    WriteSettings(c.posX, c.posY, "QZT.cdd");
     POINT expected = c.reachable ? POINT{c.posX, c.posY} : CentredPosition();
-    ProgramRun run;
-    ASSERT_TRUE(run.Start());
-    RECT outer = WindowRect(run.window());
-    EXPECT_EQ(expected.x, outer.left);
-    EXPECT_EQ(expected.y, outer.top);
-    ASSERT_TRUE(run.Close());
-    EXPECT_TRUE(SettingsFileHolds(expected.x, expected.y, "QZT.cdd"));
+    EXPECT_TRUE(StoredPositionOpensAt(c.posX, c.posY, expected)) << c.name;
   }
 }
 

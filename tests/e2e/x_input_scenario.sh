@@ -5,6 +5,8 @@
 #   field, ticking the check box off for someone else's CD, and save it with a double click;
 #   pick the first line and delete it with a double click; close with Alt+F4. The files left
 #   behind must then hold exactly the real CD, once.
+# Then, on a list of five CDs A to E: a triple click on Delete with C selected, and a double
+# click whose second press is held a moment with D selected, must delete C and D only.
 # It runs on a virtual display of its own, so that no window of another test lies under the
 # pointer. Every wait is a poll with a time limit; every process started here is ended.
 #
@@ -13,6 +15,8 @@ set -euo pipefail
 
 wine_run=$1
 program=$2
+# shellcheck source=scripts/x-window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-window.sh"
 
 work=$(mktemp -d)
 mkdir "$work/folder"
@@ -72,18 +76,20 @@ poll 60 "the virtual display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # --- The program -----------------------------------------------------------------------------
-(cd "$work/folder" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
-program_pid=$!
+start_program() {  # folder
+  (cd "$1" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
+  program_pid=$!
 
-window=$(timeout 120 xdotool search --sync --all --pid "$program_pid" \
-  --name '^Korvalith Version 1\.00$' | head -n 1) || fail "no Korvalith window appeared"
+  window=$(wait_for_x_window 120 "Korvalith window" --all --pid "$program_pid" \
+    --name '^Korvalith Version 1\.00$') || fail "no Korvalith window appeared"
 
-# Without a window manager the X window is the client area; with one it would be the whole
-# frame, whose 3-pixel border and caption lie above and left of the client area.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-frame=$(((WIDTH - 499) / 2))
-client_left=$((X + frame))
-client_top=$((Y + HEIGHT - 400 - frame))
+  # Without a window manager the X window is the client area; with one it would be the whole
+  # frame, whose 3-pixel border and caption lie above and left of the client area.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  frame=$(((WIDTH - 499) / 2))
+  client_left=$((X + frame))
+  client_top=$((Y + HEIGHT - 400 - frame))
+}
 
 # Client rectangles (x y width height) of the controls, as the program lays them out.
 declare -A rect=(
@@ -139,7 +145,18 @@ edit_looks_disabled() { ! edit_looks_enabled "$1"; }
 
 program_ended() { is_zombie "$program_pid"; }
 
+close_program() {
+  xdotool key alt+F4
+  poll 60 "Korvalith to end after Alt+F4" program_ended
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "Korvalith exited with status $status"
+}
+
 # --- What the person does --------------------------------------------------------------------
+start_program "$work/folder"
+
 # Save and Delete are created enabled; the first refresh greys them (and ticks the check box
 # for the empty catalogue's cleared slot). Only then does the person start.
 poll 60 "Add to look enabled after the start" button_looks_enabled add
@@ -177,12 +194,7 @@ poll 60 "the first CD (own) to be shown" edit_looks_disabled 7
 double_click delete
 poll 60 "the real CD (someone else's) to be shown after Delete" edit_looks_enabled 7
 
-xdotool key alt+F4
-poll 60 "Korvalith to end after Alt+F4" program_ended
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "Korvalith exited with status $status"
+close_program
 
 # --- What it left on disk --------------------------------------------------------------------
 python3 - "$work/folder" <<'EOF' || fail "the saved files are not what the person typed"
@@ -227,5 +239,52 @@ else:
 for problem in problems:
     print("x_input_scenario:", problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
+EOF
+# --- Quick clicks on Delete ------------------------------------------------------------------
+# Five CDs A to E; C and D are someone else's, so that the lender field shows when they are.
+mkdir "$work/five"
+python3 - "$work/five/QZT.cdd" <<'EOF'
+import struct, sys
+data = b"[QZT]\0\0\0" + struct.pack("<fi", 1.0, 5)
+for name in "ABCDE":
+    image = struct.pack("<ii", 1, 1 if name in "CD" else 0)
+    for field in range(10):
+        text = (name + " champ %d" % field).encode()
+        image += text + b"\0" * (256 - len(text))
+    data += image
+open(sys.argv[1], "wb").write(data)
+EOF
+start_program "$work/five"
+poll 60 "the first refresh to show A (own)" edit_looks_disabled 7
+
+# Line 2, whatever the list's line height (15 or 16 pixels with the system font).
+click_at 60 70
+poll 60 "C (someone else's) to be shown" edit_looks_enabled 7
+read -r x y w h <<<"${rect[delete]}"
+delete_x=$((client_left + x + w / 2))
+delete_y=$((client_top + y + h / 2))
+# Three presses 250 ms apart: each within the double-click time of the one before.
+xdotool mousemove --sync "$delete_x" "$delete_y" click --repeat 3 --delay 250 1
+poll 60 "A (own) to be shown after the triple click" edit_looks_disabled 7
+
+# The person pauses longer than the double-click time, selects D (now on line 2), then
+# double-clicks Delete holding the second press: presses 200 ms apart, releases 800 ms apart.
+sleep 0.6
+click_at 60 70
+poll 60 "D (someone else's) to be shown" edit_looks_enabled 7
+xdotool mousemove --sync "$delete_x" "$delete_y" \
+  mousedown 1 mouseup 1 sleep 0.2 mousedown 1 sleep 0.6 mouseup 1
+poll 60 "A (own) to be shown after the held double click" edit_looks_disabled 7
+close_program
+
+python3 - "$work/five/QZT.cdd" <<'EOF' || fail "quick clicks on Delete deleted other CDs than C and D"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+count = struct.unpack("<i", data[12:16])[0]
+names = [data[16 + 2568 * i + 8:16 + 2568 * i + 9].decode() for i in range(count)]
+if names != ["A", "B", "E"]:
+    print("x_input_scenario: the CDs left are %s, expected A, B, E" % ", ".join(names),
+          file=sys.stderr)
+    sys.exit(1)
 EOF
 echo "x_input_scenario: passed"

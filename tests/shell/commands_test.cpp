@@ -397,7 +397,7 @@ TEST_F(CommandsTest, SecondDeleteOfADoubleClickRemovesNothing) {
     Command(ID_DELETE);
     ASSERT_EQ(recordCount, 3);
     if (c.tickBetween) Tick();
-    if (c.doubleClickTimePassed) deleteGuard.lastDeleteTime -= GetDoubleClickTime();
+    if (c.doubleClickTimePassed) deleteGuard.lastPressTime -= GetDoubleClickTime();
     EXPECT_EQ(Command(ID_DELETE), 0);
     EXPECT_EQ(ListLines(), c.remaining);
     EXPECT_EQ(recordCount, static_cast<int>(c.remaining.size()));

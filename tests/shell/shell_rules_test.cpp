@@ -226,38 +226,54 @@ TEST(EditFieldsTest, EachFieldIsPairedWithItsRecordText) {
   EXPECT_EQ(EditFieldText(&record, EDIT_FIELD_COUNT), nullptr);
 }
 
-// A double click deletes one CD, whether or not a refresh tick fell between its two clicks;
-// a later click counts once the selection has been read again. Times in milliseconds, with a
-// double-click time of 500.
-TEST(DeleteGuardTest, SecondClickOfADoubleClickOrBeforeTheNextReadDoesNothing) {
+// A double or triple click deletes one CD, whether or not a refresh tick fell between its
+// clicks; a later click counts once the selection has been read again and no click on Delete,
+// counted or not, was pressed within the double-click time before it. Each case is a run's
+// clicks in turn, by the times of their presses in milliseconds, with a double-click time of
+// 500; a refresh reads the selection before each click unless told otherwise.
+TEST(DeleteGuardTest, OnlyAClickWellAfterEveryOtherCountsOnceTheSelectionIsRead) {
   const unsigned kDouble = 500;
+  struct Click {
+    unsigned press;
+    bool readBefore;
+    int counts;
+  };
   struct Case {
     const char *label;
-    bool deletedBefore;
-    unsigned lastDelete;
-    bool selectionReadSince;
-    unsigned click;
-    int counts;
+    std::vector<Click> clicks;
   };
   // clang-format off
   const Case cases[] = {
-      // label                                       deleted  last         read   click        counts
-      {"first Delete of the run",                    false,   0,           false, 0,           1},
-      {"20 ms later, no tick between",               true,    1000,        false, 1020,        0},
-      {"80 ms later, a tick between",                true,    1000,        true,  1080,        0},
-      {"499 ms later, ticks between",                true,    1000,        true,  1499,        0},
-      {"500 ms later, ticks between",                true,    1000,        true,  1500,        1},
-      {"two seconds later, ticks between",           true,    1000,        true,  3000,        1},
-      {"two seconds later, no tick read since",      true,    1000,        false, 3000,        0},
-      {"across the wrap of the clock, 100 ms",       true,    0xffffffc0u, true,  0x00000024u, 0},
-      {"across the wrap of the clock, 600 ms",       true,    0xffffff00u, true,  0x00000158u, 1},
+      {"first Delete of the run",                        {{0, false, 1}}},
+      {"double click, no tick between",                  {{1000, true, 1}, {1020, false, 0}}},
+      {"double click, a tick between",                   {{1000, true, 1}, {1080, true, 0}}},
+      {"499 ms later",                                   {{1000, true, 1}, {1499, true, 0}}},
+      {"500 ms later",                                   {{1000, true, 1}, {1500, true, 1}}},
+      {"two seconds later",                              {{1000, true, 1}, {3000, true, 1}}},
+      {"two seconds later, no tick read since",          {{1000, true, 1}, {3000, false, 0}}},
+      {"triple click 250 ms apart",                      {{0, true, 1}, {250, true, 0}, {500, true, 0}}},
+      {"clicks 400 ms apart, then a pause of 500",       {{0, true, 1}, {400, true, 0}, {800, true, 0},
+                                                          {1200, true, 0}, {1700, true, 1}}},
+      // Released 50 and 700 ms after the first press: 650 ms apart, but pressed 300 apart.
+      {"double click whose second press is held",        {{1000, true, 1}, {1300, true, 0}}},
+      {"slow clicks 600 ms apart",                       {{0, true, 1}, {600, true, 1}, {1200, true, 1}}},
+      {"a click before the read moves the time on",      {{0, true, 1}, {600, false, 0}, {900, true, 0}}},
+      {"across the wrap of the clock, 100 ms",           {{0xffffffc0u, true, 1}, {0x00000024u, true, 0}}},
+      {"across the wrap of the clock, 768 ms",           {{0xfffffe00u, true, 1}, {0x00000100u, true, 1}}},
+      {"before the wrap, the time ending after it",      {{0xffffff00u, true, 1}, {0xffffff50u, true, 0}}},
+      {"triple click across the wrap",                   {{0xffffff00u, true, 1}, {0x00000000u, true, 0},
+                                                          {0x00000100u, true, 0}, {0x00000400u, true, 1}}},
   };
   // clang-format on
   for (const Case &c : cases) {
     DeleteGuard guard = {};
-    if (c.deletedBefore) NoteDeletion(&guard, c.lastDelete);
-    if (c.selectionReadSince) NoteSelectionRead(&guard);
-    EXPECT_EQ(DeleteClickCounts(&guard, c.click, kDouble), c.counts) << c.label;
+    for (size_t i = 0; i < c.clicks.size(); i++) {
+      const Click &click = c.clicks[i];
+      if (click.readBefore) NoteSelectionRead(&guard);
+      int counts = TakeDeleteClick(&guard, click.press, kDouble);
+      EXPECT_EQ(counts, click.counts) << c.label << ", click " << i + 1;
+      if (counts) NoteDeletion(&guard);
+    }
   }
 }
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The shared wait for an X window (scripts/x-window.sh), on a virtual display of its own
+# where another client makes and destroys windows all the time, so that many of xdotool's
+# searches end with BadWindow: the awaited window is still found when it comes; without it
+# the wait lasts its whole time and says the window was not there; with no display at all
+# it says the search kept failing, with xdotool's own error.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=scripts/x-window.sh
+source "$here/../../scripts/x-window.sh"
+
+work=$(mktemp -d)
+pids=()
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+failures=0
+check() {
+  local message=$1
+  shift
+  if "$@"; then return 0; fi
+  echo "x_window_wait: FAILED: $message" >&2
+  failures=$((failures + 1))
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "x_window_wait: the virtual display did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# One window made and one destroyed every 10 ms: about half of the searches fail.
+python3 "$here/x_windows.py" churn 0.01 &
+pids+=($!)
+
+echo "== x_window_wait: the window comes after 3 s, among windows coming and going"
+python3 "$here/x_windows.py" show "awaited window" 3 &
+pids+=($!)
+start=$SECONDS
+if window=$(wait_for_x_window 60 "awaited window" --onlyvisible --name '^awaited window$' \
+  2>"$work/found.err"); then
+  check "the wait ended before the window existed" [ $((SECONDS - start)) -ge 2 ]
+  check "the window found is not the awaited one" \
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "awaited window" ]
+else
+  check "the window was not found: $(cat "$work/found.err")" false
+fi
+
+echo "== x_window_wait: a window that never comes"
+start=$SECONDS
+if wait_for_x_window 4 "absent window" --onlyvisible --name '^absent window$' \
+  2>"$work/absent.err"; then
+  check "a window was found where none is" false
+fi
+message=$(cat "$work/absent.err")
+check "the wait ended early, after $((SECONDS - start)) s" [ $((SECONDS - start)) -ge 4 ]
+check "the message does not say the window was not there: $message" \
+  grep -q '^no absent window within 4 s (' "$work/absent.err"
+# The passing windows must really have broken searches, or the case above proves nothing.
+check "no search failed beside the passing windows: $message" \
+  grep -qE '\(([1-9][0-9]*) of [0-9]+ window searches failed;.*BadWindow' "$work/absent.err"
+
+echo "== x_window_wait: no display to search"
+start=$SECONDS
+if (
+  export DISPLAY=:nowhere
+  wait_for_x_window 2 "window on no display" --name x 2>"$work/nowhere.err"
+); then
+  check "a window was found on no display" false
+fi
+message=$(cat "$work/nowhere.err")
+check "the wait on no display ended early, after $((SECONDS - start)) s" [ $((SECONDS - start)) -ge 2 ]
+check "the message does not say the search kept failing, with its error: $message" \
+  grep -qE "^no window on no display: all [0-9]+ window searches of 2 s failed; the last: .*display" \
+  "$work/nowhere.err"
+
+if [ "$failures" -gt 0 ]; then
+  echo "x_window_wait: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "x_window_wait: passed"
