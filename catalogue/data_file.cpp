@@ -1,7 +1,9 @@
 #include "data_file.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 #include "file_ops.h"
 #include "file_save.h"
@@ -128,39 +130,74 @@ int LoadCatalogue(void) {
   return read;
 }
 
-// The old file stays as it was until the new one is complete on disk: a full disk or any
-// other failure part-way must not cost the user the catalogue saved last time.
-int SaveCatalogueTo(const char *name) {
-  if (!IsFileName(name)) return 0;
-  // The new file is written beside the old one, then put in its place.
+namespace {
+
+// The new file is written beside the name, then given it; on any outcome but SAVE_DONE
+// nothing of it remains.
+SaveOutcome SaveCatalogueAs(const char *name, SaveForm form, const char *model) {
+  if (!IsFileName(name)) {
+    NoteFileFailure(FILE_FAILURE_OTHER);
+    return SAVE_FAILED;
+  }
   FileSave save;
-  if (!BeginFileSave(&save, name, SAVE_REPLACING, SAVE_BINARY, NULL)) return 0;
+  if (!BeginFileSave(&save, name, form, SAVE_BINARY, model)) return SAVE_FAILED;
   setvbuf(save.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
   if (!WriteDataFile(save.stream)) {
     AbandonFileSave(&save);
-    return 0;
+    return SAVE_FAILED;
   }
-  return FinishFileSave(&save) == SAVE_DONE;
+  return FinishFileSave(&save);
+}
+
+}  // namespace
+
+// The old file stays as it was until the new one is complete on disk: a full disk or any
+// other failure part-way must not cost the user the catalogue saved last time.
+int SaveCatalogueTo(const char *name) {
+  return SaveCatalogueAs(name, SAVE_REPLACING, NULL) == SAVE_DONE;
 }
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
 
-int MakeRecoveryFileName(char *name) {
-  if (!IsFileName(dataFileName)) return 0;
+int MakeRecoveryFileName(int number, const struct tm *when, char *name) {
+  if (!IsFileName(dataFileName) || number < 1) return 0;
   size_t stemLength = ExtensionStart(dataFileName);
   const char *extension = dataFileName + stemLength;
-  for (int number = 1; number <= MAX_RECOVERY_FILES; number++) {
-    char suffix[32];
-    if (number == 1) {
-      snprintf(suffix, sizeof suffix, "%s", kRecoverySuffix);
-    } else {
-      snprintf(suffix, sizeof suffix, "%s-%d", kRecoverySuffix, number);
+  char suffix[64];
+  int dated = number - MAX_RECOVERY_FILES;
+  if (number == 1) {
+    snprintf(suffix, sizeof suffix, "%s", kRecoverySuffix);
+  } else if (dated < 1) {
+    snprintf(suffix, sizeof suffix, "%s-%d", kRecoverySuffix, number);
+  } else {
+    int length = snprintf(suffix, sizeof suffix, "%s-%04d-%02d-%02d-%02d%02d%02d", kRecoverySuffix,
+                          when->tm_year + 1900, when->tm_mon + 1, when->tm_mday, when->tm_hour,
+                          when->tm_min, when->tm_sec);
+    if (dated > 1) snprintf(suffix + length, sizeof suffix - length, "-%d", dated);
+  }
+  if (stemLength + strlen(suffix) + strlen(extension) >= DATA_FILE_NAME_MAX) return 0;
+  memcpy(name, dataFileName, stemLength);
+  strcpy(name + stemLength, suffix);
+  strcat(name, extension);
+  return 1;
+}
+
+int SaveRecoveryCatalogue(char *name) {
+  time_t now = time(NULL);
+  struct tm when = *localtime(&now);
+  name[0] = '\0';
+  for (int number = 1; number < INT_MAX; number++) {
+    if (!MakeRecoveryFileName(number, &when, name)) {
+      name[0] = '\0';
+      NoteFileFailure(FILE_FAILURE_OTHER);
+      return 0;
     }
-    if (stemLength + strlen(suffix) + strlen(extension) >= DATA_FILE_NAME_MAX) return 0;
-    memcpy(name, dataFileName, stemLength);
-    strcpy(name + stemLength, suffix);
-    strcat(name, extension);
-    if (!FileExists(name)) return 1;
+    // A name that is plainly taken costs no writing; one taken after this look is still
+    // never replaced, since the file takes its name only where nothing holds it.
+    if (FileExists(name)) continue;
+    // The recovery file holds the same CDs as the data file would: it takes its attributes.
+    SaveOutcome outcome = SaveCatalogueAs(name, SAVE_NEW_NAME, dataFileName);
+    if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
   }
   return 0;
 }

@@ -2,10 +2,12 @@
 #ifndef KORVALITH_DATA_FILE_H
 #define KORVALITH_DATA_FILE_H
 
+#include <time.h>
+
 #include "catalogue.h"
 
 #define DATA_FILE_NAME_MAX 256
-// How many recovery files beside one data file are tried before giving up.
+// How many recovery files beside one data file are numbered; the later ones carry the date.
 #define MAX_RECOVERY_FILES 99
 
 struct CatalogueFileHeader {
@@ -34,14 +36,25 @@ int LoadCatalogue(void);
 // damaged file: the new file is written beside the old one, flushed to disk, then put in its
 // place in one step (file_save.h: through a link, the file that it names; with the old file's
 // permissions). Returns 1 on success; 0 when any step failed, in which case the old file is
-// left as it was and no temporary file remains.
+// left as it was and no temporary file remains, and LastFileFailure (file_ops.h) says why.
 int SaveCatalogue(void);
 // The same, into the file of that name (at most 255 characters) instead of dataFileName.
 int SaveCatalogueTo(const char *name);
 
-// A name beside the data file that names nothing yet, for the CDs of a run whose data file
-// could not be read: "QZT.cdd" gives "QZT-recupere.cdd", then "QZT-recupere-2.cdd" and so on.
-// Writes it into name (DATA_FILE_NAME_MAX bytes); 0 when no such name fits or is free.
-int MakeRecoveryFileName(char *name);
+// The number-th name (from 1) of a recovery file beside the data file, for the CDs of a run
+// whose data file could not be read: "QZT.cdd" gives "QZT-recupere.cdd", then
+// "QZT-recupere-2.cdd" up to "QZT-recupere-99.cdd"; after those, the date and time of `when`
+// ("QZT-recupere-2026-12-21-093015.cdd"), then the same with a number after it
+// ("QZT-recupere-2026-12-21-093015-2.cdd", ...), so that the names never run out. Writes it
+// into name (DATA_FILE_NAME_MAX bytes); 0 when it does not fit in 255 characters or the data
+// file has no name.
+int MakeRecoveryFileName(int number, const struct tm *when, char *name);
+
+// Saves the catalogue into a new file beside the data file under the first of those names
+// that is free at the moment the file is made; nothing that exists is ever replaced, a file
+// made meanwhile by another program included. The name used (or last tried) goes to name
+// (DATA_FILE_NAME_MAX bytes; empty when no name fits). 1 when saved; 0 when the file could not
+// be made or written (LastFileFailure says why), in which case nothing of it remains.
+int SaveRecoveryCatalogue(char *name);
 
 #endif

@@ -3,29 +3,45 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "data_file_lock.h"
+
 namespace {
-
-// What a claim shares with the other copies: who holds it, its window, and the path it was
-// made for (the object's name is a hash of it, and a hash may collide).
-struct ClaimRecord {
-  DWORD processId;
-  DWORD window;  // a window handle fits 32 bits in every process that shares it
-  char path[MAX_PATH * 2];
-};
-
-const char kClaimNamePrefix[] = "Korvalith-DataFile-";
 
 HANDLE claimMapping = NULL;
 ClaimRecord *claimRecord = NULL;
 
-// The path as Windows would compare it: full, long-form where the file exists, upper case.
+// The longest part of a full path that exists, in its long form, then the rest as given:
+// GetLongPathNameA fails for a path that does not exist, such as a data file not saved yet in
+// a folder given by its short (8.3) name.
+int LongForm(const char *full, char *longForm, DWORD size) {
+  char existing[MAX_PATH * 2];
+  size_t cut = strlen(full);
+  if (cut >= sizeof existing) return 0;
+  memcpy(existing, full, cut + 1);
+  for (;;) {
+    DWORD length = GetLongPathNameA(existing, longForm, size);
+    if (length > 0 && length < size) {
+      if (length + strlen(full + cut) >= size) return 0;
+      strcpy(longForm + length, full + cut);
+      return 1;
+    }
+    // The root ("C:\") is the last part worth trying: a drive without it, or a bare server
+    // name, would mean another folder.
+    char *separator = strrchr(existing, '\\');
+    if (separator == NULL || separator[1] == '\0' || separator - existing < 2) return 0;
+    int rootSeparator = separator - existing == 2 && existing[1] == ':';
+    cut = static_cast<size_t>(separator - existing) + (rootSeparator ? 1 : 0);
+    existing[cut] = '\0';
+  }
+}
+
+// The path as Windows would compare it: full, in its long form, upper case.
 int ComparablePath(const char *path, char *comparable, DWORD size) {
   char full[MAX_PATH * 2];
   DWORD length = GetFullPathNameA(path, sizeof full, full, NULL);
   if (length == 0 || length >= sizeof full) return 0;
-  length = GetLongPathNameA(full, comparable, size);
-  if (length == 0 || length >= size) {
-    if (strlen(full) >= size) return 0;
+  if (!LongForm(full, comparable, size)) {
+    if (length >= size) return 0;
     strcpy(comparable, full);
   }
   CharUpperBuffA(comparable, static_cast<DWORD>(strlen(comparable)));
@@ -41,11 +57,11 @@ unsigned long long PathHash(const char *path) {
   return hash;
 }
 
-void ClaimName(const char *comparable, char *name, size_t size) {
-  snprintf(name, size, "%s%016llx", kClaimNamePrefix, PathHash(comparable));
+void ComparableClaimName(const char *comparable, char *name, size_t size) {
+  snprintf(name, size, "%s%016llx", CLAIM_NAME_PREFIX, PathHash(comparable));
 }
 
-void ReleaseClaim(void) {
+void ReleaseNamedClaim(void) {
   if (claimRecord != NULL) UnmapViewOfFile(claimRecord);
   if (claimMapping != NULL) CloseHandle(claimMapping);
   claimRecord = NULL;
@@ -53,10 +69,12 @@ void ReleaseClaim(void) {
 }
 
 // A claim found under this path's name holds it unless it was made for another path (a hash
-// collision) or by this very process. A claim still being set up has no path yet: it holds.
+// collision) or by this very process. One still being written may have any part of its path
+// and process id, and holds until its mark says it is whole.
 int ClaimHolds(const ClaimRecord *record, const char *comparable) {
+  if (record->complete != CLAIM_COMPLETE) return 1;
+  MemoryBarrier();
   if (record->processId == GetCurrentProcessId()) return 0;
-  if (record->path[0] == '\0') return 1;
   return strcmp(record->path, comparable) == 0;
 }
 
@@ -66,26 +84,25 @@ int FindHolder(const char *path, HWND *window) {
   char comparable[MAX_PATH * 2];
   char name[64];
   if (!ComparablePath(path, comparable, sizeof comparable)) return 0;
-  ClaimName(comparable, name, sizeof name);
+  ComparableClaimName(comparable, name, sizeof name);
   HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, name);
   if (mapping == NULL) return 0;
   const ClaimRecord *record =
       static_cast<const ClaimRecord *>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
   int holds = record != NULL && ClaimHolds(record, comparable);
-  if (holds && window != NULL) *window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(record->window));
+  if (holds && window != NULL) {
+    *window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(record->window));
+  }
   if (record != NULL) UnmapViewOfFile(record);
   CloseHandle(mapping);
   return holds;
 }
 
-}  // namespace
-
-int ClaimDataFile(const char *path) {
-  ReleaseClaim();
-  char comparable[MAX_PATH * 2];
+// The claim for the other copies of this Windows session (or Wine prefix), with the window
+// that a second start brings forward. 0 when another copy holds it.
+int TakeNamedClaim(const char *comparable) {
   char name[64];
-  if (!ComparablePath(path, comparable, sizeof comparable)) return 1;
-  ClaimName(comparable, name, sizeof name);
+  ComparableClaimName(comparable, name, sizeof name);
   HANDLE mapping =
       CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, sizeof(ClaimRecord), name);
   if (mapping == NULL) return 1;
@@ -100,12 +117,41 @@ int ClaimDataFile(const char *path) {
     CloseHandle(mapping);
     return 0;
   }
+  record->complete = 0;
+  MemoryBarrier();
   record->window = 0;
   strcpy(record->path, comparable);
   record->processId = GetCurrentProcessId();
+  MemoryBarrier();
+  record->complete = CLAIM_COMPLETE;
   claimMapping = mapping;
   claimRecord = record;
   return 1;
+}
+
+}  // namespace
+
+void ClaimName(const char *path, char *name, size_t size) {
+  char comparable[MAX_PATH * 2];
+  if (!ComparablePath(path, comparable, sizeof comparable)) comparable[0] = '\0';
+  ComparableClaimName(comparable, name, size);
+}
+
+int ClaimDataFile(const char *path) {
+  ReleaseDataFileClaim();
+  char comparable[MAX_PATH * 2];
+  if (!ComparablePath(path, comparable, sizeof comparable)) return 1;
+  if (!TakeNamedClaim(comparable)) return 0;
+  if (!TakeDataFileLock(path)) {
+    ReleaseNamedClaim();
+    return 0;
+  }
+  return 1;
+}
+
+void ReleaseDataFileClaim(void) {
+  ReleaseDataFileLock();
+  ReleaseNamedClaim();
 }
 
 void PublishClaimWindow(HWND window) {
@@ -114,7 +160,7 @@ void PublishClaimWindow(HWND window) {
   }
 }
 
-int DataFileInUse(const char *path) { return FindHolder(path, NULL); }
+int DataFileInUse(const char *path) { return FindHolder(path, NULL) || DataFileLocked(path); }
 
 HWND DataFileHolderWindow(const char *path) {
   HWND window = NULL;

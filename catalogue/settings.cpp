@@ -29,13 +29,6 @@ PixelRect lastRestoredRectangle;
 
 PixelRect AsPixelRect(const RECT &rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
-int SettingsFileReadable(void) {
-  FILE *probe = OpenStream(SETTINGS_FILE_NAME, "rt");
-  if (probe == NULL) return 0;
-  fclose(probe);
-  return 1;
-}
-
 }  // namespace
 
 struct MonitorList {
@@ -79,13 +72,18 @@ void ReadDataFileName(IniFile *ini) {
   if (strlen(value) < DATA_FILE_NAME_MAX) lstrcpyA(dataFileName, value);
 }
 
-void ReadSettingsFile(void) {
+// The file is opened once, and whether that open worked is what decides: a file tested by one
+// open and read by another could be taken between the two (by a synchronisation or antivirus
+// program), and would then be replaced unread by settings naming the default data file.
+// 1 when the file was read.
+int ReadSettingsFile(void) {
   IniFile ini = {};
-  IniLoad(&ini, SETTINGS_FILE_NAME);
+  if (!IniLoad(&ini, SETTINGS_FILE_NAME)) return 0;
   posX = IniGetInt(&ini, "PosX", MATCH_EXACT);
   posY = IniGetInt(&ini, "PosY", MATCH_EXACT);
   ReadDataFileName(&ini);
   IniClose(&ini);
+  return 1;
 }
 
 // Integer division truncates toward zero, as the stored positions of earlier runs expect.
@@ -97,8 +95,7 @@ void CentreOnScreen(void) {
 }  // namespace
 
 int LoadStartupSettings(void) {
-  if (SettingsFileReadable()) {
-    ReadSettingsFile();
+  if (ReadSettingsFile()) {
     if (!StoredPositionReachable()) CentreOnScreen();
   } else {
     // A settings file that is there but cannot be read may name another data file: it must

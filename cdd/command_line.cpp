@@ -133,8 +133,8 @@ std::string Help(void) {
       "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
       "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
       "find, comme grep : 0 au moins un CD trouvé, 1 aucun, 2 erreur.\n"
-      "Sous Linux, fermez Korvalith avant de modifier son fichier : il le réécrit en "
-      "quittant.\n";
+      "Fermez Korvalith avant de modifier son fichier : il le réécrit en quittant ;\n"
+      "korvalith-cdd refuse d'écrire un fichier qu'un Korvalith ouvert détient.\n";
   return help;
 }
 
@@ -316,6 +316,7 @@ int RunCommandLine(int argc, char **argv) {
   } else {
     return UsageError("commande inconnue : " + SaidName(argv[1]));
   }
+  ReleaseHeldFile();
   // Output that never arrived is not success, whatever the command did.
   if (OutputFailed()) {
     return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");

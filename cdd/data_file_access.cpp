@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "data_file.h"
+#include "data_file_lock.h"
 #include "input_files.h"
 #include "screen_text.h"
 
@@ -79,16 +80,22 @@ int ShownExit(const DataFile &file) {
 
 int RefuseHeldFile(const std::string &path) {
 #ifdef _WIN32
-  if (DataFileInUse(path.c_str())) {
+  int held = DataFileInUse(path.c_str());
+#else
+  int held = DataFileLocked(path.c_str());
+#endif
+  // Held until this command ends, so that a Korvalith started meanwhile waits for the write
+  // instead of reading the file before it.
+  if (!held) held = !TakeDataFileLock(path.c_str());
+  if (held) {
     return Fail(CDD_EXIT_ACCESS, SaidName(path) +
                                      " est ouvert dans Korvalith, qui le réécrirait "
                                      "en quittant ; fermez d'abord le programme");
   }
-#else
-  (void)path;
-#endif
   return 0;
 }
+
+void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
 
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed) {
   if (int failed = NameDataFile(path)) return failed;

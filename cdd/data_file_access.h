@@ -34,10 +34,14 @@ int ShownExit(const DataFile &file);
 // "X n'est pas un fichier de catalogue de Korvalith (why)", for refusals.
 std::string NotACatalogue(const DataFile &file);
 
-// 0 when the data file may be written; else the exit code after the message. On Windows a
-// running Korvalith that holds the file would write its own table over the change at exit.
-// Natively no such claim can be seen: the README asks to close the program first.
+// 0 when the data file may be written; else the exit code after the message. A running
+// Korvalith that holds the file, on Windows or under Wine in any prefix, would write its own
+// table over the change at exit; both builds see its lock. Once allowed, the command holds the
+// lock itself until it ends.
 int RefuseHeldFile(const std::string &path);
+// Gives up the data file that RefuseHeldFile took, once the command is done: a Korvalith that
+// starts meanwhile waits for it.
+void ReleaseHeldFile(void);
 
 // Writes the records as the data file, through the core's atomic save; 0 on success.
 // `existed` says whether a file was there, for the message when the write fails.

@@ -5,6 +5,7 @@
 // stopped, which is not always the start of a line.
 #include <limits.h>
 
+#include "file_ops.h"
 #include "ini.h"
 #include "ini_internal.h"
 #include "platform.h"
@@ -178,7 +179,7 @@ int IniLoad(IniFile *ini, const char *path) {
   if (ini->isOpen == 1) return 0;
   // Reading needs no write access: a read-only file, or one that another program holds open
   // for reading, is read like any other.
-  FILE *file = OpenStream(path, "rt");
+  FILE *file = FileOpenStream(path, "rt");
   if (file == NULL) return 0;
   AttachFile(ini, file, path, 0);
   ini->size = MeasureFileSize(file);

@@ -19,10 +19,30 @@ enum FileStep {
   FILE_STEP_COUNT
 };
 
-// Makes the call of `step` that follows `successes` successful ones fail, once.
+// Why a call failed, as the system said: what the user can do about it depends on it.
+enum FileFailure {
+  FILE_FAILURE_NONE,
+  FILE_FAILURE_DISK_FULL,      // no room left on the disk
+  FILE_FAILURE_READ_ONLY,      // the file is marked read-only
+  FILE_FAILURE_ACCESS_DENIED,  // the system refuses the file or its folder to this user
+  FILE_FAILURE_IN_USE,         // another program holds the file
+  FILE_FAILURE_NO_FOLDER,      // the file's folder (or its disk) is not there
+  FILE_FAILURE_OTHER
+};
+
+// Makes the call of `step` that follows `successes` successful ones fail, once, for `cause`.
 // A failing write stores only part of its bytes, as on a disk that fills up.
+void FailFileStepBecause(enum FileStep step, int successes, enum FileFailure cause);
+// The same for the step's usual cause: a full disk for a write, a flush or a close, access
+// denied for an open, another program holding the file for a replacement.
 void FailFileStepAfter(enum FileStep step, int successes);
+// Makes every call of `step` fail, for `cause`, until the faults are cleared.
+void FailFileStepFromNowOn(enum FileStep step, enum FileFailure cause);
 void ClearFileFaults(void);
+
+// The cause of the last failure of one of the calls below (FileRemove and FileExists aside,
+// which a failed save makes to clean up after itself); FILE_FAILURE_NONE when none failed yet.
+enum FileFailure LastFileFailure(void);
 
 // Called before each step is tried, with the file's name where the step has one (NULL for the
 // steps on a stream), so that a test can see the steps in order or act between two of them.
@@ -33,9 +53,16 @@ void WatchFileSteps(FileStepWatcher watcher);
 // For the platform layer's own calls: tells the watcher, then 1 when the armed fault of `step`
 // strikes this call.
 int FileStepFails(enum FileStep step, const char *path);
+// For the platform layer's own calls too: the cause of their failure, given, or that of the
+// system call that has just failed (GetLastError on Windows, errno elsewhere).
+void NoteFileFailure(enum FileFailure cause);
+void NoteSystemFailure(void);
 
 // fopen; NULL on failure.
 FILE *FileOpen(const char *path, const char *mode);
+// OpenStream (a "t" in the mode has its Windows meaning everywhere); NULL on failure. Counts as
+// an open for the faults armed above.
+FILE *FileOpenStream(const char *path, const char *mode);
 // fwrite of size bytes; returns the number of bytes written.
 size_t FileWrite(const void *data, size_t size, FILE *stream);
 // Pushes the stream's bytes to the disk itself, not only to the system; 1 on success.

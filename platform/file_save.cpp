@@ -77,11 +77,29 @@ int ReplaceOnce(const char *from, const char *to) {
 #endif
 }
 
+// The file beside was made in the place's folder, and the place is not read-only: Windows
+// refuses access to a file that it cannot replace because another program has it open.
+void NoteReplaceFailure(void) {
+#ifdef _WIN32
+  if (GetLastError() == ERROR_ACCESS_DENIED) {
+    NoteFileFailure(FILE_FAILURE_IN_USE);
+    return;
+  }
+#endif
+  NoteSystemFailure();
+}
+
 SaveOutcome Replace(const char *from, const char *to) {
-  if (IsReadOnlyFile(to)) return SAVE_FAILED;
+  if (IsReadOnlyFile(to)) {
+    NoteFileFailure(FILE_FAILURE_READ_ONLY);
+    return SAVE_FAILED;
+  }
   for (int attempt = 1;; attempt++) {
     if (ReplaceOnce(from, to)) return SAVE_DONE;
-    if (attempt == kReplaceAttempts || !ReplaceMayClear()) return SAVE_FAILED;
+    if (attempt == kReplaceAttempts || !ReplaceMayClear()) {
+      NoteReplaceFailure();
+      return SAVE_FAILED;
+    }
     PauseBeforeRetry();
   }
 }
@@ -92,20 +110,22 @@ SaveOutcome TakeFreeName(const char *from, const char *to) {
   // Without MOVEFILE_REPLACE_EXISTING the system refuses to take an existing file's place.
   if (MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return SAVE_DONE;
   DWORD error = GetLastError();
-  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? SAVE_NAME_TAKEN
-                                                                     : SAVE_FAILED;
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return SAVE_NAME_TAKEN;
 #else
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return SAVE_DONE;
   if (errno == EEXIST) return SAVE_NAME_TAKEN;
-  if (errno != EINVAL && errno != ENOSYS) return SAVE_FAILED;
-  // A file system without that kind of rename: a hard link is made only where no name is
-  // either, and the name beside then goes.
-  if (link(from, to) == 0) {
-    unlink(from);
-    return SAVE_DONE;
+  if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without that kind of rename: a hard link is made only where no name is
+    // either, and the name beside then goes.
+    if (link(from, to) == 0) {
+      unlink(from);
+      return SAVE_DONE;
+    }
+    if (errno == EEXIST) return SAVE_NAME_TAKEN;
   }
-  return errno == EEXIST ? SAVE_NAME_TAKEN : SAVE_FAILED;
 #endif
+  NoteSystemFailure();
+  return SAVE_FAILED;
 }
 
 #ifdef _WIN32
@@ -135,6 +155,7 @@ FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int number = 1; file == INVALID_HANDLE_VALUE; number++) {
     if (number > FILE_SAVE_MOST_NAMES || !NameBeside(save->place, number, save->beside)) {
+      NoteFileFailure(FILE_FAILURE_OTHER);
       return NULL;
     }
     if (FileStepFails(FILE_STEP_OPEN, save->beside)) return NULL;
@@ -143,6 +164,7 @@ FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
     DWORD error = GetLastError();
     if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
         error != ERROR_ALREADY_EXISTS) {
+      NoteSystemFailure();
       return NULL;
     }
   }
@@ -156,6 +178,7 @@ FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
     if (stream != NULL) return stream;
     _close(descriptor);
   }
+  NoteFileFailure(FILE_FAILURE_OTHER);
   DeleteFileA(save->beside);
   return NULL;
 }
@@ -233,13 +256,17 @@ int TakeModel(int descriptor, const Model &model) {
 // be made. Until it has the model's mode the file is the process's alone.
 int CreateBesideDescriptor(FileSave *save, const Model &model) {
   for (int number = 1; number <= FILE_SAVE_MOST_NAMES; number++) {
-    if (!NameBeside(save->place, number, save->beside)) return -1;
+    if (!NameBeside(save->place, number, save->beside)) break;
     if (FileStepFails(FILE_STEP_OPEN, save->beside)) return -1;
     int descriptor = open(save->beside, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           model.exists ? 0600 : 0666);
     if (descriptor >= 0) return descriptor;
-    if (errno != EEXIST) return -1;
+    if (errno != EEXIST) {
+      NoteSystemFailure();
+      return -1;
+    }
   }
+  NoteFileFailure(FILE_FAILURE_OTHER);
   return -1;
 }
 
@@ -249,6 +276,7 @@ FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *modelName) {
   if (descriptor < 0) return NULL;
   struct stat info;
   if (fstat(descriptor, &info) != 0 || !TakeModel(descriptor, model)) {
+    NoteSystemFailure();
     close(descriptor);
     unlink(save->beside);
     return NULL;
@@ -256,7 +284,10 @@ FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *modelName) {
   save->besideDevice = info.st_dev;
   save->besideInode = info.st_ino;
   FILE *stream = OpenStreamOnDescriptor(descriptor, mode == SAVE_TEXT ? "w+t" : "w+b");
-  if (stream == NULL) unlink(save->beside);
+  if (stream == NULL) {
+    NoteSystemFailure();
+    unlink(save->beside);
+  }
   return stream;
 }
 
@@ -294,7 +325,10 @@ void RemoveBeside(const FileSave *save) {
 
 SaveOutcome PutInPlace(const FileSave *save) {
   if (FileStepFails(FILE_STEP_REPLACE, save->place)) return SAVE_FAILED;
-  if (!StillOurs(save)) return SAVE_FAILED;
+  if (!StillOurs(save)) {
+    NoteFileFailure(FILE_FAILURE_OTHER);
+    return SAVE_FAILED;
+  }
   if (save->form == SAVE_NEW_NAME) return TakeFreeName(save->beside, save->place);
   return Replace(save->beside, save->place);
 }
@@ -305,7 +339,10 @@ int BeginFileSave(FileSave *save, const char *path, SaveForm form, SaveStreamMod
                   const char *model) {
   memset(save, 0, sizeof *save);
   save->form = form;
-  if (path == NULL || !FindPlace(path, form, save->place)) return 0;
+  if (path == NULL || !FindPlace(path, form, save->place)) {
+    NoteFileFailure(FILE_FAILURE_OTHER);
+    return 0;
+  }
   save->stream = CreateBeside(save, mode, model);
   if (save->stream == NULL) save->beside[0] = '\0';
   return save->stream != NULL;

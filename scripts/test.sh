@@ -46,6 +46,7 @@ fi
 if configure_and_build windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"; then
   run_ctest windows xvfb-run -a -s "-screen 0 1024x768x24" || failed+=(windows)
   WINEPREFIX="$root/build/windows/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$root/build/windows/wineprefix-other" wineserver -k >/dev/null 2>&1 || true
 else
   failed+=("windows build")
 fi

@@ -4,7 +4,9 @@
 #include "catalogue.h"
 #include "catalogue_list.h"
 #include "data_file.h"
+#include "data_file_claim.h"
 #include "delete_guard.h"
+#include "exit_save.h"
 #include "main_window.h"
 #include "settings.h"
 
@@ -23,25 +25,6 @@ const char kAboutText[] =
     "\n"
     "               E-mail: contact@korvalith.example               \n"
     "SiteWeb: http://www.korvalith.example/          ";
-
-const char kSaveFailedFormat[] =
-    "Le catalogue n'a pas pu être enregistré dans le fichier « %s ».\n\n"
-    "Libérez de la place sur le disque ou fermez le programme qui utilise ce fichier, puis "
-    "choisissez Réessayer.\n\n"
-    "Si vous choisissez Annuler, les modifications de cette session sont perdues ; si ce "
-    "fichier existait, il reste tel qu'il était.";
-
-const char kRecoveredFormat[] =
-    "Le fichier du catalogue « %s » n'avait pas pu être lu au démarrage ; il est "
-    "resté tel qu'il était.\n\n"
-    "Les CD de cette session ont été enregistrés dans le nouveau fichier "
-    "« %s ».";
-
-const char kNoRecoveryNameFormat[] =
-    "Le fichier du catalogue « %s » n'avait pas pu être lu au démarrage ; il est "
-    "resté tel qu'il était.\n\n"
-    "Aucun nom de fichier libre n'a été trouvé à côté de lui : les CD de "
-    "cette session n'ont pas pu être enregistrés.";
 
 void AddCd(void) {
   if (recordCount >= MAX_CDS) return;
@@ -84,52 +67,11 @@ void ShowAbout(void) {
   MessageBoxA(NULL, kAboutText, MAIN_WINDOW_TITLE, MB_OK | MB_ICONINFORMATION);
 }
 
-// The old data file is still there, untouched; the user may free some room or close the
-// program that holds the file, and try again. 1 when the user asks for another try.
-int AskToRetrySave(const char *name) {
-  char text[sizeof(kSaveFailedFormat) + DATA_FILE_NAME_MAX];
-  snprintf(text, sizeof(text), kSaveFailedFormat, name);
-  return MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY;
-}
-
-void ReportRecovery(const char *format, const char *recoveryName) {
-  char text[1024];
-  snprintf(text, sizeof(text), format, dataFileName, recoveryName);
-  MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONINFORMATION);
-}
-
-// Saves into the named file; when that fails and the user may be asked, as often as the user
-// asks for another try. 1 once saved.
-int SaveCatalogueWithRetry(const char *name, int mayAsk) {
-  while (!SaveCatalogueTo(name)) {
-    if (!mayAsk || !AskToRetrySave(name)) return 0;
-  }
-  return 1;
-}
-
-// The data file could not be read at start-up and must stay as it is; the CDs of this run go
-// to a new file beside it, which the user is told of. The settings keep naming the old file.
-void SaveRecoveredCatalogue(int mayAsk) {
-  if (recordCount <= 0) return;
-  char recoveryName[DATA_FILE_NAME_MAX];
-  if (!MakeRecoveryFileName(recoveryName)) {
-    if (mayAsk) ReportRecovery(kNoRecoveryNameFormat, "");
-    return;
-  }
-  if (SaveCatalogueWithRetry(recoveryName, mayAsk) && mayAsk) {
-    ReportRecovery(kRecoveredFormat, recoveryName);
-  }
-}
-
 // Saves the catalogue, then the settings, once per run. mayAsk is 0 at the end of a session,
 // when no message box may hold the system up.
 void SaveCatalogueAndSettings(int mayAsk) {
   exitSaveDone = 1;
-  if (dataFileUnread) {
-    SaveRecoveredCatalogue(mayAsk);
-  } else {
-    SaveCatalogueWithRetry(dataFileName, mayAsk);
-  }
+  SaveSessionCatalogue(mayAsk);
   SaveSettings();
 }
 
@@ -170,6 +112,8 @@ LRESULT OnEndSession(WPARAM ending) {
 
 LRESULT OnDestroy(void) {
   if (!exitSaveDone) SaveCatalogueAndSettings(1);
+  // The data file is written for this run: korvalith-cdd may write it from here on.
+  ReleaseDataFileClaim();
   PostQuitMessage(0);
   return 0;
 }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <string.h>
+#include <time.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -291,32 +294,39 @@ TEST(LoadCatalogue, ReportsWhetherAFileOfThatNameWasLeftUnread) {
   }
 }
 
-// The CDs of a run whose data file could not be read go to a new file beside it that replaces
-// nothing.
-TEST(MakeRecoveryFileName, NamesAFreeFileBesideTheDataFile) {
+// The names of the recovery files beside a data file: numbered up to 99, then dated.
+TEST(MakeRecoveryFileName, NumberedThenDatedBesideTheDataFile) {
   struct Case {
     const char *label;
     const char *dataFile;
-    std::vector<std::string> existing;
+    int number;
     const char *expected;  // NULL: no name
   } cases[] = {
-      {"default name", "QZT.cdd", {}, "QZT-recupere.cdd"},
-      {"first recovery file taken", "QZT.cdd", {"QZT-recupere.cdd"}, "QZT-recupere-2.cdd"},
-      {"two taken", "QZT.cdd", {"QZT-recupere.cdd", "QZT-recupere-2.cdd"}, "QZT-recupere-3.cdd"},
-      {"no extension", "catalogue", {}, "catalogue-recupere"},
-      {"dot in a folder name only", "d.dir/cat", {}, "d.dir/cat-recupere"},
-      {"in a folder", "d.dir/autre.cdd", {}, "d.dir/autre-recupere.cdd"},
-      {"two dots", "mes.cd.cdd", {}, "mes.cd-recupere.cdd"},
-      {"empty name", "", {}, NULL},
+      {"the first", "QZT.cdd", 1, "QZT-recupere.cdd"},
+      {"the second", "QZT.cdd", 2, "QZT-recupere-2.cdd"},
+      {"the last numbered", "QZT.cdd", 99, "QZT-recupere-99.cdd"},
+      {"the first dated", "QZT.cdd", 100, "QZT-recupere-2026-01-02-030405.cdd"},
+      {"the second dated", "QZT.cdd", 101, "QZT-recupere-2026-01-02-030405-2.cdd"},
+      {"far on", "QZT.cdd", 100000, "QZT-recupere-2026-01-02-030405-99901.cdd"},
+      {"no extension", "catalogue", 1, "catalogue-recupere"},
+      {"dot in a folder name only", "d.dir/cat", 2, "d.dir/cat-recupere-2"},
+      {"in a folder", "d.dir/autre.cdd", 100, "d.dir/autre-recupere-2026-01-02-030405.cdd"},
+      {"two dots", "mes.cd.cdd", 1, "mes.cd-recupere.cdd"},
+      {"empty name", "", 1, NULL},
+      {"no number 0", "QZT.cdd", 0, NULL},
   };
+  struct tm when = {};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 0;
+  when.tm_mday = 2;
+  when.tm_hour = 3;
+  when.tm_min = 4;
+  when.tm_sec = 5;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
-    ScratchFolder folder;
-    ASSERT_TRUE(std::filesystem::create_directory("d.dir"));
     UseDataFile(c.dataFile);
-    for (const std::string &name : c.existing) ASSERT_TRUE(WriteFileBytes(name, "x"));
     char name[DATA_FILE_NAME_MAX] = "unchanged";
-    int made = MakeRecoveryFileName(name);
+    int made = MakeRecoveryFileName(c.number, &when, name);
     if (c.expected == NULL) {
       EXPECT_EQ(made, 0);
       continue;
@@ -324,21 +334,88 @@ TEST(MakeRecoveryFileName, NamesAFreeFileBesideTheDataFile) {
     ASSERT_EQ(made, 1);
     EXPECT_STREQ(name, c.expected);
   }
+  std::string longest(DATA_FILE_NAME_MAX - 1 - 4 - 9, 'n');
+  UseDataFile((longest + ".cdd").c_str());
+  char name[DATA_FILE_NAME_MAX];
+  EXPECT_EQ(MakeRecoveryFileName(1, &when, name), 1) << "the suffix just fits";
+  EXPECT_EQ(MakeRecoveryFileName(2, &when, name), 0) << "255 characters at most";
 }
 
-TEST(MakeRecoveryFileName, GivesUpRatherThanReplaceOrOverflow) {
+std::string NumberedRecoveryName(int number) {
+  return number == 1 ? "QZT-recupere.cdd" : "QZT-recupere-" + std::to_string(number) + ".cdd";
+}
+
+// The CDs of a run whose data file could not be read go to a new file beside it, under the
+// first free name, whatever the files already there; none of them is touched.
+TEST(SaveRecoveryCatalogue, TakesTheFirstFreeNameAndTouchesNothing) {
+  struct Case {
+    const char *label;
+    int numberedTaken;     // QZT-recupere.cdd to QZT-recupere-N.cdd exist
+    const char *expected;  // NULL: a dated name
+  } cases[] = {
+      {"none taken", 0, "QZT-recupere.cdd"},
+      {"the first taken", 1, "QZT-recupere-2.cdd"},
+      {"all but the last numbered taken", 98, "QZT-recupere-99.cdd"},
+      {"every numbered name taken", 99, NULL},
+  };
+  const std::regex dated("QZT-recupere-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\\.cdd");
+  const std::vector<CdRecord> records = {MakeRecord(1, 0, TextsFor("typed")),
+                                         MakeRecord(1, 1, TextsFor("other"))};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    UseDataFile("QZT.cdd");
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", "unreadable before"));
+    for (int n = 1; n <= c.numberedTaken; n++) {
+      ASSERT_TRUE(WriteFileBytes(NumberedRecoveryName(n), "earlier " + std::to_string(n)));
+    }
+    StoreRecords(records);
+    char name[DATA_FILE_NAME_MAX] = "";
+
+    ASSERT_EQ(SaveRecoveryCatalogue(name), 1);
+
+    if (c.expected != NULL) {
+      EXPECT_STREQ(name, c.expected);
+    } else {
+      EXPECT_TRUE(std::regex_match(name, dated)) << name;
+    }
+    EXPECT_TRUE(ReadFileBytes(name) == DataFileBytes(records));
+    EXPECT_EQ(ReadFileBytes("QZT.cdd"), "unreadable before");
+    for (int n = 1; n <= c.numberedTaken; n++) {
+      EXPECT_EQ(ReadFileBytes(NumberedRecoveryName(n)), "earlier " + std::to_string(n));
+    }
+    std::string listing = ListCurrentFolder();
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), ' '), c.numberedTaken + 1)
+        << "nothing but the data file, the files there before and the new one: " << listing;
+  }
+}
+
+// A recovery save that fails leaves nothing of itself and says why; the next one takes the
+// first free name again.
+TEST(SaveRecoveryCatalogue, FailedSaveLeavesNothingAndSaysWhy) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
-  ASSERT_TRUE(WriteFileBytes("QZT-recupere.cdd", "x"));
-  for (int n = 2; n <= MAX_RECOVERY_FILES; n++) {
-    ASSERT_TRUE(WriteFileBytes("QZT-recupere-" + std::to_string(n) + ".cdd", "x"));
-  }
-  char name[DATA_FILE_NAME_MAX];
-  EXPECT_EQ(MakeRecoveryFileName(name), 0) << "every name is taken";
+  StoreRecords({MakeRecord(1, 0, TextsFor("typed"))});
+  char name[DATA_FILE_NAME_MAX] = "";
+  FailFileStepAfter(FILE_STEP_WRITE, 0);
+  EXPECT_EQ(SaveRecoveryCatalogue(name), 0);
+  ClearFileFaults();
+  EXPECT_EQ(LastFileFailure(), FILE_FAILURE_DISK_FULL);
+  EXPECT_EQ(ListCurrentFolder(), "");
+  EXPECT_EQ(SaveRecoveryCatalogue(name), 1);
+  EXPECT_STREQ(name, "QZT-recupere.cdd");
+  EXPECT_EQ(ListCurrentFolder(), "QZT-recupere.cdd");
 
-  std::string longest(DATA_FILE_NAME_MAX - 1 - 4, 'n');
-  UseDataFile((longest + ".cdd").c_str());
-  EXPECT_EQ(MakeRecoveryFileName(name), 0) << "the suffix does not fit in 255 characters";
+  // No recovery name fits beside a data file whose name takes 255 characters.
+  ScratchFolder longFolder;
+  UseDataFile((std::string(DATA_FILE_NAME_MAX - 1 - 4, 'n') + ".cdd").c_str());
+  FailFileStepAfter(FILE_STEP_WRITE, 0);
+  SaveCatalogueTo("other.cdd");
+  ClearFileFaults();
+  EXPECT_EQ(SaveRecoveryCatalogue(name), 0);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(LastFileFailure(), FILE_FAILURE_OTHER) << "not the cause of an earlier save";
+  EXPECT_EQ(ListCurrentFolder(), "");
 }
 
 // The save of a recovery file is the same atomic save, under the name given.

@@ -34,14 +34,15 @@ TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
     const char *label;
     FileStep step;
     int successes;
+    FileFailure cause;  // the step's usual cause, which an armed fault gives
   } cases[] = {
-      {"temporary cannot be created", FILE_STEP_OPEN, 0},
-      {"header write short", FILE_STEP_WRITE, 0},
-      {"first image write short", FILE_STEP_WRITE, 1},
-      {"last image write short", FILE_STEP_WRITE, 3},
-      {"flush to disk fails", FILE_STEP_FLUSH, 0},
-      {"close fails", FILE_STEP_CLOSE, 0},
-      {"replacement fails", FILE_STEP_REPLACE, 0},
+      {"temporary cannot be created", FILE_STEP_OPEN, 0, FILE_FAILURE_ACCESS_DENIED},
+      {"header write short", FILE_STEP_WRITE, 0, FILE_FAILURE_DISK_FULL},
+      {"first image write short", FILE_STEP_WRITE, 1, FILE_FAILURE_DISK_FULL},
+      {"last image write short", FILE_STEP_WRITE, 3, FILE_FAILURE_DISK_FULL},
+      {"flush to disk fails", FILE_STEP_FLUSH, 0, FILE_FAILURE_DISK_FULL},
+      {"close fails", FILE_STEP_CLOSE, 0, FILE_FAILURE_DISK_FULL},
+      {"replacement fails", FILE_STEP_REPLACE, 0, FILE_FAILURE_IN_USE},
   };
   const std::string oldFile = DataFileBytes(NumberedRecords(2));
   for (const Case &c : cases) {
@@ -59,10 +60,59 @@ TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
       ClearFileFaults();
 
       EXPECT_EQ(saved, 0);
+      EXPECT_EQ(LastFileFailure(), c.cause) << "the cleaning up took the cause's place";
       EXPECT_EQ(ListCurrentFolder(), oldFileThere ? "QZT.cdd" : "");
       if (oldFileThere) {
         EXPECT_TRUE(ReadFileBytes("QZT.cdd") == oldFile);
       }
+    }
+  }
+}
+
+void SetReadOnly(const char *name, bool readOnly) {
+#ifdef _WIN32
+  SetFileAttributesA(name, readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+#else
+  (void)name;
+  (void)readOnly;
+#endif
+}
+
+// The cause of a save that fails is the system's, taken from the call that failed, so that the
+// user can be told what to do.
+TEST(SaveCatalogue, FailedSaveKnowsWhy) {
+  struct Case {
+    const char *label;
+    const char *name;
+    bool readOnlyFile;
+    FileFailure cause;
+  };
+  std::vector<Case> cases = {
+      {"the folder does not exist", "absent/QZT.cdd", false, FILE_FAILURE_NO_FOLDER},
+  };
+#ifdef _WIN32
+  // Natively a read-only file means nothing to root; the permission tests show it there.
+  cases.push_back({"a read-only file", "QZT.cdd", true, FILE_FAILURE_READ_ONLY});
+#endif
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    strcpy(dataFileName, c.name);
+    if (c.readOnlyFile) {
+      ASSERT_TRUE(WriteFileBytes(c.name, "old"));
+      SetReadOnly(c.name, true);
+    }
+    StoreRecords(NumberedRecords(1));
+    // Whatever failed before must not be taken for the cause of this save.
+    FailFileStepBecause(FILE_STEP_WRITE, 0, FILE_FAILURE_OTHER);
+    SaveCatalogue();
+    ClearFileFaults();
+
+    EXPECT_EQ(SaveCatalogue(), 0);
+    EXPECT_EQ(LastFileFailure(), c.cause);
+    if (c.readOnlyFile) {
+      SetReadOnly(c.name, false);
+      EXPECT_EQ(ReadFileBytes(c.name), "old");
     }
   }
 }
@@ -118,6 +168,7 @@ TEST(DataFile, FileHeldWithoutSharingIsNeitherReadNorReplaced) {
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(loadedCount, 0);
   EXPECT_EQ(saved, 0);
+  EXPECT_EQ(LastFileFailure(), FILE_FAILURE_IN_USE);
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") == oldFile);
 }

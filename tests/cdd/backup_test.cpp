@@ -11,11 +11,13 @@
 
 #include "cdd_fixture.h"
 #include "cdd_run.h"
+#include "data_file_lock.h"
 #include "test_support.h"
 
 #ifdef _WIN32
 #include "data_file_claim.h"
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -155,14 +157,55 @@ TEST(CddPermissions, AReadOnlyDataFileIsNotWritten) {
   }
 }
 
-#ifdef _WIN32
 // A running Korvalith would write its own table over the change when it closes. The names
-// differ from the claim's as Windows lets paths differ.
-TEST(CddWindows, ADataFileThatKorvalithHoldsIsNotWritten) {
+// differ from the claim's as paths to one file differ.
+// On Windows this process claims the file as a running Korvalith does; natively it holds the
+// host lock that Wine sets for a Korvalith of any prefix.
+class HeldDataFile {
+ public:
+  explicit HeldDataFile(const char *path) {
+#ifdef _WIN32
+    held_ = ClaimDataFile(path) == 1;
+#else
+    char lockPath[4096];
+    held_ = DataFileLockPath(path, lockPath, sizeof lockPath) == 1;
+    lock_ = held_ ? open(lockPath, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+    struct flock range = {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = DATA_FILE_LOCK_OFFSET;
+    range.l_len = 1;
+    held_ = lock_ >= 0 && fcntl(lock_, F_SETLK, &range) == 0;
+#endif
+  }
+  ~HeldDataFile() { GiveUp(); }
+  bool held() const { return held_; }
+  void GiveUp() {
+#ifdef _WIN32
+    ReleaseDataFileClaim();
+#else
+    if (lock_ >= 0) close(lock_);
+    lock_ = -1;
+#endif
+    held_ = false;
+  }
+
+ private:
+  bool held_ = false;
+#ifndef _WIN32
+  int lock_ = -1;
+#endif
+};
+
+TEST(CddHeldFile, ADataFileThatKorvalithHoldsIsNotWritten) {
   ScratchFolder folder;
+#ifdef _WIN32
   std::vector<WriteCase> cases = DataFileWrites("qzt.CDD", ".\\QZT.cdd");
-  // This process holds the file as a running Korvalith does.
-  ASSERT_EQ(ClaimDataFile("QZT.cdd"), 1);
+#else
+  std::vector<WriteCase> cases = DataFileWrites("QZT.cdd", folder.path() + "/./QZT.cdd");
+#endif
+  HeldDataFile running("QZT.cdd");
+  ASSERT_TRUE(running.held());
   for (const WriteCase &c : cases) {
     SCOPED_TRACE(c.label);
     ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
@@ -172,15 +215,16 @@ TEST(CddWindows, ADataFileThatKorvalithHoldsIsNotWritten) {
               std::string::npos)
         << err;
     EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.bytes);
-    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd in.csv");
+    EXPECT_EQ(ListCurrentFolder(), ".QZT.CDD.verrou QZT.cdd in.csv");
   }
-  // A claim on another file gives this one up: the import now goes through.
-  ASSERT_EQ(ClaimDataFile("other.cdd"), 1);
+  // Once the claim is given up, the import goes through.
+  running.GiveUp();
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
+#ifdef _WIN32
 // A name reaches the file exactly or not at all: one with no form in the ANSI code page is
 // refused, never changed into a look-alike that names another file.
 TEST(CddWindows, FileNamesReachTheFilesExactly) {

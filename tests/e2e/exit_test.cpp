@@ -182,15 +182,21 @@ TEST(Close, EndOfSessionSavesBothFiles) {
 struct FailedSaveCase {
   const char *name;
   const char *dataCd;
-  bool oldFileHeld;  // an old data file exists and another program holds it open
+  bool oldFileHeld;   // an old data file exists and another program holds it open
+  const char *cause;  // what the box says of it
 };
 
-// A data file that cannot be written: the user is told which, the old file stays as it was,
-// nothing is left behind, the settings are still saved and the program ends normally.
+const char kAnotherFileQuestion[] = "Voulez-vous les enregistrer dans un autre fichier";
+
+// A data file that cannot be written: the user is told which, and why, the old file stays as
+// it was, nothing is left behind, the settings are still saved and the program ends normally.
+// Dismissed, the box is cancelled, and the offer of another file that follows declined.
 TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
   const FailedSaveCase cases[] = {
-      {"file in a folder that does not exist", "absent\\QZT.cdd", false},
-      {"old file held open by another program", "QZT.cdd", true},
+      {"file in a folder that does not exist", "absent\\QZT.cdd", false,
+       "Le dossier de ce fichier est introuvable"},
+      {"old file held open by another program", "QZT.cdd", true,
+       "Un autre programme utilise ce fichier"},
   };
   for (const FailedSaveCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,8 +211,10 @@ TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
     AddThroughTheWindow(run, "Perdu");
     ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
     held.Release();
-    EXPECT_TRUE(ToldAbout(run.messages(), c.dataCd));
-    EXPECT_EQ(1u, run.messages().size());
+    ASSERT_EQ(2u, run.messages().size());
+    EXPECT_TRUE(ToldAbout({run.messages()[0]}, c.dataCd));
+    EXPECT_NE(std::string::npos, run.messages()[0].text.find(c.cause)) << run.messages()[0].text;
+    EXPECT_NE(std::string::npos, run.messages()[1].text.find(kAnotherFileQuestion));
     EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.dataCd), before));
     EXPECT_TRUE(SettingsFileHolds(40, 30, c.dataCd));
     EXPECT_EQ(c.oldFileHeld ? "QZT.cdd QZT.ini" : "QZT.ini", ListCurrentFolder());
@@ -214,7 +222,8 @@ TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
 }
 
 // The failed save's box offers to try again: the user closes the program that held the file
-// and retries, and the catalogue is saved; or cancels, and the old file stays as it was.
+// and retries, and the catalogue is saved; or cancels, declines another file, and the old file
+// stays as it was.
 TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
   struct Case {
     const char *name;
@@ -224,7 +233,7 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
   const Case cases[] = {
       {"retried once the file is free", {IDRETRY}, true},
       {"retried while held, then once free", {IDRETRY, IDRETRY}, true},
-      {"cancelled", {IDCANCEL}, false},
+      {"cancelled, no other file", {IDCANCEL, IDNO}, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,7 +252,11 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
       HWND box = NULL;
       MessageBoxSeen seen;
       ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
-      EXPECT_EQ(0u, seen.text.find("Le catalogue n'a pas pu \xeatre enregistr\xe9")) << seen.text;
+      bool question = c.answers[i] == IDNO;
+      EXPECT_NE(std::string::npos,
+                seen.text.find(question ? kAnotherFileQuestion
+                                        : "Le catalogue n'a pas pu \xeatre enregistr\xe9"))
+          << seen.text;
       EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before)) << "before answer " << i;
       if (i + 1 == c.answers.size()) held.Release();
       ASSERT_TRUE(run.AnswerMessageBox(box, c.answers[i]));

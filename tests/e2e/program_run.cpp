@@ -10,6 +10,8 @@ namespace {
 const DWORD kAnswerTimeoutMs = 60000;
 const char kMainWindowClass[] = "QZTC";
 const char kDialogClass[] = "#32770";
+// The file name field of the standard Save As dialog (cmb13).
+const int kFileNameField = 0x47c;
 
 // The program's path as the build names it, or as KORVALITH_PROGRAM names a copy of it (the
 // runs as an unprivileged user copy it where that user can reach it).
@@ -363,14 +365,27 @@ testing::AssertionResult ProgramRun::WaitForMessageBox(HWND *box, MessageBoxSeen
   return testing::AssertionSuccess();
 }
 
+// Closing a box means Cancel, which a box of Yes and No alone does not have: No is its way out.
 testing::AssertionResult ProgramRun::DismissMessageBox(HWND box) {
   HWND ok = GetDlgItem(box, IDOK);
+  HWND no = GetDlgItem(box, IDNO);
   if (ok != NULL) {
     PostMessageA(ok, BM_CLICK, 0, 0);
+  } else if (no != NULL && GetDlgItem(box, IDCANCEL) == NULL) {
+    PostMessageA(no, BM_CLICK, 0, 0);
   } else {
     PostMessageA(box, WM_CLOSE, 0, 0);
   }
   return WaitForBoxToClose(box);
+}
+
+bool ProgramRun::IsSaveAsDialog(HWND box) { return GetDlgItem(box, kFileNameField) != NULL; }
+
+testing::AssertionResult ProgramRun::ChooseFileInDialog(HWND dialog, const std::string &path) {
+  HWND name = GetDlgItem(dialog, kFileNameField);
+  if (name == NULL) return testing::AssertionFailure() << "not a Save As dialog";
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  return AnswerMessageBox(dialog, IDOK);
 }
 
 testing::AssertionResult ProgramRun::AnswerMessageBox(HWND box, int buttonId) {

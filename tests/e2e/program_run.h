@@ -44,7 +44,7 @@ struct MessageBoxSeen {
 // What to do with message boxes that appear while starting or closing.
 enum class MessageBoxes {
   Unexpected,  // any box fails the start or the close
-  Dismiss      // each box is kept in messages() and dismissed with its OK button
+  Dismiss      // each box is kept in messages() and dismissed: OK, else Cancel, else No
 };
 
 struct StartOptions {
@@ -123,6 +123,10 @@ class ProgramRun {
   testing::AssertionResult AnswerMessageBox(HWND box, int buttonId);
   // Reads and dismisses every message box open now; they are added to messages().
   testing::AssertionResult DismissOpenMessageBoxes();
+  // Whether a box of WaitForMessageBox is the standard Save As dialog; answers it with this
+  // file name (a path as the program's process sees it) and waits for it to go.
+  static bool IsSaveAsDialog(HWND box);
+  testing::AssertionResult ChooseFileInDialog(HWND dialog, const std::string &path);
 
  private:
   testing::AssertionResult Launch(const StartOptions &options);

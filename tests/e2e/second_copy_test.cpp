@@ -22,25 +22,42 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
+std::string ShortPathOf(const std::string &path) {
+  char shortPath[MAX_PATH];
+  DWORD length = GetShortPathNameA(path.c_str(), shortPath, sizeof shortPath);
+  return length > 0 && length < sizeof shortPath ? shortPath : "";
+}
+
 // The second start's settings name the first one's data file in some other spelling that
 // Windows takes for the same file, or the second start lies in the same folder.
 struct SecondStartCase {
   const char *name;
   bool sameFolder;
-  bool nameFirstFileByFullPath;  // from a folder of its own, in upper case
+  // From a folder of its own: the data file's full path in upper case, or through the short
+  // (8.3) name of the first start's folder, which holds no data file yet.
+  enum { IN_UPPER_CASE, THROUGH_SHORT_FOLDER_NAME } naming;
 };
 
 TEST(SecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
   const SecondStartCase cases[] = {
-      {"the same folder", true, false},
-      {"another folder naming the same file in upper case", false, true},
+      {"the same folder", true, SecondStartCase::IN_UPPER_CASE},
+      {"another folder naming the same file in upper case", false, SecondStartCase::IN_UPPER_CASE},
+      {"another folder naming the file through a short folder name, before it exists", false,
+       SecondStartCase::THROUGH_SHORT_FOLDER_NAME},
   };
   for (const SecondStartCase &c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder first;
+    ScratchFolder scratch;
+    const bool noDataFileYet = c.naming == SecondStartCase::THROUGH_SHORT_FOLDER_NAME;
+    ASSERT_TRUE(CreateDirectoryA("Catalogue de la famille", NULL));
+    ASSERT_TRUE(SetCurrentDirectoryA("Catalogue de la famille"));
+    const std::string firstFolder = scratch.path() + "\\Catalogue de la famille";
     WriteSettings(40, 30, "QZT.cdd");
-    std::vector<Cd> cds = NumberedCds(2);
-    WriteCatalogue(cds);
+    std::vector<Cd> cds;
+    if (!noDataFileYet) {
+      cds = NumberedCds(2);
+      WriteCatalogue(cds);
+    }
     ProgramRun running;
     ASSERT_TRUE(running.Start());
     cds.push_back(AddThroughTheWindow(running, "Ajout"));
@@ -49,12 +66,14 @@ TEST(SecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
 
     const std::string dataBefore = ReadFileBytes("QZT.cdd");
     const std::string settingsBefore = ReadFileBytes("QZT.ini");
-    std::string secondFolder = first.path();
     std::unique_ptr<ScratchFolder> other;
     if (!c.sameFolder) {
-      const std::string firstFile = UpperCase(first.path() + "\\QZT.cdd");
+      std::string firstFile = UpperCase(firstFolder + "\\QZT.cdd");
+      if (noDataFileYet) {
+        firstFile = ShortPathOf(firstFolder) + "\\QZT.cdd";
+        ASSERT_EQ(firstFile.find(' '), std::string::npos) << "no short name: " << firstFile;
+      }
       other.reset(new ScratchFolder);
-      secondFolder = other->path();
       WriteSettings(90, 70, firstFile);
     }
     const std::string secondSettings = ReadFileBytes("QZT.ini");
@@ -73,7 +92,7 @@ TEST(SecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
     other.reset();
     EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), dataBefore));
     EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settingsBefore));
-    EXPECT_EQ(3, running.ListCount()) << "the running copy lost its CDs";
+    EXPECT_EQ(static_cast<int>(cds.size()), running.ListCount()) << "the running copy lost its CDs";
     ASSERT_TRUE(running.Close());
     EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
   }

@@ -17,6 +17,7 @@
 #include "catalogue.h"
 #include "catalogue_fixture.h"
 #include "data_file.h"
+#include "file_ops.h"
 #include "small_disk.h"
 #include "test_support.h"
 
@@ -95,6 +96,9 @@ TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
 
       bool fits = freePages >= needed;
       EXPECT_EQ(saved, fits ? 1 : 0);
+      if (!fits) {
+        EXPECT_EQ(LastFileFailure(), FILE_FAILURE_DISK_FULL);
+      }
       std::vector<std::string> expectedNames = {"filler"};
       if (fits || c.oldRecords >= 0) expectedNames.insert(expectedNames.begin(), "QZT.cdd");
       EXPECT_EQ(FolderNames("disk"), expectedNames);

@@ -15,6 +15,7 @@
 #include "catalogue.h"
 #include "catalogue_fixture.h"
 #include "data_file.h"
+#include "file_ops.h"
 #include "invariants.h"
 #include "test_support.h"
 
@@ -49,15 +50,18 @@ TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
     mode_t folderMode;
     int loaded;  // LoadCatalogue's result
     int recordsRead;
-    int saved;  // SaveCatalogue's result
+    int saved;          // SaveCatalogue's result
+    FileFailure cause;  // why the save failed, as the user is told
     Outcome outcome;
   } cases[] = {
       // A read-only file is read, and not replaced, although the folder would allow it.
-      {"read-only data file", 0444, 0755, 1, 2, 0, Outcome::Kept},
+      {"read-only data file", 0444, 0755, 1, 2, 0, FILE_FAILURE_READ_ONLY, Outcome::Kept},
       // A file that exists but cannot be read must be reported, so that it is never replaced.
-      {"unreadable data file", 0000, 0755, 0, 0, 0, Outcome::Kept},
-      {"folder where nothing can be written", 0644, 0555, 1, 2, 0, Outcome::Kept},
-      {"read-only file in a read-only folder", 0444, 0555, 1, 2, 0, Outcome::Kept},
+      {"unreadable data file", 0000, 0755, 0, 0, 0, FILE_FAILURE_NONE, Outcome::Kept},
+      {"folder where nothing can be written", 0644, 0555, 1, 2, 0, FILE_FAILURE_ACCESS_DENIED,
+       Outcome::Kept},
+      {"read-only file in a read-only folder", 0444, 0555, 1, 2, 0, FILE_FAILURE_ACCESS_DENIED,
+       Outcome::Kept},
   };
   const std::vector<CdRecord> oldRecords = Records(2, "old");
   const std::vector<CdRecord> newRecords = Records(3, "new");
@@ -78,6 +82,7 @@ TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
     StoreRecords(newRecords);
     if (c.loaded == 1) {
       EXPECT_EQ(SaveCatalogue(), c.saved);
+      EXPECT_EQ(LastFileFailure(), c.cause);
     }
 
     chmod("data", 0755);

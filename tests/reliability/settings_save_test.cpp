@@ -2,6 +2,8 @@
 // byte and no temporary file is left; when nothing fails, the file is the program's eleven
 // lines and replaces the old one. A file at the temporary name, which may be the user's own or
 // one left by an interrupted save, stays as it was.
+// And the start-up load when another program takes the file from it: settings that were not
+// read are never replaced.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <windows.h>
@@ -64,6 +66,45 @@ TEST(SettingsSave, FailedStepLeavesTheOldFileWholeAndNoTemporary) {
     }
     EXPECT_EQ(ListCurrentFolder(), expected);
   }
+}
+
+// A synchronisation or antivirus program that takes QZT.ini at the moment the start-up opens
+// it: whichever open it makes fail, either the settings are read whole, or they are left
+// unread and the exit save keeps them byte for byte. Never the default data file named in
+// their place.
+TEST(SettingsLoad, SettingsTakenByAnotherProgramAreReadOrKept) {
+  struct LoadCase {
+    const char *label;
+    int opensBeforeTheFault;
+    bool read;
+  };
+  const LoadCase cases[] = {
+      {"the first open fails", 0, false},
+      {"the first open works, the next one fails", 1, true},
+  };
+  for (const LoadCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.ini", kOldSettings));
+    mainWindow = NULL;  // no window: the position written is 0, 0
+    posX = posY = 0;
+    dataFileName[0] = '\0';
+    settingsFileUnread = 0;
+    FailFileStepAfter(FILE_STEP_OPEN, c.opensBeforeTheFault);
+
+    EXPECT_EQ(LoadStartupSettings(), 1);
+    ClearFileFaults();
+    EXPECT_EQ(settingsFileUnread, c.read ? 0 : 1);
+    EXPECT_EQ(std::string(dataFileName), c.read ? "old.cdd" : "QZT.cdd");
+    EXPECT_EQ(SaveSettings(), 1);
+    if (c.read) {
+      EXPECT_EQ("", SettingsFileMismatch(ReadFileBytes("QZT.ini"), 0, 0, "old.cdd"));
+    } else {
+      EXPECT_EQ(ReadFileBytes("QZT.ini"), kOldSettings);
+    }
+    EXPECT_EQ(ListCurrentFolder(), "QZT.ini");
+  }
+  settingsFileUnread = 0;
 }
 
 }  // namespace

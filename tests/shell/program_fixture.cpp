@@ -10,8 +10,14 @@
 
 namespace {
 
+// The file name field of the Save As dialog (cmb13).
+const int kFileNameField = 0x47c;
+
 std::vector<ShownBox> watchedBoxes;
 std::vector<int> boxAnswers;
+std::vector<std::string> boxChosenFiles;
+size_t chosenFilesGiven;
+BoxEvent boxEvent;
 HWND lastDismissedBox;
 
 BOOL CALLBACK FindVisibleBox(HWND window, LPARAM found) {
@@ -38,12 +44,17 @@ void CALLBACK DismissBox(HWND, UINT, UINT_PTR, DWORD) {
   HWND found = NULL;
   EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&found));
   if (found == NULL || found == lastDismissedBox) return;
-  ShownBox box = {TextOf(found), "", GetWindow(found, GW_OWNER), NULL};
-  EnumChildWindows(found, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
+  HWND fileName = GetDlgItem(found, kFileNameField);
+  ShownBox box = {TextOf(found), "", GetWindow(found, GW_OWNER), NULL, fileName != NULL};
+  if (!box.fileDialog) EnumChildWindows(found, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
   watchedBoxes.push_back(box);
   lastDismissedBox = found;
   size_t number = watchedBoxes.size() - 1;
+  if (boxEvent) boxEvent(number, box);
   int answer = number < boxAnswers.size() ? boxAnswers[number] : IDOK;
+  if (box.fileDialog && answer == IDOK && chosenFilesGiven < boxChosenFiles.size()) {
+    SetWindowTextA(fileName, boxChosenFiles[chosenFilesGiven++].c_str());
+  }
   PostMessageA(found, WM_COMMAND, answer, 0);
 }
 
@@ -81,14 +92,21 @@ const char *const kFieldSuffixes[] = {"-name",     "-description", "-capacity", 
 
 }  // namespace
 
-BoxWatcher::BoxWatcher(const std::vector<int> &answers) {
+BoxWatcher::BoxWatcher(const std::vector<int> &answers, const std::vector<std::string> &chosenFiles,
+                       const BoxEvent &onBox) {
   watchedBoxes.clear();
   boxAnswers = answers;
+  boxChosenFiles = chosenFiles;
+  chosenFilesGiven = 0;
+  boxEvent = onBox;
   lastDismissedBox = NULL;
   timer_ = SetTimer(NULL, 0, 20, DismissBox);
 }
 
-BoxWatcher::~BoxWatcher() { KillTimer(NULL, timer_); }
+BoxWatcher::~BoxWatcher() {
+  KillTimer(NULL, timer_);
+  boxEvent = BoxEvent();
+}
 
 const std::vector<ShownBox> &BoxWatcher::boxes() const { return watchedBoxes; }
 
@@ -102,6 +120,20 @@ std::string TextOf(HWND window) {
   char text[1024] = "";
   GetWindowTextA(window, text, sizeof(text));
   return text;
+}
+
+std::string SettingsText(const std::string &position, const std::string &dataFile) {
+  return ";====================================\r\n"
+         ";                QZT.INI pour QZT v1.00\r\n"
+         ";               par l'equipe Korvalith (korvalith.example)\r\n"
+         ";====================================\r\n"
+         "\r\n"
+         "[POSITION]\r\n" +
+         position +
+         "\r\n"
+         "[CONFIG]\r\n"
+         "DataCD=" +
+         dataFile + "\r\n";
 }
 
 std::vector<std::string> ListLines() {
@@ -134,10 +166,12 @@ void ProgramTest::StartProgramHere() {
   startBoxes_ = watcher.boxes();
 }
 
-std::vector<ShownBox> ProgramTest::CloseProgram(const std::vector<int> &answers) {
+std::vector<ShownBox> ProgramTest::CloseProgram(const std::vector<int> &answers,
+                                                const std::vector<std::string> &chosenFiles,
+                                                const BoxEvent &onBox) {
   std::vector<ShownBox> boxes;
   if (mainWindow != NULL && IsWindow(mainWindow)) {
-    BoxWatcher watcher(answers);
+    BoxWatcher watcher(answers, chosenFiles, onBox);
     DestroyWindow(mainWindow);
     boxes = watcher.boxes();
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,29 @@
 #include "catalogue_fixture.h"
 #include "test_support.h"
 
-// A message box seen while a call ran, as the user would have seen it.
+// A message box seen while a call ran, as the user would have seen it; or the standard Save As
+// dialog, whose caption is its title.
 struct ShownBox {
   std::string caption;
   std::string text;
   HWND owner;
   HICON icon;
+  bool fileDialog;
 };
 
+// What a test does as the n-th box shows, before it is answered (another program making a
+// file meanwhile, say).
+typedef std::function<void(size_t number, const ShownBox &box)> BoxEvent;
+
 // While alive, every message box this thread shows is recorded and answered: the n-th box with
-// answers[n] (a button id such as IDRETRY or IDCANCEL), with OK once the answers run out. The
-// boxes are modal: a thread timer, which runs inside the box's own message loop, finds them.
+// answers[n] (a button id such as IDRETRY or IDCANCEL), with OK once the answers run out. Each
+// Save As dialog answered IDOK gets the next of chosenFiles as the file's name first. The boxes
+// are modal: a thread timer, which runs inside the box's own message loop, finds them.
 class BoxWatcher {
  public:
-  explicit BoxWatcher(const std::vector<int> &answers = std::vector<int>());
+  explicit BoxWatcher(const std::vector<int> &answers = std::vector<int>(),
+                      const std::vector<std::string> &chosenFiles = {},
+                      const BoxEvent &onBox = BoxEvent());
   ~BoxWatcher();
   BoxWatcher(const BoxWatcher &) = delete;
   BoxWatcher &operator=(const BoxWatcher &) = delete;
@@ -40,6 +50,9 @@ class BoxWatcher {
 // "-description", ...), so that the list and the fields show which record is where.
 CdRecord NamedRecord(const std::string &name, int notMine);
 std::string TextOf(HWND window);
+// The eleven lines of the settings file that the exit save writes, with these PosX and PosY
+// lines (each ended by CR LF) and this DataCD.
+std::string SettingsText(const std::string &position, const std::string &dataFile);
 std::vector<std::string> ListLines();
 
 class ProgramTest : public testing::Test {
@@ -51,7 +64,9 @@ class ProgramTest : public testing::Test {
   void StartProgramHere();
   // Destroys the main window as the default handling of WM_CLOSE does; returns the boxes shown,
   // answered as a BoxWatcher with these answers answers them.
-  std::vector<ShownBox> CloseProgram(const std::vector<int> &answers = std::vector<int>());
+  std::vector<ShownBox> CloseProgram(const std::vector<int> &answers = std::vector<int>(),
+                                     const std::vector<std::string> &chosenFiles = {},
+                                     const BoxEvent &onBox = BoxEvent());
   // Table rows that each run the program in a folder of their own end with this: the program's
   // state is made new again.
   void NextRow();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the driver's permission cases as the unprivileged user nobody (as the user running it,
 # when that is not root), with a Wine prefix of that user's: root writes through read-only
-# files (and under Wine too), an ordinary user does not. It also prepares a folder that the
-# user can read but not write in. The driver and the program are copied where the user can
-# reach them (see ../unprivileged.sh), with what makes the user's prefix and server ready.
+# files (and under Wine too), an ordinary user does not. It also prepares two folders that the
+# user can read but not write in, one of them with a data file that the user cannot read. The
+# driver and the program are copied where the user can reach them (see ../unprivileged.sh),
+# with what makes the user's prefix and server ready.
 # Exits 77 (skipped) only when root finds no user nobody.
 #
 # Usage: as_nobody.sh <korvalith_reliability_outside_driver.exe> <Korvalith.exe>
@@ -26,7 +27,8 @@ environment=(env -i PATH="$PATH" HOME="$home" WINEPREFIX="$home/wineprefix" WINE
   WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" DISPLAY="$DISPLAY"
   XAUTHORITY="$home/Xauthority" KORVALITH_AS_ORDINARY_USER=1
   KORVALITH_PROGRAM="$run_folder/$(basename "$program")"
-  KORVALITH_READ_ONLY_FOLDER="$run_folder/read-only")
+  KORVALITH_READ_ONLY_FOLDER="$run_folder/read-only"
+  KORVALITH_UNREADABLE_FOLDER="$run_folder/unreadable")
 finish() {
   "${unprivileged[@]}" "${environment[@]}" wineserver -k >/dev/null 2>&1
   remove_run_folder
@@ -56,7 +58,13 @@ for number in (1, 2):
 open(sys.argv[1], "wb").write(data)
 PY
 chmod 644 "$folder/QZT.ini" "$folder/QZT.cdd"
-chmod 555 "$folder"
+# The same, with a data file that the user may not read.
+unreadable=$run_folder/unreadable
+mkdir "$unreadable"
+cp "$folder/QZT.ini" "$folder/QZT.cdd" "$unreadable"
+chmod 644 "$unreadable/QZT.ini"
+chmod 000 "$unreadable/QZT.cdd"
+chmod 555 "$folder" "$unreadable"
 
 "${unprivileged[@]}" "${environment[@]}" bash "$run_folder/wine-prepare.sh" \
   "$run_folder/$(basename "$probe")" || exit 1

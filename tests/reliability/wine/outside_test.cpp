@@ -26,6 +26,17 @@ bool Mentions(const std::vector<MessageBoxSeen> &messages, const char *start) {
   return false;
 }
 
+// Whether a box that says it was not saved gives this cause.
+bool ToldWhy(const std::vector<MessageBoxSeen> &messages, const char *cause) {
+  for (const MessageBoxSeen &seen : messages) {
+    if (seen.text.compare(0, strlen(kNotSavedText), kNotSavedText) == 0 &&
+        seen.text.find(cause) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Told(const std::vector<MessageBoxSeen> &messages) {
   std::string told;
   for (const MessageBoxSeen &seen : messages) told += "[" + Printable(seen.text) + "]";
@@ -194,7 +205,7 @@ TEST(SmallDisk, FullDiskAtExitKeepsTheOldFilesAndTellsTheUser) {
       ASSERT_TRUE(FillLeaving("filler", c.freeBytes));
       ASSERT_EQ(FreeBytesOf("."), c.freeBytes);
       ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
-      EXPECT_TRUE(Mentions(run.messages(), kNotSavedText)) << Told(run.messages());
+      EXPECT_TRUE(ToldWhy(run.messages(), "Le disque est plein")) << Told(run.messages());
     }
     // The catalogue could not be saved; the settings were saved whole or not at all.
     EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue)) << "the data file";
@@ -265,6 +276,10 @@ TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
       ASSERT_TRUE(MoveWindowTo(run, 110, 90));
       ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
       EXPECT_EQ(Mentions(run.messages(), kNotSavedText), c.toldNotSaved) << Told(run.messages());
+      if (c.toldNotSaved) {
+        EXPECT_TRUE(ToldWhy(run.messages(), "Ce fichier est en lecture seule"))
+            << Told(run.messages());
+      }
     }
     SetFileAttributesA("QZT.cdd", FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA("QZT.ini", FILE_ATTRIBUTE_NORMAL);
@@ -283,29 +298,99 @@ TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
   }
 }
 
+// Closes the program, whose save fails because the folder takes no file: the box says so and
+// why; Cancel, then Yes to the offer of another file, then the Save As dialog answered with
+// `chosen`. The program tells where the CDs went and ends.
+void SaveElsewhereAfterCancel(ProgramRun &run, const char *notSaved, const std::string &chosen) {
+  PostMessageA(run.window(), WM_CLOSE, 0, 0);
+  HWND box = NULL;
+  MessageBoxSeen seen;
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  EXPECT_EQ(0u, seen.text.find(notSaved)) << Printable(seen.text);
+  EXPECT_NE(std::string::npos, seen.text.find("(acc\xe8s refus\xe9)")) << Printable(seen.text);
+  EXPECT_NE(std::string::npos,
+            seen.text.find("placez Korvalith et son catalogue dans un dossier \xe0 vous"));
+  ASSERT_TRUE(run.AnswerMessageBox(box, IDCANCEL));
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  EXPECT_NE(std::string::npos, seen.text.find("Voulez-vous les enregistrer dans un autre"))
+      << Printable(seen.text);
+  ASSERT_TRUE(run.AnswerMessageBox(box, IDYES));
+  ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
+  ASSERT_TRUE(ProgramRun::IsSaveAsDialog(box)) << Printable(seen.text);
+  ASSERT_TRUE(run.ChooseFileInDialog(box, chosen));
+  DWORD code = STILL_ACTIVE;
+  ASSERT_TRUE(run.WaitForExit(MessageBoxes::Dismiss, &code));
+  EXPECT_EQ(0u, code);
+  ASSERT_FALSE(run.messages().empty());
+  EXPECT_NE(std::string::npos, run.messages().back().text.find("\xab " + chosen + " \xbb"))
+      << Told(run.messages());
+}
+
 // A folder of root's, which the user may read but not write: both files are read, neither can
-// be replaced, and the user is told that the catalogue was not saved.
+// be replaced, and the user is told why the catalogue was not saved. Cancelled, the box gives
+// way to the offer of another file, and the Save As dialog puts the CDs in a folder of the
+// user's own.
 TEST(AsOrdinaryUser, FolderWhereNothingCanBeWritten) {
   const std::string unixFolder = EnvironmentValue("KORVALITH_READ_ONLY_FOLDER");
   if (unixFolder.empty()) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which prepares a "
                     "folder that this user cannot write in";
   }
+  ScratchFolder elsewhere;
+  const std::string chosen = elsewhere.path() + "\\mes CD.cdd";
   std::string folder = WindowsPathOfUnixPath(unixFolder);
   ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
   const std::string catalogue = ReadFileBytes("QZT.cdd");
   const std::string settings = ReadFileBytes("QZT.ini");
   ASSERT_FALSE(catalogue.empty());
   ASSERT_FALSE(WriteFileBytes("probe", "x")) << "this folder must not be writable";
+  Cd added;
   {
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(run.ListCount(), 2);
-    AddThroughTheWindow(run, "Impossible");
-    ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
-    EXPECT_TRUE(Mentions(run.messages(), kNotSavedText)) << Told(run.messages());
+    added = AddThroughTheWindow(run, "Ailleurs");
+    SaveElsewhereAfterCancel(run, kNotSavedText, chosen);
+    EXPECT_EQ(1u, run.messages().size()) << Told(run.messages());
   }
+  // The two CDs of the folder's catalogue, then the one added.
+  std::string expected = CatalogueFileBytes({added});
+  expected[12] = 3;
+  expected.insert(16, catalogue.substr(16));
+  EXPECT_EQ("", BytesMismatch(ReadFileBytes(chosen), expected));
   EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+  EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
+  EXPECT_EQ("QZT.cdd QZT.ini", NamesIn("."));
+}
+
+// The same folder with a data file that this user may not read: it is never replaced, and the
+// recovery file that cannot be made beside it gives way to another folder of the user's.
+TEST(AsOrdinaryUser, UnreadDataFileInAFolderWhereNothingCanBeWritten) {
+  const std::string unixFolder = EnvironmentValue("KORVALITH_UNREADABLE_FOLDER");
+  if (unixFolder.empty()) {
+    GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which prepares a "
+                    "folder that this user cannot write in, with a data file it cannot read";
+  }
+  ScratchFolder elsewhere;
+  const std::string chosen = elsewhere.path() + "\\recuperes.cdd";
+  std::string folder = WindowsPathOfUnixPath(unixFolder);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  const std::string settings = ReadFileBytes("QZT.ini");
+  ASSERT_FALSE(settings.empty());
+  ASSERT_EQ("", ReadFileBytes("QZT.cdd")) << "this user must not be able to read the data file";
+  Cd added;
+  {
+    ProgramRun run;
+    StartOptions options;
+    options.messageBoxes = MessageBoxes::Dismiss;
+    ASSERT_TRUE(run.Start(options));
+    ASSERT_TRUE(run.DismissOpenMessageBoxes());
+    EXPECT_EQ(0, run.ListCount());
+    added = AddThroughTheWindow(run, "Sauve");
+    SaveElsewhereAfterCancel(run, "Les CD de cette session n'ont pas pu \xeatre enregistr\xe9s",
+                             chosen);
+  }
+  EXPECT_TRUE(CatalogueFileHolds(chosen, {added}));
   EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
   EXPECT_EQ("QZT.cdd QZT.ini", NamesIn("."));
 }

@@ -1,0 +1,40 @@
+// The lock that tells every running Korvalith on the machine, and korvalith-cdd, that a data
+// file is held. Named kernel objects end at the edge of one Windows session, and under Wine at
+// the edge of one prefix (its server); a lock on a file does not: Windows checks it for every
+// process, and Wine maps it onto the host's own lock of that range (fcntl), which every other
+// Wine server and every native program meets. The lock lies on a small empty file beside the
+// data file, since the data file itself may not exist yet and each save replaces it. The
+// holder removes it when the claim ends.
+#ifndef KORVALITH_DATA_FILE_LOCK_H
+#define KORVALITH_DATA_FILE_LOCK_H
+
+#include <stddef.h>
+
+// The locked byte. The lock file holds nothing, so no reader ever meets Windows' mandatory
+// lock; a range below 2^63 is one that Wine passes on to the host.
+#define DATA_FILE_LOCK_OFFSET 0
+
+// The name of the lock file beside a data file of that name (its last component, as the
+// folder spells it when the file exists): a dot, the name with its ASCII letters in upper
+// case, and ".verrou". Case differences that Windows ignores then give one lock file, and a
+// name that differs only so on a Linux folder shares its lock: a refusal too many, never one
+// too few. 0 when it does not fit in size bytes.
+int DataFileLockName(const char *fileName, char *lockName, size_t size);
+
+// The lock file's path for the data file at path, in the same folder; 0 when it does not fit.
+int DataFileLockPath(const char *path, char *lockPath, size_t size);
+
+// Takes the lock of the data file at path for this process, giving up any it held, until
+// ReleaseDataFileLock or the process's end. A lock held for an instant (korvalith-cdd's look,
+// or its write) is waited for a while. 0 when another process holds it; 1 when taken, or when
+// no lock file can be made there (a folder that takes no new file, where no save can be made
+// either).
+int TakeDataFileLock(const char *path);
+// Removes the lock file while still holding it, then gives the lock up.
+void ReleaseDataFileLock(void);
+
+// 1 when another process holds the lock of the data file at path. A lock file that cannot be
+// opened is one that no Korvalith could have locked either.
+int DataFileLocked(const char *path);
+
+#endif
