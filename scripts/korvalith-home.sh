@@ -25,8 +25,7 @@ korvalith_use_wine() {
 
 # Makes the Wine prefix on first use, or again when its making was cut short; $1 names the
 # caller in its messages. wineboot's output goes to a log beside the prefix. A first making
-# that fails is tried once more from nothing: a new prefix's first server now and then ends
-# wineboot with an error although nothing is wrong with the machine.
+# that fails is tried once more from nothing.
 korvalith_prepare_prefix() {
   local made=${WINEPREFIX:?}/.made-whole log=$WINEPREFIX.log attempt
   [ -f "$made" ] && return 0

@@ -49,3 +49,26 @@ wait_for_x_window() {
   fi
   return 1
 }
+
+# close_x_window SECONDS WINDOW CONDITION...
+# Closes WINDOW as a person does, with Alt+F4 once it has the focus, and waits until the
+# command CONDITION succeeds (the program has ended, its files are written). The keys reach a
+# window only once it takes them, which a window just shown may not yet do: they are pressed
+# again every few seconds until then (a closed window takes no more keys). Returns 1, with a
+# message, when CONDITION still fails after SECONDS.
+close_x_window() {
+  local seconds=$1 window=$2
+  shift 2
+  local deadline=$((SECONDS + seconds)) next_press=0
+  until "$@"; do
+    if [ $SECONDS -ge "$deadline" ]; then
+      echo "window $window: not closed with Alt+F4 within $seconds s" >&2
+      return 1
+    fi
+    if [ $SECONDS -ge $next_press ]; then
+      xdotool windowfocus "$window" key alt+F4 >/dev/null 2>&1 || true
+      next_press=$((SECONDS + 5))
+    fi
+    sleep 0.1
+  done
+}

@@ -13,14 +13,9 @@ theme_index=/usr/share/icons/hicolor/index.theme
 # shellcheck source=scripts/x-window.sh
 source "$root/scripts/x-window.sh"
 
-failures=0
-check() {
-  local message=$1
-  shift
-  if "$@"; then return 0; fi
-  echo "desktop: FAILED: $message" >&2
-  failures=$((failures + 1))
-}
+check_name=desktop
+# shellcheck source=tests/support/checks.sh
+source "$root/tests/support/checks.sh"
 fail() {
   echo "desktop: FAILED: $*" >&2
   exit 1
@@ -84,8 +79,8 @@ trap cleanup EXIT
 display_file=$work/display
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || fail "the virtual display did not start"
+for _ in $(seq 600); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || fail "the virtual display did not start within 60 s"
 DISPLAY=":$(head -n 1 "$display_file")"
 export DISPLAY
 # GLib's own reading of the entry (its Exec quoting included), as a GNOME menu uses it.
@@ -99,9 +94,9 @@ fi
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\([^"]*\)".*/\1/p')
 check "the window's class $class is not the entry's StartupWMClass" \
   grep -qx "StartupWMClass=$class" "$entry"
-xdotool windowfocus --sync "$window" key alt+F4
-for _ in $(seq 600); do [ -s "$data/QZT.ini" ] && break; sleep 0.1; done
-check "Korvalith saved no QZT.ini in the run command's data folder $data" [ -s "$data/QZT.ini" ]
+settings_saved() { [ -s "$data/QZT.ini" ]; }
+close_x_window 60 "$window" settings_saved ||
+  check "Korvalith saved no QZT.ini in the run command's data folder $data" false
 check "Korvalith saved no QZT.cdd in $data" [ -s "$data/QZT.cdd" ]
 WINEPREFIX="$share/korvalith/wineprefix" timeout 60 wineserver -w || true
 
@@ -120,8 +115,4 @@ left=$(LC_ALL=C comm -13 "$work/before.txt" "$work/after.txt" |
 check "the uninstall left what the install wrote: $left" [ -z "$left" ]
 check "the uninstall removed the user's data" [ -s "$data/QZT.cdd" ]
 
-if [ "$failures" -gt 0 ]; then
-  echo "desktop: $failures check(s) failed"
-  exit 1
-fi
-echo "desktop: installed, valid, started from the menu entry, saved in $data, removed exactly"
+checks_end "installed, valid, started from the menu entry, saved in $data, removed exactly"

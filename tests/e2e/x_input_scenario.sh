@@ -124,30 +124,38 @@ type_into() {  # edit field number, text
   xdotool type --delay 25 "$2"
 }
 
-# A push button looks enabled when its label is drawn in black; greyed, it has no black.
-button_looks_enabled() {
-  local x y w h black
-  read -r x y w h <<<"${rect[$1]}"
-  black=$(import -window root -crop "$((w - 60))x10+$((client_left + x + 30))+$((client_top + y + 5))" \
-    -depth 8 txt:- 2>/dev/null | grep -c '#000000') || true
-  [ "${black:-0}" -gt 0 ]
+# looks <yes|no> <client rectangle "w h x y"> <colour>: whether the rectangle shows the
+# colour. A screen that could not be read answers neither way.
+looks() {
+  local pixels w h x y
+  read -r w h x y <<<"$2"
+  pixels=$(import -window root -crop "${w}x$h+$((client_left + x))+$((client_top + y))" \
+    -depth 8 txt:- 2>/dev/null) || return 2
+  if grep -q "$3" <<<"$pixels"; then [ "$1" = yes ]; else [ "$1" = no ]; fi
 }
-button_looks_disabled() { ! button_looks_enabled "$1"; }
+
+# A push button looks enabled when its label is drawn in black; greyed, it has no black.
+button_label() {
+  local x y w h
+  read -r x y w h <<<"${rect[$1]}"
+  echo "$((w - 60)) 10 $((x + 30)) $((y + 5))"
+}
+button_looks_enabled() { looks yes "$(button_label "$1")" '#000000'; }
+button_looks_disabled() { looks no "$(button_label "$1")" '#000000'; }
 
 # An enabled edit field is white inside; a disabled one is grey. Its right end holds no text.
-edit_looks_enabled() {
+edit_inside() {
   local x y w h
   read -r x y w h <<<"${rect[edit$1]}"
-  import -window root -crop "1x1+$((client_left + x + w - 20))+$((client_top + y + h / 2))" \
-    -depth 8 txt:- 2>/dev/null | grep -q '#FFFFFF'
+  echo "1 1 $((x + w - 20)) $((y + h / 2))"
 }
-edit_looks_disabled() { ! edit_looks_enabled "$1"; }
+edit_looks_enabled() { looks yes "$(edit_inside "$1")" '#FFFFFF'; }
+edit_looks_disabled() { looks no "$(edit_inside "$1")" '#FFFFFF'; }
 
 program_ended() { is_zombie "$program_pid"; }
 
 close_program() {
-  xdotool key alt+F4
-  poll 60 "Korvalith to end after Alt+F4" program_ended
+  close_x_window 60 "$window" program_ended || fail "Korvalith did not end after Alt+F4"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=""

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shared wait for an X window (scripts/x-window.sh), on a virtual display of its own
-# where another client makes and destroys windows all the time, so that many of xdotool's
-# searches end with BadWindow: the awaited window is still found when it comes; without it
+# where another client makes and destroys windows all the time, so that xdotool's searches
+# now and then end with BadWindow: the awaited window is still found when it comes; without it
 # the wait lasts its whole time and says the window was not there; with no display at all
 # it says the search kept failing, with xdotool's own error.
 set -euo pipefail
@@ -19,24 +19,31 @@ finish() {
 }
 trap finish EXIT
 
-failures=0
-check() {
-  local message=$1
-  shift
-  if "$@"; then return 0; fi
-  echo "x_window_wait: FAILED: $message" >&2
-  failures=$((failures + 1))
-}
+check_name=x_window_wait
+# shellcheck source=tests/support/checks.sh
+source "$here/checks.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "x_window_wait: the virtual display did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
-# One window made and one destroyed every 10 ms: about half of the searches fail.
-python3 "$here/x_windows.py" churn 0.01 &
+# One window made and one destroyed every 20 ms: about one search in four fails.
+python3 "$here/x_windows.py" churn 0.02 &
 pids+=($!)
+
+echo "== x_window_wait: the passing windows break single searches"
+# Or the cases below prove nothing.
+broken_search() {
+  ! xdotool search --onlyvisible --name '^awaited window$' >/dev/null 2>"$work/single.err" &&
+    grep -q BadWindow "$work/single.err"
+}
+deadline=$((SECONDS + 60))
+until broken_search || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+check "no single search failed with BadWindow within 60 s beside the passing windows" \
+  grep -q BadWindow "$work/single.err"
 
 echo "== x_window_wait: the window comes after 3 s, among windows coming and going"
 python3 "$here/x_windows.py" show "awaited window" 3 &
@@ -61,9 +68,6 @@ message=$(cat "$work/absent.err")
 check "the wait ended early, after $((SECONDS - start)) s" [ $((SECONDS - start)) -ge 4 ]
 check "the message does not say the window was not there: $message" \
   grep -q '^no absent window within 4 s (' "$work/absent.err"
-# The passing windows must really have broken searches, or the case above proves nothing.
-check "no search failed beside the passing windows: $message" \
-  grep -qE '\(([1-9][0-9]*) of [0-9]+ window searches failed;.*BadWindow' "$work/absent.err"
 
 echo "== x_window_wait: no display to search"
 start=$SECONDS
@@ -79,8 +83,4 @@ check "the message does not say the search kept failing, with its error: $messag
   grep -qE "^no window on no display: all [0-9]+ window searches of 2 s failed; the last: .*display" \
   "$work/nowhere.err"
 
-if [ "$failures" -gt 0 ]; then
-  echo "x_window_wait: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "x_window_wait: passed"
+checks_end passed

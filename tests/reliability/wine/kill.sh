@@ -16,11 +16,13 @@ finish() {
 }
 trap finish EXIT
 
-# The process whose command line holds the token, or nothing.
+# The process whose command line holds the token, or nothing. Read with builtins alone: two
+# programs started for each of a loaded machine's processes made every look take seconds.
 pid_of_token() {
-  local token=$1 entry
+  local token=$1 entry arguments
   for entry in /proc/[0-9]*; do
-    if { tr '\0' ' ' <"$entry/cmdline"; } 2>/dev/null | grep -qF -- "$token"; then
+    mapfile -d '' arguments 2>/dev/null <"$entry/cmdline" || continue
+    if [[ "${arguments[*]}" == *"$token"* ]]; then
       echo "${entry#/proc/}"
       return
     fi
