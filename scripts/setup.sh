@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev
   libbenchmark-dev libinih-dev valgrind
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xauth xdotool x11-utils imagemagick icoutils util-linux
+  wine wine32:i386 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick icoutils
+  util-linux
   desktop-file-utils unzip libglib2.0-bin
   libreoffice-calc-nogui
   chromium fonts-dejavu-core poppler-utils

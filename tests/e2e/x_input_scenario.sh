@@ -95,6 +95,10 @@ start_program() {  # folder
 
   window=$(wait_for_x_window 240 "Korvalith window" --all --pid "$program_pid" \
     --name '^Korvalith Version 1\.00$') || fail "no Korvalith window appeared"
+  # The server repeats a key held down past its repeat delay: a release that a loaded xdotool
+  # sends late would type a letter twice. Set while a client is connected, or the server's
+  # reset at its last client's end would undo it.
+  xset r off || fail "the key repeat could not be turned off"
 
   # Without a window manager the X window is the client area; with one it would be the whole
   # frame, whose 3-pixel border and caption lie above and left of the client area.
