@@ -53,24 +53,30 @@ int RecordsToTake(int count) {
   return count;
 }
 
-// Takes the records that the file holds whole into the front of the table. Returns 0 on a
-// read error (as opposed to the file ending early, which only ends the reading).
+// A damaged file may hold texts without a terminator, none of which may run past its 256
+// bytes; an older file holds whatever its slots held after each terminator.
+void TakeRecord(CdRecord *record) {
+  ZeroTextLeftovers(record);
+  record->used = 1;
+}
+
+// Takes the records that the file holds whole into the front of the table, each cleaned as it
+// is taken, and clears every other slot: each byte of the table is written by the read or by
+// the clear, never by both. Returns 0 on a read error (as opposed to the file ending early,
+// which only ends the reading).
 int ReadRecords(FILE *stream) {
   CatalogueFileHeader header;
-  if (fread(&header, sizeof header, 1, stream) != 1) return !ferror(stream);
-  int wanted = RecordsToTake(header.count);
+  int wanted = 0;
+  if (fread(&header, sizeof header, 1, stream) == 1) wanted = RecordsToTake(header.count);
+  // One read of all the records straight into their slots: read in parts, to clean each part
+  // while it is in the cache, they cost more in calls to the system than the cache saves.
   int taken = static_cast<int>(
       fread(catalogue.slots, sizeof(CdRecord), static_cast<size_t>(wanted), stream));
-  // A record that the file holds only in part is not taken.
-  if (taken < wanted) memset(&catalogue.slots[taken], 0, sizeof(CdRecord));
-  for (int i = 0; i < taken; i++) {
-    // A damaged file may hold texts without a terminator, none of which may run past its 256
-    // bytes; an older file holds whatever its slots held after each terminator.
-    ZeroTextLeftovers(&catalogue.slots[i]);
-    catalogue.slots[i].used = 1;
-  }
+  for (int i = 0; i < taken; i++) TakeRecord(&catalogue.slots[i]);
+  // With the record that the file holds only in part, which is not taken.
+  memset(&catalogue.slots[taken], 0, (MAX_CDS - taken) * sizeof(CdRecord));
   recordCount = taken;
-  return taken == wanted || !ferror(stream);
+  return !ferror(stream);
 }
 
 // Slots beyond MAX_CDS do not exist, whatever recordCount says.
@@ -114,13 +120,19 @@ int WriteDataFile(FILE *stream) {
 
 }  // namespace
 
+// Every path clears what it does not fill: the caller's table may hold anything.
 int LoadCatalogue(void) {
-  ClearCatalogue(&catalogue);
   recordCount = 0;
   // A name that is not a string names no file, but nothing shows that none exists either.
-  if (!DataFileNameIsTerminated()) return 0;
+  if (!DataFileNameIsTerminated()) {
+    ClearCatalogue(&catalogue);
+    return 0;
+  }
   FILE *stream = OpenDataStream(dataFileName, "rb");
-  if (stream == NULL) return !FileExists(dataFileName);
+  if (stream == NULL) {
+    ClearCatalogue(&catalogue);
+    return !FileExists(dataFileName);
+  }
   int read = ReadRecords(stream);
   FileClose(stream);
   if (!read) {

@@ -17,7 +17,17 @@ enum OptionFlag {
   OPTION_REPAIR = 4,
   OPTION_FORCE = 8,
   OPTION_REPLACE = 16,
+  OPTION_TODAY = 32,
+  OPTION_OLDER_THAN = 64,
+  OPTION_DISCOGS = 128,
+  OPTION_ALL_FORMATS = 256,
+  OPTION_FOLDER = 512,
+  OPTION_SKIP = 1024,
 };
+
+const unsigned kDiscogsOptions = OPTION_DISCOGS | OPTION_ALL_FORMATS | OPTION_FOLDER | OPTION_SKIP;
+// As many words as a command line holds.
+const int kAnyNumber = 1 << 20;
 
 struct CommandSpec {
   const char *name;
@@ -41,15 +51,21 @@ const CommandSpec kCommands[] = {
   // name      arguments                      least most options
   {"list",   "FICHIER",                       1,  1,  0,
    "liste les CD : numéro, nom, à moi ou pas, prêt ou emprunt", RunList},
-  {"loans",  "FICHIER",                       1,  1,  0,
-   "mes CD prêtés et les CD empruntés à d'autres", RunLoans},
+  {"find",   "FICHIER MOT...",                2,  kAnyNumber, 0,
+   "les CD dont les textes contiennent tous les mots (sans casse ni accents)", RunFind},
+  {"loans",  "FICHIER",                       1,  1,  OPTION_TODAY | OPTION_OLDER_THAN,
+   "les CD prêtés et empruntés, par personne, la plus ancienne d'abord", RunLoans},
   {"export", "FICHIER SORTIE.csv",            2,  2,
    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_FORCE,
-   "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut ; - : la sortie)", RunExport},
-  {"import", "ENTRÉE.csv FICHIER",            2,  2,
-   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE,
-   "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entrée)", RunImport},
-  {"check",  "[--repair [--force]] FICHIER",  1,  1,  OPTION_REPAIR | OPTION_FORCE,
+   "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut ; - : la sortie)",
+   RunExport},
+  {"report", "FICHIER SORTIE.html",           2,  2,  OPTION_TODAY | OPTION_FORCE,
+   "écrit le catalogue en une page HTML à lire ou à imprimer", RunReport},
+  {"import", "ENTRÉE.csv FICHIER",      2,  2,
+   OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE | kDiscogsOptions,
+   "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entrée)",
+   RunImport},
+  {"check",  "[--repair [--force]] FICHIER",            1,  1,  OPTION_REPAIR | OPTION_FORCE,
    "dit si le fichier est sain ; --repair en garde la partie saine", RunCheck},
   {"backup", "FICHIER [DOSSIER]",             1,  2,  0,
    "copie datée et vérifiée du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)", RunBackup},
@@ -66,6 +82,13 @@ const OptionSpec kOptions[] = {
    "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
   {"force",     OPTION_FORCE,     NULL,
    "export : écrase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
+  {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
+   "la date du jour (défaut : celle du système)"},
+  {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les prêts de plus de JOURS jours"},
+  {"discogs",     OPTION_DISCOGS,     NULL,         "le CSV est l'export d'une collection Discogs"},
+  {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
+  {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
+  {"skip",        OPTION_SKIP,        NULL,         "Discogs : ajoute ce qui tient, liste le reste"},
 };
 // clang-format on
 
@@ -109,6 +132,7 @@ std::string Help(void) {
   help +=
       "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
       "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "find, comme grep : 0 au moins un CD trouvé, 1 aucun, 2 erreur.\n"
       "Fermez Korvalith avant de modifier son fichier : il le réécrit en quittant ;\n"
       "korvalith-cdd refuse d'écrire un fichier qu'un Korvalith ouvert détient.\n";
   return help;
@@ -143,28 +167,59 @@ void SetFlag(OptionFlag flag, Invocation *invocation) {
   if (flag == OPTION_REPAIR) invocation->repair = true;
   if (flag == OPTION_FORCE) invocation->force = true;
   if (flag == OPTION_REPLACE) invocation->replace = true;
+  if (flag == OPTION_DISCOGS) invocation->discogs = true;
+  if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
+  if (flag == OPTION_SKIP) invocation->skip = true;
 }
 
-bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
-  CsvFormat &format = invocation->format;
+bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *format) {
   if (flag == OPTION_SEPARATOR) {
     if (value == ";" || value == ",")
-      format.separator = value[0];
+      format->separator = value[0];
     else if (value == "\t" || IsWordInAnyCase(value, "tab"))
-      format.separator = '\t';
+      format->separator = '\t';
     else
       return false;
     return true;
   }
-  invocation->encodingGiven = true;
   if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
-    format.encoding = CSV_ENCODING_UTF8;
+    format->encoding = CSV_ENCODING_UTF8;
   } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
-    format.encoding = CSV_ENCODING_CP1252;
+    format->encoding = CSV_ENCODING_CP1252;
   } else {
     return false;
   }
   return true;
+}
+
+// A count of days: digits only, and few enough of them to mean a date.
+bool TakeDays(const std::string &value, long *days) {
+  if (value.empty() || value.size() > 7) return false;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+  }
+  *days = std::stol(value);
+  return true;
+}
+
+bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
+  switch (flag) {
+    case OPTION_SEPARATOR:
+      invocation->formatGiven = true;
+      return TakeFormatValue(flag, value, &invocation->format);
+    case OPTION_ENCODING:
+      invocation->formatGiven = invocation->encodingGiven = true;
+      return TakeFormatValue(flag, value, &invocation->format);
+    case OPTION_TODAY:
+      return ReadIsoDate(value, &invocation->today);
+    case OPTION_OLDER_THAN:
+      return TakeDays(value, &invocation->olderThanDays);
+    case OPTION_FOLDER:
+      invocation->folder = value;
+      return !value.empty();
+    default:
+      return false;
+  }
 }
 
 // One "--name", "--name=value" or "--name value" at argv[*at]; *at ends on its last word.
@@ -199,6 +254,20 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   return 0;
 }
 
+// The options that only make sense with Discogs' export, and those that it does not take.
+int RefuseMismatchedOptions(const Invocation &invocation) {
+  bool discogsOnly = invocation.allFormats || invocation.skip || !invocation.folder.empty();
+  if (!invocation.discogs && discogsOnly) {
+    return UsageError("les options --all-formats, --folder et --skip vont avec --discogs");
+  }
+  if (invocation.discogs && invocation.formatGiven) {
+    return UsageError(
+        "--separator et --encoding ne vont pas avec --discogs : l'export de Discogs est en "
+        "UTF-8, séparé par des virgules");
+  }
+  return 0;
+}
+
 int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
@@ -206,6 +275,10 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   invocation.replace = false;
   invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
+  invocation.formatGiven = false;
+  invocation.today = SystemToday();
+  invocation.olderThanDays = -1;
+  invocation.discogs = invocation.allFormats = invocation.skip = false;
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
     const char *argument = argv[at];
@@ -227,6 +300,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   if (count < command.leastArguments || count > command.mostArguments) {
     return UsageError(std::string("la commande ") + command.name + " attend " + command.arguments);
   }
+  if (int failed = RefuseMismatchedOptions(invocation)) return failed;
   return command.run(invocation);
 }
 

@@ -1,5 +1,6 @@
 // export and import: the catalogue to and from a CSV file.
 #include "commands.h"
+#include "csv_files.h"
 #include "data_file_access.h"
 #include "export_guard.h"
 #include "file_names.h"
@@ -7,8 +8,6 @@
 #include "file_writes.h"
 #include "input_files.h"
 #include "screen_text.h"
-
-namespace {
 
 // No catalogue comes near the input limit: 300 rows of eleven cells of at most 256
 // characters, each up to three bytes of UTF-8, doubled quotes included.
@@ -49,6 +48,8 @@ int RefuseTarget(const DataFile &file, bool replace) {
   return 0;
 }
 
+namespace {
+
 // "in.csv lu en UTF-8, 1 ligne vide passée".
 std::string HowRead(const std::string &in, const CsvTable &table) {
   std::string how = (IsStandardStream(in) ? std::string("entrée lue") : SaidName(in) + " lu") +
@@ -58,6 +59,8 @@ std::string HowRead(const std::string &in, const CsvTable &table) {
   }
   return how;
 }
+
+}  // namespace
 
 // The old catalogue stays whole in a copy before the table takes its place.
 int KeepOriginal(const DataFile &file, std::string *copy) {
@@ -72,6 +75,32 @@ int KeepOriginal(const DataFile &file, std::string *copy) {
                                    " ; rien n'a été importé");
 }
 
+int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
+                     std::vector<CdRecord> *records) {
+  if (int failed = ReadDataFile(path, true, file)) return failed;
+  if (int failed = RefuseTarget(*file, replace)) return failed;
+  if (!replace) *records = file->judgement.taken;
+  return 0;
+}
+
+int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *records,
+                const std::vector<CdRecord> &added, std::string *said) {
+  records->insert(records->end(), added.begin(), added.end());
+  std::string copy;
+  if (replace) {
+    if (int failed = KeepOriginal(file, &copy)) return failed;
+  }
+  if (int failed = SaveRecords(file.path, *records, file.exists)) return failed;
+  if (copy.empty()) {
+    *said = CountOf(added.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
+            std::to_string(records->size());
+  } else {
+    *said = CountOf(records->size(), "CD importé", "CD importés") +
+            " à la place du catalogue ; l'original est dans " + SaidName(copy);
+  }
+  return 0;
+}
+
 int WriteCsvOut(const std::string &out, const std::string &csv, bool replacing) {
   if (IsStandardStream(out)) {
     WriteOutBytes(csv);
@@ -84,8 +113,6 @@ int WriteCsvOut(const std::string &out, const std::string &csv, bool replacing) 
   }
   return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
 }
-
-}  // namespace
 
 int RunExport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
@@ -107,15 +134,14 @@ int RunExport(const Invocation &invocation) {
 }
 
 int RunImport(const Invocation &invocation) {
+  if (invocation.discogs) return RunDiscogsImport(invocation);
   const std::string &in = invocation.arguments[0];
   const std::string &path = invocation.arguments[1];
   std::string csv;
   if (int failed = ReadCsvFile(in, &csv)) return failed;
   DataFile file;
-  if (int failed = ReadDataFile(path, true, &file)) return failed;
-  if (int failed = RefuseTarget(file, invocation.replace)) return failed;
   std::vector<CdRecord> records;
-  if (!invocation.replace) records = file.judgement.taken;
+  if (int failed = ReadImportTarget(path, invocation.replace, &file, &records)) return failed;
   CsvTable table;
   std::string problem;
   const CsvEncoding *encoding = invocation.encodingGiven ? &invocation.format.encoding : NULL;
@@ -123,19 +149,9 @@ int RunImport(const Invocation &invocation) {
   if (!CsvToTable(csv, invocation.format.separator, encoding, room, &table, &problem)) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + " ; rien n'a été importé");
   }
-  records.insert(records.end(), table.records.begin(), table.records.end());
-  std::string copy;
-  if (invocation.replace) {
-    if (int failed = KeepOriginal(file, &copy)) return failed;
-  }
-  if (int failed = SaveRecords(path, records, file.exists)) return failed;
   std::string said;
-  if (copy.empty()) {
-    said = CountOf(table.records.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
-           std::to_string(records.size());
-  } else {
-    said = CountOf(records.size(), "CD importé", "CD importés") +
-           " à la place du catalogue ; l'original est dans " + SaidName(copy);
+  if (int failed = StoreImport(file, invocation.replace, &records, table.records, &said)) {
+    return failed;
   }
   WriteOut(said + " (" + HowRead(in, table) + ")\n");
   return CDD_EXIT_DONE;

@@ -23,8 +23,9 @@ bool StartsWithHeader(const std::string &text, const std::string &header) {
   return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
 }
 
-int Refuse(const std::string &out, const std::string &why) {
-  return Fail(CDD_EXIT_ACCESS, SaidName(out) + why + " ; l'export ne l'écrase qu'avec --force");
+int Refuse(const std::string &out, const std::string &why, const EarlierOutput &kind) {
+  return Fail(CDD_EXIT_ACCESS,
+              SaidName(out) + why + " ; " + kind.command + " ne l'écrase qu'avec --force");
 }
 
 }  // namespace
@@ -40,6 +41,12 @@ bool IsEarlierExport(const std::string &start) {
 }
 
 int RefuseOverwrite(const std::string &out, bool force, bool *replacing) {
+  return RefuseOverwriteOf(out, force, EarlierOutput{IsEarlierExport, "un export", "l'export"},
+                           replacing);
+}
+
+int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &kind,
+                      bool *replacing) {
   *replacing = true;
   if (force || IsStandardStream(out)) return 0;
   if (IsFolder(out)) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
@@ -51,11 +58,11 @@ int RefuseOverwrite(const std::string &out, bool force, bool *replacing) {
       *replacing = false;
       return 0;
     case INPUT_UNREADABLE:
-      return Refuse(out, " existe mais ne peut être lu");
+      return Refuse(out, " existe mais ne peut être lu", kind);
     case INPUT_READ:
       break;
   }
-  if (IsEarlierExport(start)) return 0;
-  if (LooksLikeDataFile(start)) return Refuse(out, " est un fichier de catalogue");
-  return Refuse(out, " existe et n'est pas un export de korvalith-cdd");
+  if (kind.isEarlier(start)) return 0;
+  if (LooksLikeDataFile(start)) return Refuse(out, " est un fichier de catalogue", kind);
+  return Refuse(out, std::string(" existe et n'est pas ") + kind.name + " de korvalith-cdd", kind);
 }

@@ -15,4 +15,13 @@ bool IsEarlierExport(const std::string &start);
 // export, or `force` is given. Else the exit code after a message that names --force.
 int RefuseOverwrite(const std::string &out, bool force, bool *replacing);
 
+// The same rule for another file that korvalith-cdd writes, known by its own start.
+struct EarlierOutput {
+  bool (*isEarlier)(const std::string &start);
+  const char *name;     // "un rapport", in the refusal
+  const char *command;  // "le rapport", in the refusal
+};
+int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &kind,
+                      bool *replacing);
+
 #endif

@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386 xvfb xauth xdotool x11-utils imagemagick icoutils util-linux
   desktop-file-utils unzip libglib2.0-bin
   libreoffice-calc-nogui
+  chromium fonts-dejavu-core poppler-utils
   python3
 )
 

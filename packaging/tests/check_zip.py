@@ -75,6 +75,19 @@ def check_readme(text, packed):
                    "Sauvegarde", "licence MIT", "LICENSE.txt", "Korvalith version 1.00",
                    "QZT.cdd.tmp"):
         check(needed in text, "LISEZMOI.txt does not say %r" % needed)
+    # The console tool's section goes with the tool: its commands, the help, that Korvalith
+    # must be closed before a change, and where the copies go.
+    cdd_section = ("L'outil korvalith-cdd", "korvalith-cdd list QZT.cdd", "korvalith-cdd loans",
+                   "korvalith-cdd export", "korvalith-cdd import", "korvalith-cdd check QZT.cdd",
+                   "korvalith-cdd check --repair", "korvalith-cdd backup", "korvalith-cdd --help",
+                   "Fermez Korvalith avant « import » et « check --repair »", "QZT.cdd.bak",
+                   "QZT-20261221-143000.cdd")
+    has_cdd = "korvalith-cdd.exe" in packed
+    for needed in cdd_section:
+        check((needed in text) == has_cdd, "LISEZMOI.txt %s %r"
+              % ("does not say" if has_cdd else "says, without korvalith-cdd.exe,", needed))
+    check(text.rstrip("\r\n").splitlines()[-1] == "Copyright (c) 2026 les développeurs de Korvalith",
+          "LISEZMOI.txt does not end with its copyright line in French")
     check(not any(line.startswith("?") for line in text.splitlines()) and "@VERSION@" not in text,
           "LISEZMOI.txt holds a mark of its template")
     listed = [line.split()[0] for line in text.splitlines()

@@ -61,6 +61,9 @@ class MakeZip(unittest.TestCase):
                 # The description of the console tool goes with it, continuation lines too.
                 self.assertEqual(any("cmd.exe" in line for line in lines),
                                  "korvalith-cdd.exe" in programs)
+                self.assertEqual("L'outil korvalith-cdd" in lines, "korvalith-cdd.exe" in programs)
+                self.assertEqual([line for line in lines if line][-1],
+                                 "Copyright (c) 2026 les développeurs de Korvalith")
 
     def test_a_file_the_read_me_does_not_describe_is_refused(self):
         result, out = self.make(["Korvalith.exe", "other.exe"])

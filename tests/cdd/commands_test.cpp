@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cdd_cases.h"
 #include "cdd_fixture.h"
 #include "cdd_run.h"
 #include "test_support.h"
@@ -29,13 +30,7 @@ void LayOutFiles(void) {
   ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "Giant Steps;;;;;;;;;;oui\r\n"));
 }
 
-struct Case {
-  const char *label;
-  std::vector<std::string> arguments;
-  int exitCode;
-  const char *out;  // the whole of standard output, as UTF-8 text
-  const char *err;  // a part of standard error; "" when it must be empty
-};
+typedef CddCase Case;
 
 void RunCases(const std::vector<Case> &cases) {
   for (const Case &c : cases) {
@@ -43,17 +38,7 @@ void RunCases(const std::vector<Case> &cases) {
     ScratchFolder folder;
     LayOutFiles();
     std::string before = ListCurrentFolder();
-    CddResult result = RunCdd(c.arguments);
-    EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_EQ(AsUtf8Text(result.out), c.out);
-    std::string err = AsUtf8Text(result.err);
-    if (c.err[0] == '\0') {
-      EXPECT_EQ(err, "");
-    } else {
-      EXPECT_NE(err.find(c.err), std::string::npos) << err;
-      // One line, and only one, for each failure.
-      EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-    }
+    ExpectCddCase(c);
     EXPECT_EQ(ReadFileBytes("QZT.cdd"), SmallCatalogue());
     EXPECT_EQ(ListCurrentFolder(), before);
   }
@@ -68,17 +53,17 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
        "3  Études        à moi\n"
        "4  Blue Train    pas à moi\n", ""},
       {"list of an empty catalogue", {"list", "empty.cdd"}, 0, "", ""},
-      {"loans", {"loans", "QZT.cdd"}, 0,
-       "Mes CD prêtés\n"
-       "N°  Nom du CD   Emprunteur  Prêté le\n"
-       "1   Abbey Road  Paul        12/03/2024\n"
+      {"loans", {"loans", "--today", "2026-12-21", "QZT.cdd"}, 0,
+       "Marie\n"
+       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans\n"
        "\n"
-       "CD empruntés à d'autres\n"
-       "N°  Nom du CD     Prêteur  Emprunté le\n"
-       "2   Kind of Blue  Marie    01/02/2024\n"
-       "4   Blue Train\n", ""},
+       "Paul\n"
+       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans\n"
+       "\n"
+       "(sans nom)\n"
+       "  4  Blue Train    emprunté\n", ""},
       {"loans of an empty catalogue", {"loans", "empty.cdd"}, 0,
-       "Mes CD prêtés\n  (aucun)\n\nCD empruntés à d'autres\n  (aucun)\n", ""},
+       "aucun CD prêté ni emprunté\n", ""},
       {"check of a sound file", {"check", "QZT.cdd"}, 0, "QZT.cdd : fichier sain\n", ""},
       {"check --repair of a sound file writes nothing", {"check", "--repair", "QZT.cdd"}, 0,
        "QZT.cdd : fichier sain\n", ""},
@@ -88,14 +73,12 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
        "2  Kind of Blue  pas à moi  emprunté à Marie le 01/02/2024\n",
        "cut.cdd : fichier endommagé, seul ce que le programme en lit est pris ; l'en-tête annonce "
        "3 CD, le fichier n'en contient que 2 en entier"},
-      {"loans of a damaged file", {"loans", "cut.cdd"}, 1,
-       "Mes CD prêtés\n"
-       "N°  Nom du CD   Emprunteur  Prêté le\n"
-       "1   Abbey Road  Paul        12/03/2024\n"
+      {"loans of a damaged file", {"loans", "--today", "2026-12-21", "cut.cdd"}, 1,
+       "Marie\n"
+       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans\n"
        "\n"
-       "CD empruntés à d'autres\n"
-       "N°  Nom du CD     Prêteur  Emprunté le\n"
-       "2   Kind of Blue  Marie    01/02/2024\n",
+       "Paul\n"
+       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans\n",
        "cut.cdd : fichier endommagé"},
       {"a file that is no catalogue is not listed", {"list", "QZT.csv"}, 1, "",
        "QZT.csv n'est pas un fichier de catalogue de Korvalith (3 octets"},

@@ -98,9 +98,11 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "\n"
        "Commandes :\n"
        "  list FICHIER                        liste les CD : num\xe9ro, nom, \xe0 moi ou pas, pr\xeat ou emprunt\n"
-       "  loans FICHIER                       mes CD pr\xeat\xe9s et les CD emprunt\xe9s \xe0 d'autres\n"
+       "  find FICHIER MOT...                 les CD dont les textes contiennent tous les mots (sans casse ni accents)\n"
+       "  loans FICHIER                       les CD pr\xeat\xe9s et emprunt\xe9s, par personne, la plus ancienne d'abord\n"
        "  export FICHIER SORTIE.csv           \xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut ; - : la sortie)\n"
-       "  import ENTR\xc9" "E.csv FICHIER           ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entr\xe9" "e)\n"
+       "  report FICHIER SORTIE.html          \xe9" "crit le catalogue en une page HTML \xe0 lire ou \xe0 imprimer\n"
+       "  import ENTR\xc9" "E.csv FICHIER           ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)\n"
        "  check [--repair [--force]] FICHIER  dit si le fichier est sain ; --repair en garde la partie saine\n"
        "  backup FICHIER [DOSSIER]            copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)\n"
        "\n"
@@ -110,21 +112,32 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
        "  --force                             export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue\n"
+       "  --today AAAA-MM-JJ                  la date du jour (d\xe9" "faut : celle du syst\xe8me)\n"
+       "  --older-than JOURS                  seulement les pr\xeats de plus de JOURS jours\n"
+       "  --discogs                           le CSV est l'export d'une collection Discogs\n"
+       "  --all-formats                       Discogs : tous les formats, pas seulement les CD\n"
+       "  --folder NOM                        Discogs : seulement le dossier NOM de la collection\n"
+       "  --skip                              Discogs : ajoute ce qui tient, liste le reste\n"
        "  -h, --help                          cette aide\n"
        "\n"
        "Codes de sortie : 0 fait (check : fichier sain), 1 donn\xe9" "es en faute (fichier endommag\xe9,\n"
        "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
+       "find, comme grep : 0 au moins un CD trouv\xe9, 1 aucun, 2 erreur.\n"
        "Fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9" "crit en quittant ;\n"
        "korvalith-cdd refuse d'\xe9" "crire un fichier qu'un Korvalith ouvert d\xe9tient.\n",
        ""},
       {{"import", "--help"},
        "Utilisation : korvalith-cdd import ENTR\xc9" "E.csv FICHIER\n"
        "\n"
-       "ajoute au catalogue les CD d'un CSV de l'export (tout ou rien ; - : l'entr\xe9" "e)\n"
+       "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)\n"
        "\n"
        "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
        "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
-       "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n",
+       "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
+       "  --discogs                           le CSV est l'export d'une collection Discogs\n"
+       "  --all-formats                       Discogs : tous les formats, pas seulement les CD\n"
+       "  --folder NOM                        Discogs : seulement le dossier NOM de la collection\n"
+       "  --skip                              Discogs : ajoute ce qui tient, liste le reste\n",
        ""},
       {{"check", "--help"},
        "Utilisation : korvalith-cdd check [--repair [--force]] FICHIER\n"
@@ -185,23 +198,37 @@ TEST(CddMessageBytes, ListingsAndReports) {
        "1  Abbey Road    \xe0 moi      pr\xeat\xe9 \xe0 Paul le 12/03/2024\n"
        "2  Kind of Blue  pas \xe0 moi  emprunt\xe9 \xe0 Marie le 01/02/2024\n",
        "korvalith-cdd : cut.cdd : fichier endommag\xe9, seul ce que le programme en lit est pris ; l'en-t\xeate annonce 3 CD, le fichier n'en contient que 2 en entier (5152 octets au lieu de 7720) (voir \xab korvalith-cdd check \xbb)\n"},
-      {{"loans", "QZT.cdd"},
-       "Mes CD pr\xeat\xe9s\n"
-       "N\xb0  Nom du CD   Emprunteur  Pr\xeat\xe9 le\n"
-       "1   Abbey Road  Paul        12/03/2024\n"
+      {{"loans", "--today", "2026-12-21", "QZT.cdd"},
+       "Marie\n"
+       "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 2 ans\n"
        "\n"
-       "CD emprunt\xe9s \xe0 d'autres\n"
-       "N\xb0  Nom du CD     Pr\xeateur  Emprunt\xe9 le\n"
-       "2   Kind of Blue  Marie    01/02/2024\n"
-       "4   Blue Train\n",
-       ""},
-      {{"loans", "empty.cdd"},
-       "Mes CD pr\xeat\xe9s\n"
-       "  (aucun)\n"
+       "Paul\n"
+       "  1  Abbey Road    pr\xeat\xe9 le 12/03/2024     depuis 2 ans\n"
        "\n"
-       "CD emprunt\xe9s \xe0 d'autres\n"
-       "  (aucun)\n",
+       "(sans nom)\n"
+       "  4  Blue Train    emprunt\xe9\n",
        ""},
+      {{"loans", "empty.cdd"}, "aucun CD pr\xeat\xe9 ni emprunt\xe9\n", ""},
+      {{"loans", "--older-than", "9999", "QZT.cdd"}, "aucun pr\xeat ni emprunt de plus de 9999 jours\n", ""},
+      {{"loans", "--today", "2024-03-12", "QZT.cdd"},
+       "Marie\n"
+       "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 1 mois\n"
+       "\n"
+       "Paul\n"
+       "  1  Abbey Road    pr\xeat\xe9 le 12/03/2024     depuis aujourd'hui\n"
+       "\n"
+       "(sans nom)\n"
+       "  4  Blue Train    emprunt\xe9\n",
+       ""},
+      {{"find", "QZT.cdd", "ETUDE"},
+       "3  \xc9tudes  \xe0 moi\n"
+       "   Nom du CD : \xc9tudes\n",
+       ""},
+      {{"find", "QZT.cdd", "absent"}, "", ""},
+      {{"find", "QZT.cdd", ""}, "", "korvalith-cdd : un mot cherch\xe9 est vide\n"},
+      {{"report", "QZT.cdd", "page.html"}, "rapport de 4 CD \xe9" "crit dans page.html\n", ""},
+      {{"report", "QZT.cdd", "one.csv"}, "",
+       "korvalith-cdd : one.csv existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'\xe9" "crase qu'avec --force\n"},
       {{"check", "QZT.cdd"}, "QZT.cdd : fichier sain\n", ""},
       {{"check", "bad.cdd"},
        "bad.cdd : fichier endommag\xe9\n"

@@ -1,33 +1,27 @@
 """The resource section of a built program: exactly bitmap 501, icons 1 to 4 and icon groups 500
-and "A", all language neutral, holding the committed pictures.
+and "A", all language neutral, holding the committed pictures; beside them only the program's
+manifest and version block (test_program_resources.py reads those).
 
 Usage: test_resource_table.py PROGRAM.exe (reads the table with icoutils' wrestool)."""
 
 import os
-import re
 import struct
-import subprocess
 import sys
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import picture_files  # noqa: E402
+import resource_section  # noqa: E402
 
 PROGRAM = None
 
-RT_BITMAP, RT_ICON, RT_GROUP_ICON = 2, 3, 14
-LISTING_LINE = re.compile(r"^--type=(\d+) --name=(\S+) --language=(\d+) \[type=[\w ]+ "
-                          r"offset=0x[0-9a-fA-F]+ size=(\d+)\]$")
-
-
-def wrestool(*arguments):
-    return subprocess.run(["wrestool"] + list(arguments) + [PROGRAM], check=True,
-                          stdout=subprocess.PIPE).stdout
+RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 2, 3, 14, 16, 24
+PROGRAM_ENTRIES = {(RT_VERSION, "1"), (RT_MANIFEST, "1")}
 
 
 def raw_resource(kind, name):
-    return wrestool("-x", "--raw", "--type=%d" % kind, "--name=%s" % name)
+    return resource_section.raw_resource(PROGRAM, kind, name)
 
 
 def parse_group(data):
@@ -40,13 +34,8 @@ class ResourceTable(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.listing = []
-        for line in wrestool("-l").decode("ascii").splitlines():
-            match = LISTING_LINE.match(line.strip())
-            if match is None:
-                raise AssertionError("unexpected wrestool line: %r" % line)
-            kind, name, language, size = match.groups()
-            cls.listing.append((int(kind), name.strip("'"), int(language), int(size)))
+        cls.listing = [entry for entry in resource_section.listing(PROGRAM)
+                       if entry[:2] not in PROGRAM_ENTRIES]
         cls.icon_images = picture_files.IconFile(
             picture_files.read_bytes(picture_files.ICON_PATH)).images
 

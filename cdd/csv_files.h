@@ -1,0 +1,41 @@
+// The steps that the imports share, and the writing of a table or a page that replaces a file
+// only as the export's overwrite rule allows (export_guard.h).
+#ifndef KORVALITH_CDD_CSV_FILES_H
+#define KORVALITH_CDD_CSV_FILES_H
+
+#include <string>
+#include <vector>
+
+#include "data_file_access.h"
+
+// The bytes of a table to import ("-": standard input); 0 when read, else the exit code after
+// the message.
+int ReadCsvFile(const std::string &in, std::string *csv);
+
+// 0 when the data file may take an import: it is a sound catalogue, does not exist yet, or is
+// damaged and `replace` keeps it whole in a copy; else the exit code after the message.
+int RefuseTarget(const DataFile &file, bool replace);
+
+// Before an import takes the catalogue's place, the old file is kept as FILE.bak (FILE.2.bak...
+// never over a file); *copy names it, empty when there was no file. 0 when kept, else the
+// exit code after the message.
+int KeepOriginal(const DataFile &file, std::string *copy);
+
+// The data file that an import writes, read and judged (it may not exist yet), and the records
+// the import adds to: the catalogue's, none for a replacement. 0, else the exit code after
+// the message (a damaged file only a replacement may take, a file that is no catalogue none).
+int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
+                     std::vector<CdRecord> *records);
+
+// Adds `added` to the records (those of the catalogue, or none for a replacement), keeps the
+// original first when `replace`, and writes the data file; *said is what the import tells:
+// "3 CD ajoutés ; le catalogue en compte 7", or the replacement and its copy. 0 when written,
+// else the exit code after the message.
+int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *records,
+                const std::vector<CdRecord> &added, std::string *said);
+
+// Writes the bytes to `out` ("-": standard output), over the file there when `replacing`,
+// else under a name that nothing holds; 0 when written, else the exit code after the message.
+int WriteCsvOut(const std::string &out, const std::string &csv, bool replacing);
+
+#endif

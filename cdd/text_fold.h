@@ -1,0 +1,17 @@
+// Texts compared as a reader compares them: blind to case and to accents. Each letter of
+// Windows-1252 folds to its lower-case base letters without marks (é, è, ê to e; ç to c), a
+// ligature to its letters (œ to oe, æ to ae, ß to ss), the few letters that Unicode does not
+// decompose to the Latin letters a French reader takes them for (ø to o, ð to d, þ to th,
+// ƒ to f). Every other byte stays as it is.
+#ifndef KORVALITH_CDD_TEXT_FOLD_H
+#define KORVALITH_CDD_TEXT_FOLD_H
+
+#include <string>
+
+// The folded form of one Windows-1252 byte: one to three bytes, most often one ASCII letter.
+std::string FoldedByte(unsigned char byte);
+
+// The text (Windows-1252) with every byte folded.
+std::string FoldText(const std::string &cp1252);
+
+#endif

@@ -1,0 +1,227 @@
+// The rules of korvalith-cdd that need no file: loan dates, folding, the report's escaping and
+// hash, Discogs' formats and artists.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cdd_run.h"
+#include "discogs_csv.h"
+#include "loan_dates.h"
+#include "report_html.h"
+#include "sha256.h"
+#include "text_fold.h"
+
+namespace {
+
+const CalendarDate kToday = {2026, 12, 21};
+
+std::string Hex(const std::string &bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (char c : bytes) {
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[static_cast<unsigned char>(c) & 15];
+  }
+  return hex;
+}
+
+TEST(CddRules, LoanDatesOfEveryForm) {
+  struct Case {
+    const char *text;  // UTF-8, made Windows-1252 as the catalogue holds it
+    bool isDate;
+    CalendarDate date;
+  };
+  // clang-format off
+  const Case cases[] = {
+    // text                   date?  year  month day
+    {"12/03/2024",            true,  {2024, 3, 12}},
+    {"1/2/24",                true,  {2024, 2, 1}},
+    {"01/02/26",              true,  {2026, 2, 1}},   // this year
+    {"01/02/27",              true,  {1927, 2, 1}},   // not after today
+    {"3/4/99",                true,  {1999, 4, 3}},
+    {"12.03.2024",            true,  {2024, 3, 12}},
+    {"12-03-2024",            true,  {2024, 3, 12}},
+    {"2024-03-12",            true,  {2024, 3, 12}},
+    {"  12/03/2024 ",         true,  {2024, 3, 12}},
+    {"29/02/2024",            true,  {2024, 2, 29}},
+    {"12 mars 2024",          true,  {2024, 3, 12}},
+    {"1er mars 2024",         true,  {2024, 3, 1}},
+    {"1 février 2025",        true,  {2025, 2, 1}},
+    {"1 fevrier 2025",        true,  {2025, 2, 1}},
+    {"1 FÉVRIER 2025",        true,  {2025, 2, 1}},
+    {"3 Août 2026",           true,  {2026, 8, 3}},
+    {"3  aout  2026",         true,  {2026, 8, 3}},
+    {"25 décembre 2025",      true,  {2025, 12, 25}},
+    {"25 decembre 25",        true,  {2025, 12, 25}},
+    {"29/02/2023",            false, {}},             // not a leap year
+    {"31/04/2024",            false, {}},
+    {"00/01/2024",            false, {}},
+    {"12/13/2024",            false, {}},
+    {"12/03-2024",            false, {}},             // two separators
+    {"12/03/224",             false, {}},
+    {"2024-3-12",             false, {}},
+    {"2024/03/12",            false, {}},
+    {"123/03/2024",           false, {}},
+    {"le 12/03/2024",         false, {}},
+    {"12/03/2024 au soir",    false, {}},
+    {"32 mars 2024",          false, {}},
+    {"12 mar 2024",           false, {}},
+    {"12 marsx 2024",         false, {}},
+    {"mars 2024",             false, {}},
+    {"12mars2024",            false, {}},
+    {"fin mars",              false, {}},
+    {"",                      false, {}},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    CalendarDate date = {0, 0, 0};
+    ASSERT_EQ(ReadLoanDate(Cp1252(c.text), kToday, &date), c.isDate);
+    if (!c.isDate) continue;
+    EXPECT_EQ(date.year, c.date.year);
+    EXPECT_EQ(date.month, c.date.month);
+    EXPECT_EQ(date.day, c.date.day);
+  }
+}
+
+TEST(CddRules, HowLongAgoALoanBegan) {
+  struct Case {
+    CalendarDate began;
+    const char *since;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {{2026, 12, 21}, "depuis aujourd'hui"},
+    {{2026, 12, 20}, "depuis 1 jour"},
+    {{2026, 11, 22}, "depuis 29 jours"},
+    {{2026, 11, 21}, "depuis 1 mois"},
+    {{2026, 9, 22},  "depuis 2 mois"},
+    {{2026, 9, 21},  "depuis 3 mois"},
+    {{2025, 12, 22}, "depuis 11 mois"},
+    {{2025, 12, 21}, "depuis 1 an"},
+    {{2024, 12, 22}, "depuis 1 an"},
+    {{2024, 12, 21}, "depuis 2 ans"},
+    {{1999, 1, 1},   "depuis 27 ans"},
+    {{2026, 12, 22}, "date à venir"},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.since);
+    EXPECT_EQ(SinceWhen(c.began, kToday), c.since);
+  }
+  EXPECT_EQ(DayNumber({1970, 1, 1}), 0);
+  EXPECT_EQ(DayNumber({2000, 3, 1}) - DayNumber({2000, 2, 28}), 2);
+  EXPECT_EQ(DayNumber({2026, 12, 21}), 20808);
+  EXPECT_EQ(LongDate({2026, 12, 1}), "1er décembre 2026");
+  EXPECT_EQ(ShortDate({2026, 2, 3}), "03/02/2026");
+}
+
+TEST(CddRules, TodayTakesOnlyAnIsoDate) {
+  CalendarDate date;
+  EXPECT_TRUE(ReadIsoDate("2024-02-29", &date));
+  EXPECT_EQ(DayNumber(date), DayNumber({2024, 2, 29}));
+  for (const char *text : {"2023-02-29", "21/12/2026", "2026-12-1", "2026-12-21x", ""}) {
+    EXPECT_FALSE(ReadIsoDate(text, &date)) << text;
+  }
+}
+
+TEST(CddRules, FoldingIsBlindToCaseAndAccents) {
+  struct Case {
+    const char *text;
+    const char *folded;
+  };
+  const Case cases[] = {
+      {"Été", "ete"},       {"ÈÊËèêë", "eeeeee"},  {"Œuvre", "oeuvre"},
+      {"Garçon", "garcon"}, {"Straße", "strasse"}, {"Ærø", "aero"},
+      {"Ÿ žŠ", "y zs"},     {"µ½¹€", "µ½¹€"},      {"ABC xyz 123 !?", "abc xyz 123 !?"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FoldText(Cp1252(c.text)), Cp1252(c.folded));
+  }
+}
+
+TEST(CddRules, ReportOrderIsFrenchThenAsWritten) {
+  const char *const ordered[] = {"Abbey Road", "abbey road", "Ça",  "Café",   "cafe", "Cote",
+                                 "Côte",       "Études",     "Eux", "Œuvres", "Oz",   "Zèbre"};
+  for (size_t i = 0; i + 1 < sizeof ordered / sizeof ordered[0]; i++) {
+    SCOPED_TRACE(ordered[i]);
+    EXPECT_TRUE(ComesBefore(Cp1252(ordered[i]), Cp1252(ordered[i + 1])));
+    EXPECT_FALSE(ComesBefore(Cp1252(ordered[i + 1]), Cp1252(ordered[i])));
+  }
+}
+
+TEST(CddRules, EscapingLeavesNoMarkup) {
+  EXPECT_EQ(EscapedHtml("<script>alert('x')</script>"),
+            "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;");
+  EXPECT_EQ(EscapedHtml("\"><b>A & B</b>"), "&quot;&gt;&lt;b&gt;A &amp; B&lt;/b&gt;");
+  EXPECT_EQ(EscapedHtml("Études"), "Études");
+}
+
+TEST(CddRules, Sha256AndBase64KnownValues) {
+  EXPECT_EQ(Hex(Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Hex(Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // Two blocks once padded.
+  EXPECT_EQ(Hex(Sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(Hex(Sha256(std::string(1000000, 'a'))),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_EQ(Base64(""), "");
+  EXPECT_EQ(Base64("f"), "Zg==");
+  EXPECT_EQ(Base64("fo"), "Zm8=");
+  EXPECT_EQ(Base64("foo"), "Zm9v");
+  EXPECT_EQ(Base64("foob"), "Zm9vYg==");
+  EXPECT_EQ(Base64("\xff\xfe\xfd"), "//79");
+}
+
+TEST(CddRules, DiscogsFormatsOfACompactDisc) {
+  struct Case {
+    const char *format;
+    bool isCd;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"CD, Album",                  true},
+    {"2xCD, Album, RE",            true},
+    {"CDr, Album",                 true},
+    {"SACD, Album, Hybrid",        true},
+    {"Hybrid SACD",                true},
+    {"cd",                         true},
+    {"Box Set, Comp + 3xCD, Album", true},
+    {"Vinyl, LP, Album + CD",      true},
+    {"Vinyl, LP, Album",           false},
+    {"Cass, Album",                false},
+    {"File, FLAC, Album",          false},
+    {"CDV, Single",                false},
+    {"Minidisc, Album",            false},
+    {"DVD, Album, CD-like",        false},
+    {"",                           false},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    EXPECT_EQ(IsCompactDiscFormat(c.format), c.isCd) << c.format;
+  }
+}
+
+TEST(CddRules, DiscogsArtistsLoseTheirNumbers) {
+  struct Case {
+    const char *artist;
+    const char *plain;
+  };
+  const Case cases[] = {
+      {"Nirvana (2)", "Nirvana"},
+      {"Nirvana (12), Bush (3)", "Nirvana, Bush"},
+      {"Ghost (6) & Friends", "Ghost & Friends"},
+      {"Sunn O)))", "Sunn O)))"},
+      {"The (1975)x", "The (1975)x"},
+      {"Band (Live)", "Band (Live)"},
+      {"Band ()", "Band ()"},
+      {"Band (2", "Band (2"},
+      {"", ""},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(WithoutArtistNumbers(c.artist), c.plain) << c.artist;
+  }
+}
+
+}  // namespace

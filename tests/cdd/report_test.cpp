@@ -1,0 +1,207 @@
+// report: the page's bytes in both builds (what a browser makes of them is tested in Chromium,
+// report_in_chromium.py), and where it may be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cdd_cases.h"
+#include "cdd_fixture.h"
+#include "cdd_run.h"
+#include "sha256.h"
+#include "test_support.h"
+
+namespace {
+
+RecordTextValues AllTexts(const std::string &name, const std::string &description,
+                          const std::string &brand) {
+  RecordTextValues texts = Texts(name);
+  texts[1] = description;
+  texts[3] = brand;
+  return texts;
+}
+
+// Names out of order, accents and case, texts that are HTML and script, loans.
+std::string ReportCatalogue(void) {
+  return DataFileBytes({
+      SoundRecord(0, Texts("Zèbre", "Paul", "", "", "12/03/2024")),
+      SoundRecord(1, Texts("<script>alert(1)</script>", "", "Marie", "01/02/2024", "")),
+      SoundRecord(0, AllTexts("Études", "<img src=x onerror=alert(2)>", "\"><b>gras</b>")),
+      SoundRecord(0, AllTexts("abbey road", "l'été & l'hiver", "")),
+      SoundRecord(0, Texts("Abbey Road")),
+      SoundRecord(1, Texts("Œuvres")),
+  });
+}
+
+std::string Between(const std::string &text, const std::string &start, const std::string &end) {
+  size_t from = text.find(start);
+  if (from == std::string::npos) return "";
+  from += start.size();
+  size_t to = text.find(end, from);
+  return to == std::string::npos ? "" : text.substr(from, to - from);
+}
+
+// Every element name the page opens, in the order met.
+std::vector<std::string> Tags(const std::string &html) {
+  std::vector<std::string> tags;
+  for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    size_t end = html.find_first_of(" >", at);
+    std::string tag = html.substr(at + 1, end - at - 1);
+    if (!tag.empty() && tag[0] != '/') tags.push_back(tag);
+  }
+  return tags;
+}
+
+std::string MakeReport(void) {
+  if (!WriteFileBytes("QZT.cdd", ReportCatalogue())) return "";
+  CddResult result = RunCdd({"report", "--today", "2026-12-21", "QZT.cdd", "page.html"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out), "rapport de 6 CD écrit dans page.html\n");
+  return ReadFileBytes("page.html");
+}
+
+TEST(CddReport, OneSelfContainedPageInFrench) {
+  ScratchFolder folder;
+  std::string page = MakeReport();
+  const std::string start =
+      "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n";
+  EXPECT_EQ(page.substr(0, start.size()), start);
+  EXPECT_NE(page.find("<title>Catalogue QZT.cdd</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Catalogue QZT.cdd</h1>"), std::string::npos);
+  EXPECT_NE(page.find("Fait le 21 décembre 2026"), std::string::npos);
+  EXPECT_NE(page.find("<ul class=\"counts\"><li><strong>6</strong> CD</li><li><strong>4</strong> "
+                      "à moi</li><li><strong>1</strong> prêté</li><li><strong>2</strong> "
+                      "empruntés</li></ul>"),
+            std::string::npos);
+  // Nothing from outside: no script, no link, no picture, no address to fetch.
+  const std::set<std::string> allowed = {"!DOCTYPE", "html",    "head", "meta", "title", "style",
+                                         "body",     "header",  "h1",   "p",    "ul",    "li",
+                                         "strong",   "section", "h2",   "h3",   "table", "thead",
+                                         "tbody",    "tr",      "th",   "td"};
+  for (const std::string &tag : Tags(page)) EXPECT_EQ(allowed.count(tag), 1u) << tag;
+  EXPECT_EQ(page.find("http:"), std::string::npos);
+  EXPECT_EQ(page.find("https:"), std::string::npos);
+  EXPECT_EQ(page.find("url("), std::string::npos);
+  EXPECT_EQ(page.find("@import"), std::string::npos);
+}
+
+TEST(CddReport, ThePolicyAllowsOnlyThePagesOwnStyleSheet) {
+  ScratchFolder folder;
+  std::string page = MakeReport();
+  std::string style = Between(page, "<style>", "</style>");
+  ASSERT_FALSE(style.empty());
+  EXPECT_EQ(Between(page, "<meta http-equiv=\"Content-Security-Policy\" content=\"", "\">"),
+            "default-src 'none'; style-src 'sha256-" + Base64(Sha256(style)) +
+                "'; base-uri 'none'; form-action 'none'");
+  // The print rules: A4, the heading on every page, no row cut, black on white.
+  for (const char *rule : {"@page{size:A4 landscape", "thead{display:table-header-group}",
+                           "break-inside:avoid", "color:#000;background:#fff"}) {
+    EXPECT_NE(style.find(rule), std::string::npos) << rule;
+  }
+}
+
+TEST(CddReport, EveryTextEscapedEveryCdInFrenchOrder) {
+  ScratchFolder folder;
+  std::string page = MakeReport();
+  for (const char *text :
+       {"&lt;script&gt;alert(1)&lt;/script&gt;", "&lt;img src=x onerror=alert(2)&gt;",
+        "&quot;&gt;&lt;b&gt;gras&lt;/b&gt;", "l&#39;été &amp; l&#39;hiver"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+  std::string cds = page.substr(page.find("<section class=\"cds\">"));
+  std::vector<std::string> names;
+  const std::string cell = "<td class=\"name\">";
+  for (size_t at = cds.find(cell); at != std::string::npos; at = cds.find(cell, at + 1)) {
+    names.push_back(Between(cds.substr(at), cell, "</td>"));
+  }
+  const std::vector<std::string> expected = {"&lt;script&gt;alert(1)&lt;/script&gt;",
+                                             "Abbey Road",
+                                             "abbey road",
+                                             "Études",
+                                             "Œuvres",
+                                             "Zèbre"};
+  EXPECT_EQ(names, expected);
+  // The loans as `loans` groups them: Marie's is the oldest.
+  std::string loans = Between(page, "<section class=\"loans\">", "</section>");
+  EXPECT_LT(loans.find("<h3>Marie</h3>"), loans.find("<h3>Paul</h3>"));
+  EXPECT_NE(loans.find("<td>emprunté</td><td>01/02/2024</td><td>depuis 2 ans</td>"),
+            std::string::npos);
+  EXPECT_NE(loans.find("<h3>(sans nom)</h3>"), std::string::npos);
+}
+
+TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
+  // clang-format off
+  struct Case {
+    CddCase run;
+    bool written;  // page.html holds a new report afterwards
+  } cases[] = {
+      {{"a new name", {"report", "--today", "2026-12-21", "QZT.cdd", "page.html"}, 0,
+        "rapport de 6 CD écrit dans page.html\n", ""}, true},
+      {{"over an earlier report", {"report", "--today", "2026-12-21", "QZT.cdd", "earlier.html"}, 0,
+        "rapport de 6 CD écrit dans earlier.html\n", ""}, false},
+      {{"over another page", {"report", "QZT.cdd", "other.html"}, 2, "",
+        "other.html existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'écrase "
+        "qu'avec --force"}, false},
+      {{"over a catalogue", {"report", "QZT.cdd", "QZT.cdd"}, 2, "",
+        "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase qu'avec --force"}, false},
+      {{"over another page with --force", {"report", "--force", "--today", "2026-12-21", "QZT.cdd", "other.html"}, 0,
+        "rapport de 6 CD écrit dans other.html\n", ""}, false},
+      {{"into a folder", {"report", "QZT.cdd", "dossier"}, 2, "", "dossier est un dossier"}, false},
+      {{"into a missing folder", {"report", "QZT.cdd", "absent/page.html"}, 2, "",
+        "impossible d'écrire absent/page.html"}, false},
+      {{"of a missing catalogue", {"report", "absent.cdd", "page.html"}, 2, "",
+        "fichier introuvable : absent.cdd"}, false},
+      {{"a today that is no date", {"report", "--today", "hier", "QZT.cdd", "page.html"}, 2, "",
+        "valeur inconnue pour --today : hier (AAAA-MM-JJ)"}, false},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.run.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", ReportCatalogue()));
+    ASSERT_EQ(RunCdd({"report", "--today", "2026-12-21", "QZT.cdd", "earlier.html"}).exitCode, 0);
+    std::string earlier = ReadFileBytes("earlier.html");
+    ASSERT_TRUE(WriteFileBytes("earlier.html", earlier + "<!-- changed -->"));
+    ASSERT_TRUE(WriteFileBytes("other.html", "<!DOCTYPE html>\n<p>mine</p>\n"));
+    ASSERT_TRUE(std::filesystem::create_directory("dossier"));
+    ExpectCddCase(c.run);
+    EXPECT_EQ(ReadFileBytes("QZT.cdd"), ReportCatalogue());
+    EXPECT_EQ(PathExists("page.html"), c.written);
+    bool rewrote = c.run.exitCode == 0;
+    std::string target = c.run.arguments.back();
+    if (rewrote) {
+      EXPECT_EQ(ReadFileBytes(target), earlier);
+    } else {
+      EXPECT_EQ(ReadFileBytes("earlier.html"), earlier + "<!-- changed -->");
+      EXPECT_EQ(ReadFileBytes("other.html"), "<!DOCTYPE html>\n<p>mine</p>\n");
+    }
+    EXPECT_EQ(ListCurrentFolder(), c.written ? "QZT.cdd dossier earlier.html other.html page.html"
+                                             : "QZT.cdd dossier earlier.html other.html");
+  }
+}
+
+TEST(CddReport, AnEmptyCatalogueSaysSo) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("vide.cdd", DataFileBytes({})));
+  CddResult result = RunCdd({"report", "vide.cdd", "-"});
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char *part : {"<li><strong>0</strong> CD</li>",
+                           "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
+                           "<p class=\"none\">Le catalogue est vide.</p>"}) {
+    EXPECT_NE(result.out.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(result.out.find("<table"), std::string::npos);
+}
+
+TEST(CddReport, ToStandardOutput) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", ReportCatalogue()));
+  CddResult result = RunCdd({"report", "--today", "2026-12-21", "QZT.cdd", "-"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, MakeReport());
+}
+
+}  // namespace
