@@ -11,8 +11,6 @@
 
 namespace {
 
-const char kByteOrderMark[] = "\xef\xbb\xbf";
-const size_t kByteOrderMarkSize = 3;
 const int kColumnCount = CD_TEXT_COUNT + 1;
 const int kOwnershipColumn = CD_TEXT_COUNT;  // from 0
 const char kGuard = '\'';

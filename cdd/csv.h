@@ -10,6 +10,10 @@
 
 typedef std::vector<std::string> CsvRow;
 
+// What begins a table saved as UTF-8 by a spreadsheet, and every export in UTF-8: U+FEFF as bytes.
+const char kByteOrderMark[] = "\xef\xbb\xbf";
+const size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+
 enum CsvFault {
   CSV_FAULT_NONE,
   CSV_FAULT_QUOTE_IN_BARE_FIELD,  // a quote inside a field that did not begin with one

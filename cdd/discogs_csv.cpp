@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kByteOrderMark[] = "\xef\xbb\xbf";
 // Between artist and title, as record shops print it.
 const char kNameDash[] = " – ";
 // Enough of a name to tell which row a message is about.
@@ -246,10 +245,10 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   rows->records.clear();
   rows->unstorable.clear();
   rows->otherFormats = rows->otherFolders = 0;
-  bool marked = csv.compare(0, strlen(kByteOrderMark), kByteOrderMark) == 0;
+  bool marked = csv.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
   std::vector<CsvRow> cells;
   CsvError error;
-  if (!ReadCsv(marked ? csv.substr(strlen(kByteOrderMark)) : csv, ',', &cells, &error)) {
+  if (!ReadCsv(marked ? csv.substr(kByteOrderMarkSize) : csv, ',', &cells, &error)) {
     *problem = "ligne " + Number(error.row) + ", colonne " + Number(error.column) +
                " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé, un retour "
                "chariot seul)";

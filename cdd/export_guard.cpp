@@ -2,6 +2,7 @@
 
 #include "catalogue_csv.h"
 #include "commands.h"
+#include "csv.h"
 #include "data_file_access.h"
 #include "data_file_judgement.h"
 #include "input_files.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const char kByteOrderMark[] = "\xef\xbb\xbf";
 const char kSeparators[] = {';', ',', '\t'};
 const CsvEncoding kEncodings[] = {CSV_ENCODING_UTF8, CSV_ENCODING_CP1252};
 
@@ -31,7 +31,7 @@ int Refuse(const std::string &out, const std::string &why, const EarlierOutput &
 }  // namespace
 
 bool IsEarlierExport(const std::string &start) {
-  std::string body = StartsWith(start, kByteOrderMark) ? start.substr(3) : start;
+  std::string body = StartsWith(start, kByteOrderMark) ? start.substr(kByteOrderMarkSize) : start;
   for (CsvEncoding encoding : kEncodings) {
     for (char separator : kSeparators) {
       if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
