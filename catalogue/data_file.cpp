@@ -54,22 +54,23 @@ int RecordsToTake(int count) {
 }
 
 // A damaged file may hold texts without a terminator, none of which may run past its 256
-// bytes; an older file holds whatever its slots held after each terminator.
+// bytes. What an older file holds after a terminator stays in memory, where nothing reads it:
+// the save writes zeros there. Zeroing it here as well would pass over every byte of the
+// table a second time, which costs a full catalogue's load half again the time of its read.
 void TakeRecord(CdRecord *record) {
-  ZeroTextLeftovers(record);
+  EndEveryText(record);
   record->used = 1;
 }
 
-// Takes the records that the file holds whole into the front of the table, each cleaned as it
-// is taken, and clears every other slot: each byte of the table is written by the read or by
-// the clear, never by both. Returns 0 on a read error (as opposed to the file ending early,
+// Takes the records that the file holds whole into the front of the table, each text ended
+// within its field, and clears every other slot: each byte of the table is written by the read or
+// by the clear, never by both. Returns 0 on a read error (as opposed to the file ending early,
 // which only ends the reading).
 int ReadRecords(FILE *stream) {
   CatalogueFileHeader header;
   int wanted = 0;
   if (fread(&header, sizeof header, 1, stream) == 1) wanted = RecordsToTake(header.count);
-  // One read of all the records straight into their slots: read in parts, to clean each part
-  // while it is in the cache, they cost more in calls to the system than the cache saves.
+  // One read of all the records straight into their slots, then one byte of each text set.
   int taken = static_cast<int>(
       fread(catalogue.slots, sizeof(CdRecord), static_cast<size_t>(wanted), stream));
   for (int i = 0; i < taken; i++) TakeRecord(&catalogue.slots[i]);

@@ -28,6 +28,10 @@ void ZeroTextLeftovers(CdRecord *record) {
   }
 }
 
+void EndEveryText(CdRecord *record) {
+  for (int i = 0; i < CD_TEXT_COUNT; i++) RecordText(record, i)[CD_TEXT_MAX - 1] = '\0';
+}
+
 char *RecordText(CdRecord *record, int index) { return record->*kRecordTexts[index]; }
 
 const char *RecordText(const CdRecord *record, int index) { return record->*kRecordTexts[index]; }

@@ -31,5 +31,7 @@ int TextLength(const char *text);
 // zeroes every byte after it: the bytes after a terminator mean nothing to any reader, but
 // they reach the data file, where they must not keep an earlier text.
 void ZeroTextLeftovers(CdRecord *record);
+// Ends every text of the record by its 256th byte at the latest, touching nothing else.
+void EndEveryText(CdRecord *record);
 
 #endif

@@ -82,7 +82,7 @@ bool IsSoundImage(const char *image) {
 CdRecord Taken(const char *image) {
   CdRecord record;
   memcpy(&record, image, sizeof record);
-  ZeroTextLeftovers(&record);
+  EndEveryText(&record);
   record.used = 1;
   return record;
 }

@@ -1,5 +1,6 @@
 // Reads any bytes as the catalogue's data file: the table must come out sound whatever the
-// file holds, and saving it then reading it back must give the same records.
+// file holds, and saving it then reading it back must give the same records, with nothing left
+// after any text's terminator.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -48,6 +49,14 @@ long long FileLength(const char *path) {
   return error ? -1 : static_cast<long long>(length);
 }
 
+bool ZerosAfterTerminator(const char *text) {
+  size_t length = strlen(text);
+  for (size_t i = length; i < CD_TEXT_MAX; i++) {
+    if (text[i] != '\0') return false;
+  }
+  return true;
+}
+
 void CheckTableIsSound(void) {
   Check(recordCount >= 0 && recordCount <= MAX_CDS, "recordCount within 0 to 300", recordCount);
   for (int i = 0; i < MAX_CDS; i++) {
@@ -77,8 +86,15 @@ void CheckRoundTrip(void) {
   Load();
   Check(recordCount == firstCount, "the round trip keeps the record count", recordCount);
   for (int i = 0; i < recordCount; i++) {
-    Check(memcmp(&catalogue.slots[i], &firstLoad.slots[i], sizeof(CdRecord)) == 0,
-          "the round trip keeps every record", i);
+    const CdRecord *saved = &catalogue.slots[i];
+    const CdRecord *first = &firstLoad.slots[i];
+    Check(saved->used == first->used && saved->notMine == first->notMine,
+          "the round trip keeps every record's integers", i);
+    for (int t = 0; t < 10; t++) {
+      Check(strcmp(TextOf(saved, t), TextOf(first, t)) == 0, kTextNames[t], i);
+      Check(ZerosAfterTerminator(TextOf(saved, t)), "the save leaves nothing after a terminator",
+            i);
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // Any bytes as a data file for korvalith-cdd's judgement. What it takes must be, byte for
 // byte, what the program's own load takes from the same file; its verdict must agree with its
 // findings; and the file a repair would write (the records taken and the ones rescued) must
-// be judged sound, without a remark, and hold those records.
+// be judged sound, without a remark, and hold those records, once saved as the program saves.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -17,27 +17,22 @@
 
 namespace {
 
-bool HasNothingAfterTerminators(const CdRecord &record) {
+bool EveryTextEnds(const CdRecord &record) {
   for (int t = 0; t < CD_TEXT_COUNT; t++) {
-    const char *text = RecordText(&record, t);
-    const char *end = static_cast<const char *>(memchr(text, '\0', CD_TEXT_MAX));
-    if (end == NULL) return false;
-    for (const char *c = end; c < text + CD_TEXT_MAX; c++) {
-      if (*c != '\0') return false;
-    }
+    if (memchr(RecordText(&record, t), '\0', CD_TEXT_MAX) == NULL) return false;
   }
   return true;
 }
 
-// The data file as the program writes it, from the header's fields laid out by hand.
-std::string DataFile(const std::vector<CdRecord> &records) {
-  std::string bytes("[QZT]\0\0\0\x00\x00\x80\x3f", 12);
-  uint32_t count = static_cast<uint32_t>(records.size());
-  for (int i = 0; i < 4; i++) bytes += static_cast<char>(count >> (8 * i) & 0xff);
-  for (const CdRecord &record : records) {
-    bytes.append(reinterpret_cast<const char *>(&record), sizeof record);
-  }
-  return bytes;
+// The file that a repair writes: these records saved as the program saves its table.
+std::string SavedFile(const std::vector<CdRecord> &records) {
+  ClearCatalogue(&catalogue);
+  for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
+  recordCount = static_cast<int>(records.size());
+  std::string path = FuzzFile("repaired.cdd");
+  strcpy(dataFileName, path.c_str());
+  Check(SaveCatalogue() == 1, "the repaired records are saved");
+  return ReadBytes(path);
 }
 
 void CheckTakenAsTheLoadTakes(const uint8_t *data, size_t size, const DataFileJudgement &judged) {
@@ -65,11 +60,11 @@ void CheckRepairIsSound(const DataFileJudgement &judged) {
   std::vector<CdRecord> records = judged.taken;
   records.insert(records.end(), judged.rescued.begin(), judged.rescued.end());
   for (size_t i = 0; i < records.size(); i++) {
-    Check(records[i].used == 1 && HasNothingAfterTerminators(records[i]),
+    Check(records[i].used == 1 && EveryTextEnds(records[i]),
           "a kept record is one that the program writes", static_cast<long long>(i));
     records[i].notMine = records[i].notMine != 0;
   }
-  std::string repaired = DataFile(records);
+  std::string repaired = SavedFile(records);
   DataFileJudgement again = JudgeDataFile(repaired, false);
   Check(again.kind == DATA_FILE_SOUND && again.notes.empty(), "a repaired file is sound, as is");
   Check(again.taken.size() == records.size(), "a repaired file keeps every record");

@@ -82,6 +82,12 @@ CdRecord WithCleanTexts(CdRecord record) {
 
 CdRecord AsLoaded(CdRecord record) {
   record.used = 1;
+  for (int i = 0; i < 10; i++) TextField(&record, i)[CD_TEXT_MAX - 1] = '\0';
+  return record;
+}
+
+CdRecord AsSaved(CdRecord record) {
+  record.used = 1;
   return WithCleanTexts(record);
 }
 

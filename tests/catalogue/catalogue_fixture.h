@@ -24,8 +24,12 @@ CdRecord MakeRecord(int used, int notMine, const RecordTextValues &texts, char f
 // The record with each text ended at its terminator (or at its 256th byte when it has none)
 // and every byte after it zero, as the data file holds it.
 CdRecord WithCleanTexts(CdRecord record);
-// What the reader makes of an image: used forced to 1, the texts cleaned as above.
+// What the reader makes of an image: used forced to 1, each text's 256th byte made its
+// terminator, every other byte as the image holds it.
 CdRecord AsLoaded(CdRecord record);
+// What a save writes of a record in use, and so what a load of that file gives back: used 1,
+// the texts cleaned as above.
+CdRecord AsSaved(CdRecord record);
 
 // Little-endian bytes, as the data file holds its integers.
 std::string Int32Bytes(int32_t value);

@@ -53,7 +53,7 @@ std::vector<CdRecord> VariedRecords(int count) {
     if (i % 4 == 2) texts[1] = "";
     if (i % 4 == 3) texts[0] = "\xc9t\xe9 \xe0 No\xebl";
     CdRecord record = MakeRecord(1, notMineValues[i % 3], texts, static_cast<char>(0x41 + i % 50));
-    records.push_back(AsLoaded(record));
+    records.push_back(AsSaved(record));
   }
   return records;
 }

@@ -353,7 +353,7 @@ TEST(CddImport, NothingIsAddedToADamagedCatalogue) {
   result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
-              DataFileBytes({AsLoaded(older), SoundRecord(0, Texts("CD 0"))}));
+              DataFileBytes({AsSaved(older), SoundRecord(0, Texts("CD 0"))}));
 }
 
 // export, then the table edited, then import --replace puts the edited table back as the whole
