@@ -17,15 +17,11 @@ const char kFileTag[8] = "[QZT]";
 const float kFileVersion = 1.0f;
 const char kRecoverySuffix[] = "-recupere";
 
-// One stream is open at a time; a larger buffer than the C library's default spares the
-// system some two hundred calls for a full catalogue.
+// For the save, which writes a record at a time: a larger buffer than the C library's default
+// spares the system some two hundred calls for a full catalogue. The load keeps the default,
+// since its records come in one read straight into their slots: a buffer this large would
+// first be filled with the front of them, which would then be copied over.
 char streamBuffer[64 * 1024];
-
-FILE *OpenDataStream(const char *name, const char *mode) {
-  FILE *stream = FileOpen(name, mode);
-  if (stream != NULL) setvbuf(stream, streamBuffer, _IOFBF, sizeof streamBuffer);
-  return stream;
-}
 
 int IsFileName(const char *name) {
   return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
@@ -129,7 +125,7 @@ int LoadCatalogue(void) {
     ClearCatalogue(&catalogue);
     return 0;
   }
-  FILE *stream = OpenDataStream(dataFileName, "rb");
+  FILE *stream = FileOpen(dataFileName, "rb");
   if (stream == NULL) {
     ClearCatalogue(&catalogue);
     return !FileExists(dataFileName);
