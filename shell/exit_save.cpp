@@ -66,6 +66,11 @@ const char kUnreadFileChosenFormat[] =
     "pas remplacé.\n\n"
     "Choisissez un autre fichier.";
 
+const char kNameTooLong[] =
+    "Ce nom de fichier est trop long : avec son dossier, il ne peut compter plus de 255 "
+    "caractères.\n\n"
+    "Choisissez un nom plus court ou un dossier plus proche de la racine du disque.";
+
 const char kRecoveredFormat[] =
     "Le fichier du catalogue « %s » n'avait pas pu être lu au démarrage ; il est resté tel "
     "qu'il était.\n\n"
@@ -180,8 +185,17 @@ int ChooseAnotherFile(SessionSave *save) {
   char folder[MAX_PATH];
   DWORD folderLength = GetCurrentDirectoryA(sizeof(folder), folder);
   BOOL accepted;
-  while ((accepted = GetSaveFileNameA(&dialog)) && IsUnreadDataFile(chosen)) {
-    RefuseUnreadDataFile(chosen);
+  for (;;) {
+    accepted = GetSaveFileNameA(&dialog);
+    if (accepted && IsUnreadDataFile(chosen)) {
+      RefuseUnreadDataFile(chosen);
+    } else if (!accepted && CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+      // Not a Cancel: the user chose a file, whose name the catalogue cannot hold.
+      MessageBoxA(NULL, kNameTooLong, MAIN_WINDOW_TITLE, MB_OK | MB_ICONWARNING);
+      snprintf(chosen, sizeof(chosen), "%s", FileTitleOf(save->name));
+    } else {
+      break;
+    }
   }
   if (folderLength > 0 && folderLength < sizeof(folder)) SetCurrentDirectoryA(folder);
   if (!accepted) return 0;

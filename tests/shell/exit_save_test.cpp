@@ -61,6 +61,10 @@ const char kQuestion[] =
     "Voulez-vous les enregistrer dans un autre fichier, \xe0 l'endroit de votre choix ? Si vous "
     "r\xe9pondez Non, ils sont perdus.";
 const char kDialogTitle[] = "Enregistrer les CD de cette session";
+const char kNameTooLong[] =
+    "Ce nom de fichier est trop long : avec son dossier, il ne peut compter plus de 255 "
+    "caract\xe8res.\n\nChoisissez un nom plus court ou un dossier plus proche de la racine du "
+    "disque.";
 
 std::string Failed(const std::string &headline, const char *advice, const char *cancel) {
   return headline + "\n\n" + advice + "\n\n" + cancel;
@@ -107,6 +111,7 @@ void ExpectBoxes(const std::vector<ShownBox> &boxes, const std::vector<std::stri
     LPCSTR icon = IDI_ERROR;
     if (expected[i] == kQuestion) icon = IDI_QUESTION;
     if (expected[i].find(" ne sera pas remplac\xe9") != std::string::npos) icon = IDI_WARNING;
+    if (expected[i] == kNameTooLong) icon = IDI_WARNING;
     if (expected[i].find(" ont \xe9t\xe9 enregistr\xe9s ") != std::string::npos) {
       icon = IDI_INFORMATION;
     }
@@ -196,9 +201,13 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
     std::vector<int> answers;
     std::vector<std::string> boxes;  // filled in below with the chosen file's name
     bool savedInPlace, savedElsewhere;
+    std::vector<std::string> chosenFiles;  // none given: the file below
   };
   ScratchFolder elsewhereFolder;
   const std::string chosen = elsewhereFolder.path() + "\\mes CD.cdd";
+  // 258 characters: a name that Windows takes but that the catalogue's 255 do not hold.
+  const std::string folderPrefix = elsewhereFolder.path() + "\\";
+  const std::string tooLong = folderPrefix + std::string(254 - folderPrefix.size(), 'n') + ".cdd";
   const std::vector<CdRecord> session = {NamedRecord("New", 1), NamedRecord("Newer", 0)};
   const std::string missingFailed = Failed(DataFileFailed(missing), kNoFolder, kCancelOffers);
   const Case cases[] = {
@@ -242,6 +251,15 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {missingFailed, kQuestion, kDialog, Failed(DataFileFailed(chosen), kInUse, kCancelLoses)},
        false,
        false},
+      {"a name too long for the catalogue, then one that fits",
+       missing.c_str(),
+       FILE_STEP_COUNT,
+       session,
+       {IDCANCEL, IDYES, IDOK, IDOK, IDOK},
+       {missingFailed, kQuestion, kDialog, kNameTooLong, kDialog, SavedElsewhere(chosen, missing)},
+       false,
+       true,
+       {tooLong, chosen}},
       {"the other file retried",
        missing.c_str(),
        FILE_STEP_REPLACE,
@@ -273,7 +291,10 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
       StartProgramHere();
       PutRecords(c.session);
       if (c.failingStep != FILE_STEP_COUNT) FailFileStepAfter(c.failingStep, 0);
-      ExpectBoxes(CloseProgram(c.answers, {chosen}), c.boxes);
+      ExpectBoxes(CloseProgram(c.answers, c.chosenFiles.empty() ? std::vector<std::string>{chosen}
+                                                                : c.chosenFiles),
+                  c.boxes);
+      EXPECT_FALSE(PathExists(tooLong));
       EXPECT_EQ(CurrentFolder(), folder);
       if (oldFile) {
         EXPECT_EQ(ReadFileBytes(c.dataCd), c.savedInPlace ? DataFileBytes(c.session) : oldBytes);
