@@ -109,7 +109,7 @@ int WriteCsvOut(const std::string &out, const std::string &csv, bool replacing) 
   if (replacing ? WriteFileReplacing(out, csv) : WriteNewFile(out, csv) == NEW_COPY_DONE) return 0;
   if (!replacing && FileExists(out.c_str())) {
     return Fail(CDD_EXIT_ACCESS,
-                SaidName(out) + " est apparu pendant l'export ; rien n'a été écrit");
+                SaidName(out) + " est apparu pendant l'écriture ; rien n'a été écrit");
   }
   return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
 }
