@@ -201,7 +201,7 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
     std::vector<int> answers;
     std::vector<std::string> boxes;  // filled in below with the chosen file's name
     bool savedInPlace, savedElsewhere;
-    std::vector<std::string> chosenFiles;  // none given: the file below
+    std::vector<std::string> chosenFiles;  // empty: the file below
   };
   ScratchFolder elsewhereFolder;
   const std::string chosen = elsewhereFolder.path() + "\\mes CD.cdd";
@@ -218,7 +218,8 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {IDRETRY},
        {Failed(DataFileFailed("QZT.cdd"), kInUse, kCancelOffers)},
        true,
-       false},
+       false,
+       {}},
       {"cancelled, not elsewhere",
        missing.c_str(),
        FILE_STEP_COUNT,
@@ -226,7 +227,8 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {IDCANCEL, IDNO},
        {missingFailed, kQuestion},
        false,
-       false},
+       false,
+       {}},
       {"cancelled, then the dialog cancelled",
        missing.c_str(),
        FILE_STEP_COUNT,
@@ -234,7 +236,8 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {IDCANCEL, IDYES, IDCANCEL},
        {missingFailed, kQuestion, kDialog},
        false,
-       false},
+       false,
+       {}},
       {"cancelled, then saved elsewhere",
        missing.c_str(),
        FILE_STEP_COUNT,
@@ -242,7 +245,8 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {IDCANCEL, IDYES, IDOK},
        {missingFailed, kQuestion, kDialog, SavedElsewhere(chosen, missing)},
        false,
-       true},
+       true,
+       {}},
       {"the other file fails too, cancelled",
        missing.c_str(),
        FILE_STEP_REPLACE,
@@ -250,7 +254,8 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {IDCANCEL, IDYES, IDOK, IDCANCEL},
        {missingFailed, kQuestion, kDialog, Failed(DataFileFailed(chosen), kInUse, kCancelLoses)},
        false,
-       false},
+       false,
+       {}},
       {"a name too long for the catalogue, then one that fits",
        missing.c_str(),
        FILE_STEP_COUNT,
@@ -268,7 +273,8 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {missingFailed, kQuestion, kDialog, Failed(DataFileFailed(chosen), kInUse, kCancelLoses),
         SavedElsewhere(chosen, missing)},
        false,
-       true},
+       true,
+       {}},
       {"no CD to lose: no other file offered",
        missing.c_str(),
        FILE_STEP_COUNT,
@@ -276,7 +282,8 @@ TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
        {IDCANCEL},
        {Failed(DataFileFailed(missing), kNoFolder, kCancelLoses)},
        false,
-       false},
+       false,
+       {}},
   };
   const std::string oldBytes = DataFileBytes({NamedRecord("Old", 0)});
   for (const Case &c : cases) {
