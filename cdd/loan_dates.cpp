@@ -115,13 +115,6 @@ bool ReadWrittenDate(const std::string &folded, const CalendarDate &today, Calen
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
 
-std::string Trimmed(const std::string &text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) first++;
-  while (last > first && IsBlank(text[last - 1])) last--;
-  return text.substr(first, last - first);
-}
-
 std::string Count(long count, const char *singular, const char *plural) {
   return std::to_string(count) + " " + (count > 1 ? plural : singular);
 }
@@ -134,6 +127,13 @@ std::string TwoDigits(int number) {
 
 }  // namespace
 
+std::string WithoutBlanksAround(const std::string &cp1252) {
+  size_t first = 0, last = cp1252.size();
+  while (first < last && IsBlank(cp1252[first])) first++;
+  while (last > first && IsBlank(cp1252[last - 1])) last--;
+  return cp1252.substr(first, last - first);
+}
+
 CalendarDate SystemToday(void) {
   time_t now = time(NULL);
   struct tm local = *localtime(&now);
@@ -145,7 +145,7 @@ bool ReadIsoDate(const std::string &text, CalendarDate *date) {
 }
 
 bool ReadLoanDate(const std::string &cp1252, const CalendarDate &today, CalendarDate *date) {
-  std::string text = Trimmed(cp1252);
+  std::string text = WithoutBlanksAround(cp1252);
   std::string folded = FoldText(text);
   for (char &c : folded) {
     if (IsBlank(c)) c = ' ';

@@ -12,15 +12,8 @@ namespace {
 
 const char kIndent[] = "  ";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
-
 // The form under which two spellings of one name meet.
-std::string PersonKey(const std::string &person) {
-  size_t first = 0, last = person.size();
-  while (first < last && IsBlank(person[first])) first++;
-  while (last > first && IsBlank(person[last - 1])) last--;
-  return FoldText(person.substr(first, last - first));
-}
+std::string PersonKey(const std::string &person) { return FoldText(WithoutBlanksAround(person)); }
 
 // Earlier loans first; a dated loan before any undated one; else the catalogue's order.
 bool IsEarlier(const Loan &a, const Loan &b) {
