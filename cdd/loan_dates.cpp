@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <time.h>
 
+#include "screen_text.h"
 #include "text_fold.h"
 
 namespace {
@@ -115,10 +116,6 @@ bool ReadWrittenDate(const std::string &folded, const CalendarDate &today, Calen
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
 
-std::string Count(long count, const char *singular, const char *plural) {
-  return std::to_string(count) + " " + (count > 1 ? plural : singular);
-}
-
 std::string TwoDigits(int number) {
   char text[8];
   snprintf(text, sizeof text, "%02d", number);
@@ -171,9 +168,9 @@ std::string SinceWhen(const CalendarDate &began, const CalendarDate &today) {
   if (days == 0) return "depuis aujourd'hui";
   int months = (today.year - began.year) * 12 + today.month - began.month;
   if (today.day < began.day) months--;
-  if (months < 1) return "depuis " + Count(days, "jour", "jours");
-  if (months < 12) return "depuis " + Count(months, "mois", "mois");
-  return "depuis " + Count(months / 12, "an", "ans");
+  if (months < 1) return "depuis " + CountOf(days, "jour", "jours");
+  if (months < 12) return "depuis " + CountOf(months, "mois", "mois");
+  return "depuis " + CountOf(months / 12, "an", "ans");
 }
 
 std::string ShortDate(const CalendarDate &date) {
