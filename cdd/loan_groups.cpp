@@ -23,11 +23,6 @@ bool IsEarlier(const Loan &a, const Loan &b) {
   return a.index < b.index;
 }
 
-bool IsOut(const CdRecord &record) {
-  return record.notMine != 0 || RecordString(record, RECORD_TEXT_BORROWER_NAME)[0] != '\0' ||
-         RecordString(record, RECORD_TEXT_DATE_LENT)[0] != '\0';
-}
-
 bool Kept(const Loan &loan, const CalendarDate &today, long olderThanDays) {
   if (olderThanDays < 0) return true;
   return loan.dated && DayNumber(today) - DayNumber(loan.began) > olderThanDays;
@@ -35,13 +30,19 @@ bool Kept(const Loan &loan, const CalendarDate &today, long olderThanDays) {
 
 }  // namespace
 
+bool IsLentOut(const CdRecord &record) {
+  return record.notMine == 0 && (RecordText(&record, RECORD_TEXT_BORROWER_NAME)[0] != '\0' ||
+                                 RecordText(&record, RECORD_TEXT_DATE_LENT)[0] != '\0');
+}
+
 std::vector<PersonLoans> GroupLoans(const std::vector<CdRecord> &records, const CalendarDate &today,
                                     long olderThanDays) {
   std::vector<PersonLoans> persons;
   std::vector<std::string> keys;
   for (size_t i = 0; i < records.size(); i++) {
     const CdRecord &record = records[i];
-    if (!IsOut(record)) continue;
+    // An own CD at home is no loan.
+    if (record.notMine == 0 && !IsLentOut(record)) continue;
     Loan loan;
     loan.index = i;
     loan.mine = record.notMine == 0;

@@ -85,11 +85,6 @@ std::string Head(const std::string &catalogueName) {
          "\n<style>" + kStyleSheet + "</style>\n</head>\n";
 }
 
-bool IsOwnOut(const CdRecord &record) {
-  return record.notMine == 0 && (!RecordString(record, RECORD_TEXT_BORROWER_NAME).empty() ||
-                                 !RecordString(record, RECORD_TEXT_DATE_LENT).empty());
-}
-
 std::string CountItem(size_t count, const char *singular, const char *plural) {
   return "<li><strong>" + std::to_string(count) + "</strong> " + (count > 1 ? plural : singular) +
          "</li>";
@@ -99,7 +94,7 @@ std::string Counts(const std::vector<CdRecord> &records) {
   size_t own = 0, out = 0, borrowed = 0;
   for (const CdRecord &record : records) {
     own += record.notMine == 0;
-    out += IsOwnOut(record);
+    out += IsLentOut(record);
     borrowed += record.notMine != 0;
   }
   return "<ul class=\"counts\">" + CountItem(records.size(), "CD", "CD") +
