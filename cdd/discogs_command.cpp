@@ -16,18 +16,18 @@ std::string RowPlace(const std::string &in, const UnstorableRow &row) {
 
 int RefuseUnstorable(const std::string &in, const std::vector<UnstorableRow> &rows) {
   for (const UnstorableRow &row : rows) WriteError(RowPlace(in, row) + " : " + row.reason);
-  return Fail(CDD_EXIT_DATA, CountOf(rows.size(), "ligne ne peut", "lignes ne peuvent") +
-                                 " pas être gardée" + (rows.size() > 1 ? "s" : "") +
-                                 " dans le catalogue" + kNothingImported +
-                                 " (--skip ajoute les autres)");
+  return Fail(
+      CDD_EXIT_DATA,
+      CountOf(rows.size(), "ligne ne peut pas être gardée", "lignes ne peuvent pas être gardées") +
+          " dans le catalogue" + kNothingImported + " (--skip ajoute les autres)");
 }
 
 int RefuseOverfull(size_t present, size_t added) {
   size_t room = present < MAX_CDS ? MAX_CDS - present : 0;
   return Fail(CDD_EXIT_DATA, "la collection apporte " + std::to_string(added) +
                                  " CD et le catalogue en a " + std::to_string(present) +
-                                 " : seuls " + std::to_string(room) + " y tiennent (300 au plus)" +
-                                 kNothingImported);
+                                 " : seuls " + std::to_string(room) + " y tiennent (" +
+                                 std::to_string(MAX_CDS) + " au plus)" + kNothingImported);
 }
 
 // "2 d'un autre format que le CD (--all-formats les prend), 1 d'un autre dossier"...

@@ -21,7 +21,8 @@ struct Found {
   std::vector<int> fields;  // in record order
 };
 
-// The words folded as the texts are; false (after the message) for a word that is no text.
+// The words folded as the texts are; 0, or the failure's exit (after its message) for a word
+// that is empty or no text.
 // A word with a character that Windows-1252 lacks can be in no CD: *impossible tells it.
 int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string> *words,
               bool *impossible) {
@@ -36,8 +37,9 @@ int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string
       *impossible = true;
       continue;
     }
-    if (FoldText(cp1252).empty()) return Fail(CDD_EXIT_ACCESS, "un mot cherché est vide");
-    words->push_back(FoldText(cp1252));
+    std::string folded = FoldText(cp1252);
+    if (folded.empty()) return Fail(CDD_EXIT_ACCESS, "un mot cherché est vide");
+    words->push_back(folded);
   }
   return 0;
 }

@@ -3,19 +3,13 @@
 
 #include "commands.h"
 #include "data_file_access.h"
-#include "field_labels.h"
 #include "listing_rows.h"
 #include "loan_groups.h"
+#include "record_texts.h"
 #include "screen_text.h"
+#include "text_table.h"
 
 namespace {
-
-// Texts in record order.
-const int kName = 0;
-const int kBorrower = 6;
-const int kLender = 7;
-const int kDateBorrowed = 8;
-const int kDateLent = 9;
 
 bool IsMine(const CdRecord &record) { return record.notMine == 0; }
 
@@ -30,9 +24,11 @@ std::string LoanPhrase(const char *verb, const std::string &person, const std::s
 
 std::string LoanOf(const CdRecord &record) {
   if (IsMine(record)) {
-    return LoanPhrase("prêté", RecordString(record, kBorrower), RecordString(record, kDateLent));
+    return LoanPhrase("prêté", RecordString(record, RECORD_TEXT_BORROWER_NAME),
+                      RecordString(record, RECORD_TEXT_DATE_LENT));
   }
-  return LoanPhrase("emprunté", RecordString(record, kLender), RecordString(record, kDateBorrowed));
+  return LoanPhrase("emprunté", RecordString(record, RECORD_TEXT_LENDER_NAME),
+                    RecordString(record, RECORD_TEXT_DATE_BORROWED));
 }
 
 std::string Number(size_t index) { return std::to_string(index + 1); }
@@ -45,7 +41,7 @@ std::string RecordString(const CdRecord &record, int index) {
 }
 
 Utf8Row ListRow(const CdRecord &record, size_t index) {
-  return {Number(index), SaidData(RecordString(record, kName)),
+  return {Number(index), SaidData(RecordString(record, RECORD_TEXT_NAME)),
           IsMine(record) ? "à moi" : "pas à moi", LoanOf(record)};
 }
 

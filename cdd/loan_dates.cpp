@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <time.h>
 
+#include "screen_text.h"
 #include "text_fold.h"
 
 namespace {
@@ -115,17 +116,6 @@ bool ReadWrittenDate(const std::string &folded, const CalendarDate &today, Calen
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
 
-std::string Trimmed(const std::string &text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) first++;
-  while (last > first && IsBlank(text[last - 1])) last--;
-  return text.substr(first, last - first);
-}
-
-std::string Count(long count, const char *singular, const char *plural) {
-  return std::to_string(count) + " " + (count > 1 ? plural : singular);
-}
-
 std::string TwoDigits(int number) {
   char text[8];
   snprintf(text, sizeof text, "%02d", number);
@@ -133,6 +123,13 @@ std::string TwoDigits(int number) {
 }
 
 }  // namespace
+
+std::string WithoutBlanksAround(const std::string &cp1252) {
+  size_t first = 0, last = cp1252.size();
+  while (first < last && IsBlank(cp1252[first])) first++;
+  while (last > first && IsBlank(cp1252[last - 1])) last--;
+  return cp1252.substr(first, last - first);
+}
 
 CalendarDate SystemToday(void) {
   time_t now = time(NULL);
@@ -145,7 +142,7 @@ bool ReadIsoDate(const std::string &text, CalendarDate *date) {
 }
 
 bool ReadLoanDate(const std::string &cp1252, const CalendarDate &today, CalendarDate *date) {
-  std::string text = Trimmed(cp1252);
+  std::string text = WithoutBlanksAround(cp1252);
   std::string folded = FoldText(text);
   for (char &c : folded) {
     if (IsBlank(c)) c = ' ';
@@ -171,9 +168,9 @@ std::string SinceWhen(const CalendarDate &began, const CalendarDate &today) {
   if (days == 0) return "depuis aujourd'hui";
   int months = (today.year - began.year) * 12 + today.month - began.month;
   if (today.day < began.day) months--;
-  if (months < 1) return "depuis " + Count(days, "jour", "jours");
-  if (months < 12) return "depuis " + Count(months, "mois", "mois");
-  return "depuis " + Count(months / 12, "an", "ans");
+  if (months < 1) return "depuis " + CountOf(days, "jour", "jours");
+  if (months < 12) return "depuis " + CountOf(months, "mois", "mois");
+  return "depuis " + CountOf(months / 12, "an", "ans");
 }
 
 std::string ShortDate(const CalendarDate &date) {

@@ -9,6 +9,9 @@ struct CalendarDate {
   int year, month, day;
 };
 
+// The text (Windows-1252) without the spaces, tabs and no-break spaces around it.
+std::string WithoutBlanksAround(const std::string &cp1252);
+
 // Today's local date, as the system gives it.
 CalendarDate SystemToday(void);
 

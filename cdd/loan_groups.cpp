@@ -12,15 +12,8 @@ namespace {
 
 const char kIndent[] = "  ";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
-
 // The form under which two spellings of one name meet.
-std::string PersonKey(const std::string &person) {
-  size_t first = 0, last = person.size();
-  while (first < last && IsBlank(person[first])) first++;
-  while (last > first && IsBlank(person[last - 1])) last--;
-  return FoldText(person.substr(first, last - first));
-}
+std::string PersonKey(const std::string &person) { return FoldText(WithoutBlanksAround(person)); }
 
 // Earlier loans first; a dated loan before any undated one; else the catalogue's order.
 bool IsEarlier(const Loan &a, const Loan &b) {
@@ -30,11 +23,6 @@ bool IsEarlier(const Loan &a, const Loan &b) {
   return a.index < b.index;
 }
 
-bool IsOut(const CdRecord &record) {
-  return record.notMine != 0 || RecordString(record, RECORD_TEXT_BORROWER_NAME)[0] != '\0' ||
-         RecordString(record, RECORD_TEXT_DATE_LENT)[0] != '\0';
-}
-
 bool Kept(const Loan &loan, const CalendarDate &today, long olderThanDays) {
   if (olderThanDays < 0) return true;
   return loan.dated && DayNumber(today) - DayNumber(loan.began) > olderThanDays;
@@ -42,13 +30,19 @@ bool Kept(const Loan &loan, const CalendarDate &today, long olderThanDays) {
 
 }  // namespace
 
+bool IsLentOut(const CdRecord &record) {
+  return record.notMine == 0 && (RecordText(&record, RECORD_TEXT_BORROWER_NAME)[0] != '\0' ||
+                                 RecordText(&record, RECORD_TEXT_DATE_LENT)[0] != '\0');
+}
+
 std::vector<PersonLoans> GroupLoans(const std::vector<CdRecord> &records, const CalendarDate &today,
                                     long olderThanDays) {
   std::vector<PersonLoans> persons;
   std::vector<std::string> keys;
   for (size_t i = 0; i < records.size(); i++) {
     const CdRecord &record = records[i];
-    if (!IsOut(record)) continue;
+    // An own CD at home is no loan.
+    if (record.notMine == 0 && !IsLentOut(record)) continue;
     Loan loan;
     loan.index = i;
     loan.mine = record.notMine == 0;

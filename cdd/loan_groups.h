@@ -24,12 +24,14 @@ struct PersonLoans {
   std::vector<Loan> loans;
 };
 
-// An own CD is out when its record names a borrower or a date lent; every CD of someone
-// else's is borrowed. One person is one name, whatever its case, accents or blanks around it.
-// The person with the oldest loan comes first, the persons with undated loans only after all
-// others (in the catalogue's order); within a person, dated loans oldest first, then the
-// others in the catalogue's order. With `olderThanDays` 0 or more, only the dated loans that
-// began more than that many days before `today` are kept.
+// True for an own CD whose record names a borrower or a date lent: a CD lent out.
+bool IsLentOut(const CdRecord &record);
+
+// Every CD lent out and every CD of someone else's, which is borrowed. One person is one name,
+// whatever its case, accents or blanks around it. The person with the oldest loan comes first, the
+// persons with undated loans only after all others (in the catalogue's order); within a person,
+// dated loans oldest first, then the others in the catalogue's order. With `olderThanDays` 0 or
+// more, only the dated loans that began more than that many days before `today` are kept.
 std::vector<PersonLoans> GroupLoans(const std::vector<CdRecord> &records, const CalendarDate &today,
                                     long olderThanDays);
 

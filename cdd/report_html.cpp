@@ -67,12 +67,10 @@ std::string HeadingRow(const std::vector<std::string> &utf8Labels) {
   return "<thead><tr>" + row + "</tr></thead>\n";
 }
 
-std::string Label(int field) { return FieldLabel(field); }
-
 const char kDoctype[] = "<!DOCTYPE html>\n";
 const char kGenerator[] = "<meta name=\"generator\" content=\"korvalith-cdd\">";
 
-std::string Head(const std::string &catalogueName) {
+std::string Head(const std::string &escapedCatalogueName) {
   std::string policy = "default-src 'none'; style-src 'sha256-" + Base64(Sha256(kStyleSheet)) +
                        "'; base-uri 'none'; form-action 'none'";
   return std::string(kDoctype) +
@@ -81,13 +79,8 @@ std::string Head(const std::string &catalogueName) {
          policy +
          "\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-         kGenerator + "\n" + Element("title", "Catalogue " + EscapedHtml(catalogueName)) +
-         "\n<style>" + kStyleSheet + "</style>\n</head>\n";
-}
-
-bool IsOwnOut(const CdRecord &record) {
-  return record.notMine == 0 && (!RecordString(record, RECORD_TEXT_BORROWER_NAME).empty() ||
-                                 !RecordString(record, RECORD_TEXT_DATE_LENT).empty());
+         kGenerator + "\n" + Element("title", "Catalogue " + escapedCatalogueName) + "\n<style>" +
+         kStyleSheet + "</style>\n</head>\n";
 }
 
 std::string CountItem(size_t count, const char *singular, const char *plural) {
@@ -99,7 +92,7 @@ std::string Counts(const std::vector<CdRecord> &records) {
   size_t own = 0, out = 0, borrowed = 0;
   for (const CdRecord &record : records) {
     own += record.notMine == 0;
-    out += IsOwnOut(record);
+    out += IsLentOut(record);
     borrowed += record.notMine != 0;
   }
   return "<ul class=\"counts\">" + CountItem(records.size(), "CD", "CD") +
@@ -111,7 +104,7 @@ std::string PersonTable(const std::vector<CdRecord> &records, const PersonLoans 
                         const CalendarDate &today) {
   std::string table =
       Element("h3", EscapedHtml(PersonShown(person))) + "\n<table class=\"loans\">\n" +
-      HeadingRow({"N°", Label(RECORD_TEXT_NAME), "Sens", "Date", "Depuis"}) + "<tbody>\n";
+      HeadingRow({"N°", FieldLabel(RECORD_TEXT_NAME), "Sens", "Date", "Depuis"}) + "<tbody>\n";
   for (const Loan &loan : person.loans) {
     table +=
         "<tr>" + Cell(std::to_string(loan.index + 1), " class=\"number\"") +
@@ -146,7 +139,7 @@ std::string Cds(const std::vector<CdRecord> &records) {
                        RecordString(records[b], RECORD_TEXT_NAME));
   });
   std::vector<std::string> labels = {"N°"};
-  for (int field = 0; field < CD_TEXT_COUNT; field++) labels.push_back(Label(field));
+  for (int field = 0; field < CD_TEXT_COUNT; field++) labels.push_back(FieldLabel(field));
   labels.push_back(OwnershipLabel());
   std::string section = "<section class=\"cds\">\n<h2>Les CD par ordre alphabétique</h2>\n";
   if (records.empty())
@@ -198,8 +191,9 @@ bool ComesBefore(const std::string &cp1252Name, const std::string &otherCp1252Na
 
 std::string ReportHtml(const std::vector<CdRecord> &records, const std::string &catalogueName,
                        const CalendarDate &today) {
-  std::string name = EscapedHtml(catalogueName);
-  return Head(catalogueName) + "<body>\n<header>\n" + Element("h1", "Catalogue " + name) + "\n" +
+  std::string escapedName = EscapedHtml(catalogueName);
+  return Head(escapedName) + "<body>\n<header>\n" + Element("h1", "Catalogue " + escapedName) +
+         "\n" +
          Element("p", "Fait le " + EscapedHtml(LongDate(today)) + " par korvalith-cdd",
                  " class=\"made\"") +
          "\n" + Counts(records) + "</header>\n" + Loans(records, today) + Cds(records) +

@@ -1,5 +1,7 @@
 #include "text_fold.h"
 
+#include <array>
+
 namespace {
 
 struct LetterFold {
@@ -86,6 +88,14 @@ const LetterFold kLetterFolds[] = {
 };
 // clang-format on
 
+typedef std::array<std::string, 256> FoldTable;
+
+FoldTable EveryByteFolded(void) {
+  FoldTable folds;
+  for (int byte = 0; byte < 256; byte++) folds[byte] = FoldedByte(static_cast<unsigned char>(byte));
+  return folds;
+}
+
 }  // namespace
 
 std::string FoldedByte(unsigned char byte) {
@@ -98,13 +108,7 @@ std::string FoldedByte(unsigned char byte) {
 
 std::string FoldText(const std::string &cp1252) {
   // A search folds every text of the catalogue: the table is looked up once per byte value.
-  static std::string folds[256];
-  static bool made = false;
-  if (!made) {
-    for (int byte = 0; byte < 256; byte++)
-      folds[byte] = FoldedByte(static_cast<unsigned char>(byte));
-    made = true;
-  }
+  static const FoldTable folds = EveryByteFolded();
   std::string folded;
   for (char c : cp1252) folded += folds[static_cast<unsigned char>(c)];
   return folded;
