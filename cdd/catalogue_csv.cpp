@@ -130,23 +130,13 @@ bool ColumnCountFits(const CsvRow &cells, int line, std::string *problem) {
   return false;
 }
 
-bool IsBlank(const CsvRow &cells) {
-  for (const std::string &cell : cells) {
-    if (!cell.empty()) return false;
-  }
-  return true;
-}
-
 // The file's bytes without the byte-order mark that a UTF-8 file may begin with.
 std::string Body(const std::string &csv, CsvEncoding encoding) {
-  bool marked =
-      encoding == CSV_ENCODING_UTF8 && csv.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
-  return marked ? csv.substr(kByteOrderMarkSize) : csv;
+  return encoding == CSV_ENCODING_UTF8 ? WithoutByteOrderMark(csv) : csv;
 }
 
 CsvEncoding EncodingShown(const std::string &csv) {
-  bool marked = csv.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
-  return marked || IsUtf8(csv) ? CSV_ENCODING_UTF8 : CSV_ENCODING_CP1252;
+  return StartsWithByteOrderMark(csv) || IsUtf8(csv) ? CSV_ENCODING_UTF8 : CSV_ENCODING_CP1252;
 }
 
 // The rows of a table, with the line each begins on; whatever was read before a fault too.
@@ -169,7 +159,7 @@ int HeaderIndex(const CsvRows &rows) {
   if (rows.rows.empty()) return -1;
   size_t complete = rows.read ? rows.rows.size() : rows.rows.size() - 1;
   for (size_t i = 0; i < complete; i++) {
-    if (!IsBlank(rows.rows[i])) return static_cast<int>(i);
+    if (!IsBlankRow(rows.rows[i])) return static_cast<int>(i);
   }
   return -1;
 }
@@ -275,7 +265,7 @@ bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int 
                    CsvTable *table, std::string *problem) {
   for (size_t i = first; i < rows.rows.size(); i++) {
     int line = rows.lines[i];
-    if (IsBlank(rows.rows[i])) {
+    if (IsBlankRow(rows.rows[i])) {
       table->blankRows++;
       continue;
     }

@@ -72,13 +72,6 @@ bool IsCompactDiscItem(const std::string &item) {
   return false;
 }
 
-bool IsBlankRow(const CsvRow &cells) {
-  for (const std::string &cell : cells) {
-    if (!cell.empty()) return false;
-  }
-  return true;
-}
-
 // Control characters become spaces: a text is one line in the window.
 std::string OneLine(const std::string &utf8) {
   std::string line = utf8;
@@ -245,10 +238,9 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   rows->records.clear();
   rows->unstorable.clear();
   rows->otherFormats = rows->otherFolders = 0;
-  bool marked = csv.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
   std::vector<CsvRow> cells;
   CsvError error;
-  if (!ReadCsv(marked ? csv.substr(kByteOrderMarkSize) : csv, ',', &cells, &error)) {
+  if (!ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error)) {
     *problem = "ligne " + Number(error.row) + ", colonne " + Number(error.column) +
                " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé, un retour "
                "chariot seul)";

@@ -31,7 +31,7 @@ int Refuse(const std::string &out, const std::string &why, const EarlierOutput &
 }  // namespace
 
 bool IsEarlierExport(const std::string &start) {
-  std::string body = StartsWith(start, kByteOrderMark) ? start.substr(kByteOrderMarkSize) : start;
+  std::string body = WithoutByteOrderMark(start);
   for (CsvEncoding encoding : kEncodings) {
     for (char separator : kSeparators) {
       if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
