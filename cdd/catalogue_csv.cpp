@@ -220,6 +220,22 @@ std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow
   return problem;
 }
 
+// The export's header row in that format, without its line end.
+std::string CsvHeaderRow(CsvFormat format) {
+  std::string row = WriteCsv({HeaderRow(format.encoding)}, format.separator);
+  return row.substr(0, row.size() - 2);
+}
+
+bool StartsWith(const std::string &text, const std::string &start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+bool StartsWithHeader(const std::string &text, const std::string &header) {
+  if (!StartsWith(text, header)) return false;
+  std::string after = text.substr(header.size());
+  return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
+}
+
 bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column, CdRecord *record,
              std::string *problem) {
   std::string text;
@@ -292,9 +308,14 @@ std::string UnguardCell(const std::string &cell) {
   return guarded ? cell.substr(1) : cell;
 }
 
-std::string CsvHeaderRow(CsvFormat format) {
-  std::string row = WriteCsv({HeaderRow(format.encoding)}, format.separator);
-  return row.substr(0, row.size() - 2);
+bool IsEarlierExport(const std::string &start) {
+  std::string body = WithoutByteOrderMark(start);
+  for (CsvEncoding encoding : kEncodings) {
+    for (char separator : kSeparators) {
+      if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
+    }
+  }
+  return false;
 }
 
 bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std::string *csv,
