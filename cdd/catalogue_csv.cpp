@@ -339,24 +339,20 @@ bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encod
   CsvFormat format = {separator, table->encoding};
   CsvRows rows = Rows(csv, format);
   int header = HeaderIndex(rows);
+  // A table with another separator or encoding is better told by its header than by
+  // whatever fault the reader met further down.
+  if (header >= 0 && !IsHeader(rows.rows[header], format.encoding)) {
+    *problem = HeaderProblem(csv, format, rows.rows[header], rows.lines[header]);
+    return false;
+  }
   if (!rows.read) {
-    // A table with another separator or encoding is better told by its header than by
-    // whatever fault the reader met further down.
-    if (header >= 0 && !IsHeader(rows.rows[header], format.encoding)) {
-      *problem = HeaderProblem(csv, format, rows.rows[header], rows.lines[header]);
-    } else {
-      *problem = CellPlace(rows.error.line, rows.error.column - 1) + " : " +
-                 CsvFaultText(rows.error.fault);
-    }
+    *problem =
+        CellPlace(rows.error.line, rows.error.column - 1) + " : " + CsvFaultText(rows.error.fault);
     return false;
   }
   if (header < 0) {
     *problem = LinePlace(1) + " : le fichier est vide, l'en-tête manque ; en-tête attendu : « " +
                ShownHeader(separator) + " »";
-    return false;
-  }
-  if (!IsHeader(rows.rows[header], format.encoding)) {
-    *problem = HeaderProblem(csv, format, rows.rows[header], rows.lines[header]);
     return false;
   }
   table->blankRows = header;
