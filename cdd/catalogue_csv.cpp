@@ -197,10 +197,6 @@ std::string ShownHeader(char separator) {
   return shown;
 }
 
-std::string EncodingName(CsvEncoding encoding) {
-  return encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252";
-}
-
 // A header that is not the export's: what was found, the header expected, and the options
 // under which the file would read.
 std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow &cells, int line) {
@@ -306,6 +302,10 @@ std::string UnguardCell(const std::string &cell) {
   bool guarded =
       cell.size() > 1 && cell[0] == kGuard && (StartsFormula(cell[1]) || cell[1] == kGuard);
   return guarded ? cell.substr(1) : cell;
+}
+
+std::string EncodingName(CsvEncoding encoding) {
+  return encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252";
 }
 
 bool IsEarlierExport(const std::string &start) {

@@ -53,7 +53,7 @@ namespace {
 // "in.csv lu en UTF-8, 1 ligne vide passée".
 std::string HowRead(const std::string &in, const CsvTable &table) {
   std::string how = (IsStandardStream(in) ? std::string("entrée lue") : SaidName(in) + " lu") +
-                    " en " + (table.encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252");
+                    " en " + EncodingName(table.encoding);
   if (table.blankRows > 0) {
     how += ", " + CountOf(table.blankRows, "ligne vide passée", "lignes vides passées");
   }
