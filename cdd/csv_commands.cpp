@@ -13,14 +13,7 @@
 // characters, each up to three bytes of UTF-8, doubled quotes included.
 int ReadCsvFile(const std::string &in, std::string *csv) {
   bool tooLong = false;
-  switch (ReadInput(in, kInputLimit, csv, &tooLong)) {
-    case INPUT_READ:
-      break;
-    case INPUT_MISSING:
-      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(in));
-    case INPUT_UNREADABLE:
-      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(in));
-  }
+  if (int failed = InputFailure(ReadInput(in, kInputLimit, csv, &tooLong), in)) return failed;
   if (tooLong) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + " : plus de 16 Mo, aucun catalogue n'est si grand");
   }

@@ -36,6 +36,18 @@ int Fail(int exitCode, const std::string &message) {
   return exitCode;
 }
 
+int InputFailure(InputRead read, const std::string &name) {
+  switch (read) {
+    case INPUT_READ:
+      break;
+    case INPUT_MISSING:
+      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
+    case INPUT_UNREADABLE:
+      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
+  }
+  return 0;
+}
+
 int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   file->path = path;
   file->exists = false;
@@ -44,15 +56,9 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   if (int failed = NameDataFile(path)) return failed;
   std::string bytes;
   bool tooLong = false;
-  switch (ReadInput(path, kInputLimit, &bytes, &tooLong)) {
-    case INPUT_READ:
-      break;
-    case INPUT_MISSING:
-      if (mayBeMissing) return 0;
-      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
-    case INPUT_UNREADABLE:
-      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(path));
-  }
+  InputRead read = ReadInput(path, kInputLimit, &bytes, &tooLong);
+  if (read == INPUT_MISSING && mayBeMissing) return 0;
+  if (int failed = InputFailure(read, path)) return failed;
   file->exists = true;
   file->judgement = JudgeDataFile(bytes, tooLong);
   return 0;

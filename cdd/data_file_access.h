@@ -8,9 +8,13 @@
 
 #include "catalogue.h"
 #include "data_file_judgement.h"
+#include "input_files.h"
 
 // Writes the message (UTF-8) as one line on standard error and returns the exit code.
 int Fail(int exitCode, const std::string &message);
+
+// 0 when the file was read; else the exit code after the message that says why it was not.
+int InputFailure(InputRead read, const std::string &name);
 
 // A data file as a command read it: once, judged and taken from the same bytes.
 struct DataFile {
