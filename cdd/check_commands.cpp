@@ -53,14 +53,8 @@ int Repair(const DataFile &file) {
   std::vector<CdRecord> records = file.judgement.taken;
   records.insert(records.end(), file.judgement.rescued.begin(), file.judgement.rescued.end());
   for (CdRecord &record : records) MakeSound(&record);
-  // Before the copy, so that a refusal leaves nothing behind.
-  if (int failed = RefuseHeldFile(file.path)) return failed;
   std::string copy;
-  if (!CopyUnderFreeName(
-          file.path, [&](int number) { return RepairCopyName(file.path, number); }, &copy)) {
-    return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(file.path) +
-                                     " ; rien n'a été réparé");
-  }
+  if (int failed = KeepOldDataFile(file.path, " ; rien n'a été réparé", &copy)) return failed;
   if (int failed = SaveRecords(file.path, records, true)) {
     // The original is still there as it was: a copy of it would only be one more file to
     // explain at each new try.

@@ -3,7 +3,6 @@
 #include "csv_files.h"
 #include "data_file_access.h"
 #include "export_guard.h"
-#include "file_names.h"
 #include "file_ops.h"
 #include "file_writes.h"
 #include "input_files.h"
@@ -59,13 +58,7 @@ std::string HowRead(const std::string &in, const CsvTable &table) {
 int KeepOriginal(const DataFile &file, std::string *copy) {
   copy->clear();
   if (!file.exists) return 0;
-  if (int failed = RefuseHeldFile(file.path)) return failed;
-  if (CopyUnderFreeName(
-          file.path, [&](int number) { return RepairCopyName(file.path, number); }, copy)) {
-    return 0;
-  }
-  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(file.path) +
-                                   " ; rien n'a été importé");
+  return KeepOldDataFile(file.path, " ; rien n'a été importé", copy);
 }
 
 int ReadImportTarget(const std::string &path, bool replace, DataFile *file,

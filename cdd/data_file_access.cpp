@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "data_file.h"
 #include "data_file_lock.h"
+#include "file_names.h"
 #include "input_files.h"
 #include "screen_text.h"
 
@@ -102,6 +103,16 @@ int RefuseHeldFile(const std::string &path) {
 }
 
 void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
+
+int KeepOldDataFile(const std::string &path, const std::string &tail, std::string *copy) {
+  // Before the copy, so that a refusal leaves nothing behind.
+  if (int failed = RefuseHeldFile(path)) return failed;
+  if (CopyUnderFreeName(
+          path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
+    return 0;
+  }
+  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + tail);
+}
 
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed) {
   if (int failed = NameDataFile(path)) return failed;

@@ -47,6 +47,12 @@ int RefuseHeldFile(const std::string &path);
 // starts meanwhile waits for it.
 void ReleaseHeldFile(void);
 
+// Before a command puts a new data file in the place of the old one: refuses as
+// RefuseHeldFile does, then keeps the old file whole as FILE.bak (FILE.2.bak... never over a
+// file), named in *copy. 0 when kept, else the exit code after the message, which ends with
+// `tail` (" ; rien n'a été réparé").
+int KeepOldDataFile(const std::string &path, const std::string &tail, std::string *copy);
+
 // Writes the records as the data file, through the core's atomic save; 0 on success.
 // `existed` says whether a file was there, for the message when the write fails.
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed);
