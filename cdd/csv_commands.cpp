@@ -25,6 +25,8 @@ int ReadCsvFile(const std::string &in, std::string *csv) {
   return 0;
 }
 
+namespace {
+
 // Import adds to a catalogue only when the load takes the whole file: adding to a damaged one
 // would quietly drop what the load leaves out. A replacement keeps the old file whole in its
 // copy, so it may replace a damaged one; never a file that is no catalogue.
@@ -40,8 +42,6 @@ int RefuseTarget(const DataFile &file, bool replace) {
   return 0;
 }
 
-namespace {
-
 // "in.csv lu en UTF-8, 1 ligne vide passée".
 std::string HowRead(const std::string &in, const CsvTable &table) {
   std::string how = (IsStandardStream(in) ? std::string("entrée lue") : SaidName(in) + " lu") +
@@ -52,14 +52,15 @@ std::string HowRead(const std::string &in, const CsvTable &table) {
   return how;
 }
 
-}  // namespace
-
-// The old catalogue stays whole in a copy before the table takes its place.
+// The old catalogue stays whole in a copy before the table takes its place; *copy names it,
+// empty when there was no file.
 int KeepOriginal(const DataFile &file, std::string *copy) {
   copy->clear();
   if (!file.exists) return 0;
   return KeepOldDataFile(file.path, " ; rien n'a été importé", copy);
 }
+
+}  // namespace
 
 int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
                      std::vector<CdRecord> *records) {
