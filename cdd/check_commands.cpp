@@ -35,7 +35,8 @@ int Report(const DataFile &file) {
 }
 
 // What the program makes of a record when it shows it: any ownership other than 0 is someone
-// else's CD. The load has already cleared every byte after a text's terminator.
+// else's CD. The load has already ended every text within its field, and the save writes
+// zeros after every terminator.
 void MakeSound(CdRecord *record) { record->notMine = record->notMine != 0; }
 
 std::string RepairDone(const DataFile &file, size_t kept, const std::string &copy) {
