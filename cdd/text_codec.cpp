@@ -73,13 +73,17 @@ unsigned long NextCharacter(const std::string &utf8, size_t *at) {
 
 }  // namespace
 
-bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint,
-                               size_t *position) {
+bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position,
+                               std::string *character) {
+  if (character != NULL) character->clear();
   size_t at = 0;
   char byte;
   for (*position = 1; at < utf8.size(); ++*position) {
+    size_t start = at;
     *codePoint = NextCharacter(utf8, &at);
-    if (!Cp1252Byte(*codePoint, &byte)) return true;
+    if (Cp1252Byte(*codePoint, &byte)) continue;
+    if (character != NULL) character->assign(utf8, start, at - start);
+    return true;
   }
   return false;
 }
