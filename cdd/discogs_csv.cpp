@@ -126,7 +126,6 @@ struct TextOfCd {
 bool RowRecord(const std::vector<TextOfCd> &texts, CdRecord *record, std::string *reason) {
   memset(record, 0, sizeof *record);
   record->used = 1;
-  record->notMine = 0;
   for (const TextOfCd &text : texts) {
     std::string cp1252;
     if (!StoredText(OneLine(text.text), text.what, &cp1252, reason)) return false;
