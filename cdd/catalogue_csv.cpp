@@ -6,7 +6,6 @@
 #include "csv.h"
 #include "field_labels.h"
 #include "record_texts.h"
-#include "screen_text.h"
 #include "text_codec.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "field_labels.h"
 #include "record_texts.h"
-#include "screen_text.h"
 
 namespace {
 
