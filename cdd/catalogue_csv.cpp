@@ -6,7 +6,6 @@
 #include "csv.h"
 #include "field_labels.h"
 #include "record_texts.h"
-#include "screen_text.h"
 #include "text_codec.h"
 
 namespace {
@@ -130,23 +129,13 @@ bool ColumnCountFits(const CsvRow &cells, int line, std::string *problem) {
   return false;
 }
 
-bool IsBlank(const CsvRow &cells) {
-  for (const std::string &cell : cells) {
-    if (!cell.empty()) return false;
-  }
-  return true;
-}
-
 // The file's bytes without the byte-order mark that a UTF-8 file may begin with.
 std::string Body(const std::string &csv, CsvEncoding encoding) {
-  bool marked =
-      encoding == CSV_ENCODING_UTF8 && csv.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
-  return marked ? csv.substr(kByteOrderMarkSize) : csv;
+  return encoding == CSV_ENCODING_UTF8 ? WithoutByteOrderMark(csv) : csv;
 }
 
 CsvEncoding EncodingShown(const std::string &csv) {
-  bool marked = csv.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
-  return marked || IsUtf8(csv) ? CSV_ENCODING_UTF8 : CSV_ENCODING_CP1252;
+  return StartsWithByteOrderMark(csv) || IsUtf8(csv) ? CSV_ENCODING_UTF8 : CSV_ENCODING_CP1252;
 }
 
 // The rows of a table, with the line each begins on; whatever was read before a fault too.
@@ -169,7 +158,7 @@ int HeaderIndex(const CsvRows &rows) {
   if (rows.rows.empty()) return -1;
   size_t complete = rows.read ? rows.rows.size() : rows.rows.size() - 1;
   for (size_t i = 0; i < complete; i++) {
-    if (!IsBlank(rows.rows[i])) return static_cast<int>(i);
+    if (!IsBlankRow(rows.rows[i])) return static_cast<int>(i);
   }
   return -1;
 }
@@ -207,10 +196,6 @@ std::string ShownHeader(char separator) {
   return shown;
 }
 
-std::string EncodingName(CsvEncoding encoding) {
-  return encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252";
-}
-
 // A header that is not the export's: what was found, the header expected, and the options
 // under which the file would read.
 std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow &cells, int line) {
@@ -228,6 +213,22 @@ std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow
   std::string options = OptionsThatRead(csv, format);
   if (!options.empty()) problem += " ; le fichier se lit avec « " + options + " »";
   return problem;
+}
+
+// The export's header row in that format, without its line end.
+std::string CsvHeaderRow(CsvFormat format) {
+  std::string row = WriteCsv({HeaderRow(format.encoding)}, format.separator);
+  return row.substr(0, row.size() - 2);
+}
+
+bool StartsWith(const std::string &text, const std::string &start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+bool StartsWithHeader(const std::string &text, const std::string &header) {
+  if (!StartsWith(text, header)) return false;
+  std::string after = text.substr(header.size());
+  return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
 }
 
 bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column, CdRecord *record,
@@ -275,7 +276,7 @@ bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int 
                    CsvTable *table, std::string *problem) {
   for (size_t i = first; i < rows.rows.size(); i++) {
     int line = rows.lines[i];
-    if (IsBlank(rows.rows[i])) {
+    if (IsBlankRow(rows.rows[i])) {
       table->blankRows++;
       continue;
     }
@@ -302,9 +303,18 @@ std::string UnguardCell(const std::string &cell) {
   return guarded ? cell.substr(1) : cell;
 }
 
-std::string CsvHeaderRow(CsvFormat format) {
-  std::string row = WriteCsv({HeaderRow(format.encoding)}, format.separator);
-  return row.substr(0, row.size() - 2);
+std::string EncodingName(CsvEncoding encoding) {
+  return encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252";
+}
+
+bool IsEarlierExport(const std::string &start) {
+  std::string body = WithoutByteOrderMark(start);
+  for (CsvEncoding encoding : kEncodings) {
+    for (char separator : kSeparators) {
+      if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
+    }
+  }
+  return false;
 }
 
 bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std::string *csv,
@@ -328,24 +338,20 @@ bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encod
   CsvFormat format = {separator, table->encoding};
   CsvRows rows = Rows(csv, format);
   int header = HeaderIndex(rows);
+  // A table with another separator or encoding is better told by its header than by
+  // whatever fault the reader met further down.
+  if (header >= 0 && !IsHeader(rows.rows[header], format.encoding)) {
+    *problem = HeaderProblem(csv, format, rows.rows[header], rows.lines[header]);
+    return false;
+  }
   if (!rows.read) {
-    // A table with another separator or encoding is better told by its header than by
-    // whatever fault the reader met further down.
-    if (header >= 0 && !IsHeader(rows.rows[header], format.encoding)) {
-      *problem = HeaderProblem(csv, format, rows.rows[header], rows.lines[header]);
-    } else {
-      *problem = CellPlace(rows.error.line, rows.error.column - 1) + " : " +
-                 CsvFaultText(rows.error.fault);
-    }
+    *problem =
+        CellPlace(rows.error.line, rows.error.column - 1) + " : " + CsvFaultText(rows.error.fault);
     return false;
   }
   if (header < 0) {
     *problem = LinePlace(1) + " : le fichier est vide, l'en-tête manque ; en-tête attendu : « " +
                ShownHeader(separator) + " »";
-    return false;
-  }
-  if (!IsHeader(rows.rows[header], format.encoding)) {
-    *problem = HeaderProblem(csv, format, rows.rows[header], rows.lines[header]);
     return false;
   }
   table->blankRows = header;

@@ -28,8 +28,12 @@ struct CsvFormat {
 std::string GuardCell(const std::string &text);
 std::string UnguardCell(const std::string &cell);
 
-// The export's header row in that format, without its line end.
-std::string CsvHeaderRow(CsvFormat format);
+// "UTF-8", "Windows-1252": the encoding as the messages name it.
+std::string EncodingName(CsvEncoding encoding);
+
+// True when the bytes begin as an export does: its header row, in UTF-8 (with or without the
+// byte-order mark) or Windows-1252, with any of the separators, then a line end or nothing.
+bool IsEarlierExport(const std::string &start);
 
 // The bytes of the CSV file for these records. False when a text cannot be written in the
 // encoding (a byte without a character, in UTF-8); *problem then names the CD and the column.

@@ -35,7 +35,8 @@ int Report(const DataFile &file) {
 }
 
 // What the program makes of a record when it shows it: any ownership other than 0 is someone
-// else's CD. The load has already cleared every byte after a text's terminator.
+// else's CD. The load has already ended every text within its field, and the save writes
+// zeros after every terminator.
 void MakeSound(CdRecord *record) { record->notMine = record->notMine != 0; }
 
 std::string RepairDone(const DataFile &file, size_t kept, const std::string &copy) {
@@ -53,14 +54,8 @@ int Repair(const DataFile &file) {
   std::vector<CdRecord> records = file.judgement.taken;
   records.insert(records.end(), file.judgement.rescued.begin(), file.judgement.rescued.end());
   for (CdRecord &record : records) MakeSound(&record);
-  // Before the copy, so that a refusal leaves nothing behind.
-  if (int failed = RefuseHeldFile(file.path)) return failed;
   std::string copy;
-  if (!CopyUnderFreeName(
-          file.path, [&](int number) { return RepairCopyName(file.path, number); }, &copy)) {
-    return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(file.path) +
-                                     " ; rien n'a été réparé");
-  }
+  if (int failed = KeepOldDataFile(file.path, " ; rien n'a été réparé", &copy)) return failed;
   if (int failed = SaveRecords(file.path, records, true)) {
     // The original is still there as it was: a copy of it would only be one more file to
     // explain at each new try.

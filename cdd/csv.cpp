@@ -144,3 +144,18 @@ std::string WriteCsv(const std::vector<CsvRow> &rows, char separator) {
   }
   return out;
 }
+
+bool StartsWithByteOrderMark(const std::string &bytes) {
+  return bytes.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
+}
+
+std::string WithoutByteOrderMark(const std::string &bytes) {
+  return StartsWithByteOrderMark(bytes) ? bytes.substr(kByteOrderMarkSize) : bytes;
+}
+
+bool IsBlankRow(const CsvRow &cells) {
+  for (const std::string &cell : cells) {
+    if (!cell.empty()) return false;
+  }
+  return true;
+}

@@ -14,6 +14,10 @@ typedef std::vector<std::string> CsvRow;
 const char kByteOrderMark[] = "\xef\xbb\xbf";
 const size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
 
+bool StartsWithByteOrderMark(const std::string &bytes);
+// The bytes without the byte-order mark they may begin with, which is no part of the table.
+std::string WithoutByteOrderMark(const std::string &bytes);
+
 enum CsvFault {
   CSV_FAULT_NONE,
   CSV_FAULT_QUOTE_IN_BARE_FIELD,  // a quote inside a field that did not begin with one
@@ -36,6 +40,9 @@ struct CsvError {
 // is given, it receives the line of the file on which each record begins (a line ends at LF).
 bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error,
              std::vector<int> *lines = NULL);
+
+// True when every cell of the row is empty: a blank line, or a row of empty cells.
+bool IsBlankRow(const CsvRow &cells);
 
 // One record per row, each ending with CR LF; a field is quoted only when it holds the
 // separator, a quote, a CR or an LF. A row without any field is written as one empty field.

@@ -3,7 +3,6 @@
 #include "csv_files.h"
 #include "data_file_access.h"
 #include "export_guard.h"
-#include "file_names.h"
 #include "file_ops.h"
 #include "file_writes.h"
 #include "input_files.h"
@@ -13,14 +12,7 @@
 // characters, each up to three bytes of UTF-8, doubled quotes included.
 int ReadCsvFile(const std::string &in, std::string *csv) {
   bool tooLong = false;
-  switch (ReadInput(in, kInputLimit, csv, &tooLong)) {
-    case INPUT_READ:
-      break;
-    case INPUT_MISSING:
-      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(in));
-    case INPUT_UNREADABLE:
-      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(in));
-  }
+  if (int failed = InputFailure(ReadInput(in, kInputLimit, csv, &tooLong), in)) return failed;
   if (tooLong) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + " : plus de 16 Mo, aucun catalogue n'est si grand");
   }
@@ -32,6 +24,8 @@ int ReadCsvFile(const std::string &in, std::string *csv) {
   }
   return 0;
 }
+
+namespace {
 
 // Import adds to a catalogue only when the load takes the whole file: adding to a damaged one
 // would quietly drop what the load leaves out. A replacement keeps the old file whole in its
@@ -48,32 +42,25 @@ int RefuseTarget(const DataFile &file, bool replace) {
   return 0;
 }
 
-namespace {
-
 // "in.csv lu en UTF-8, 1 ligne vide passée".
 std::string HowRead(const std::string &in, const CsvTable &table) {
   std::string how = (IsStandardStream(in) ? std::string("entrée lue") : SaidName(in) + " lu") +
-                    " en " + (table.encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252");
+                    " en " + EncodingName(table.encoding);
   if (table.blankRows > 0) {
     how += ", " + CountOf(table.blankRows, "ligne vide passée", "lignes vides passées");
   }
   return how;
 }
 
-}  // namespace
-
-// The old catalogue stays whole in a copy before the table takes its place.
+// The old catalogue stays whole in a copy before the table takes its place; *copy names it,
+// empty when there was no file.
 int KeepOriginal(const DataFile &file, std::string *copy) {
   copy->clear();
   if (!file.exists) return 0;
-  if (int failed = RefuseHeldFile(file.path)) return failed;
-  if (CopyUnderFreeName(
-          file.path, [&](int number) { return RepairCopyName(file.path, number); }, copy)) {
-    return 0;
-  }
-  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(file.path) +
-                                   " ; rien n'a été importé");
+  return KeepOldDataFile(file.path, " ; rien n'a été importé", copy);
 }
+
+}  // namespace
 
 int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
                      std::vector<CdRecord> *records) {

@@ -12,15 +12,6 @@
 // the message.
 int ReadCsvFile(const std::string &in, std::string *csv);
 
-// 0 when the data file may take an import: it is a sound catalogue, does not exist yet, or is
-// damaged and `replace` keeps it whole in a copy; else the exit code after the message.
-int RefuseTarget(const DataFile &file, bool replace);
-
-// Before an import takes the catalogue's place, the old file is kept as FILE.bak (FILE.2.bak...
-// never over a file); *copy names it, empty when there was no file. 0 when kept, else the
-// exit code after the message.
-int KeepOriginal(const DataFile &file, std::string *copy);
-
 // The data file that an import writes, read and judged (it may not exist yet), and the records
 // the import adds to: the catalogue's, none for a replacement. 0, else the exit code after
 // the message (a damaged file only a replacement may take, a file that is no catalogue none).

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "data_file.h"
 #include "data_file_lock.h"
+#include "file_names.h"
 #include "input_files.h"
 #include "screen_text.h"
 
@@ -36,6 +37,18 @@ int Fail(int exitCode, const std::string &message) {
   return exitCode;
 }
 
+int InputFailure(InputRead read, const std::string &name) {
+  switch (read) {
+    case INPUT_READ:
+      break;
+    case INPUT_MISSING:
+      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
+    case INPUT_UNREADABLE:
+      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
+  }
+  return 0;
+}
+
 int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   file->path = path;
   file->exists = false;
@@ -44,15 +57,9 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   if (int failed = NameDataFile(path)) return failed;
   std::string bytes;
   bool tooLong = false;
-  switch (ReadInput(path, kInputLimit, &bytes, &tooLong)) {
-    case INPUT_READ:
-      break;
-    case INPUT_MISSING:
-      if (mayBeMissing) return 0;
-      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
-    case INPUT_UNREADABLE:
-      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(path));
-  }
+  InputRead read = ReadInput(path, kInputLimit, &bytes, &tooLong);
+  if (read == INPUT_MISSING && mayBeMissing) return 0;
+  if (int failed = InputFailure(read, path)) return failed;
   file->exists = true;
   file->judgement = JudgeDataFile(bytes, tooLong);
   return 0;
@@ -96,6 +103,16 @@ int RefuseHeldFile(const std::string &path) {
 }
 
 void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
+
+int KeepOldDataFile(const std::string &path, const std::string &tail, std::string *copy) {
+  // Before the copy, so that a refusal leaves nothing behind.
+  if (int failed = RefuseHeldFile(path)) return failed;
+  if (CopyUnderFreeName(
+          path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
+    return 0;
+  }
+  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + tail);
+}
 
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed) {
   if (int failed = NameDataFile(path)) return failed;

@@ -8,9 +8,13 @@
 
 #include "catalogue.h"
 #include "data_file_judgement.h"
+#include "input_files.h"
 
 // Writes the message (UTF-8) as one line on standard error and returns the exit code.
 int Fail(int exitCode, const std::string &message);
+
+// 0 when the file was read; else the exit code after the message that says why it was not.
+int InputFailure(InputRead read, const std::string &name);
 
 // A data file as a command read it: once, judged and taken from the same bytes.
 struct DataFile {
@@ -42,6 +46,12 @@ int RefuseHeldFile(const std::string &path);
 // Gives up the data file that RefuseHeldFile took, once the command is done: a Korvalith that
 // starts meanwhile waits for it.
 void ReleaseHeldFile(void);
+
+// Before a command puts a new data file in the place of the old one: refuses as
+// RefuseHeldFile does, then keeps the old file whole as FILE.bak (FILE.2.bak... never over a
+// file), named in *copy. 0 when kept, else the exit code after the message, which ends with
+// `tail` (" ; rien n'a été réparé").
+int KeepOldDataFile(const std::string &path, const std::string &tail, std::string *copy);
 
 // Writes the records as the data file, through the core's atomic save; 0 on success.
 // `existed` says whether a file was there, for the message when the write fails.

@@ -5,7 +5,6 @@
 
 #include "field_labels.h"
 #include "record_texts.h"
-#include "screen_text.h"
 
 namespace {
 
@@ -246,13 +245,14 @@ DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong) {
   for (size_t i = 0; i < taken; i++) JudgeTakenImage(&j, i);
   JudgeTail(&j, taken);
   if (HeaderIsForeign(bytes) && !j.anySoundImage) {
-    judgement = DataFileJudgement();
-    judgement.kind = DATA_FILE_FOREIGN;
-    judgement.findings.push_back(
+    DataFileJudgement foreign;
+    foreign.kind = DATA_FILE_FOREIGN;
+    foreign.findings.push_back(
         "ni la marque « [QZT] », ni la version 1.0, ni aucun CD que le programme puisse lire");
-    // The load would still take what the count says: a forced repair writes that.
-    for (size_t i = 0; i < taken; i++) judgement.taken.push_back(Taken(ImageAt(bytes, i)));
-    return judgement;
+    // The load would still take what the count says: a forced repair writes that. Nothing
+    // was rescued, as only a sound image is.
+    foreign.taken.swap(judgement.taken);
+    return foreign;
   }
   if (!judgement.findings.empty()) judgement.kind = DATA_FILE_DAMAGED;
   return judgement;

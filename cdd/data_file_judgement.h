@@ -24,11 +24,12 @@ struct DataFileJudgement {
   // What the file holds that the program does not write but the load rightly passes over
   // (another tag or version, texts left after terminators, a few bytes at the end). UTF-8.
   std::vector<std::string> notes;
-  // The records the program's load takes, as it takes them: used 1, nothing after a text's
-  // terminator, a text without one cut at 255 characters.
+  // The records the program's load takes, as it takes them: used 1, every text ended by its
+  // 256th byte at the latest (one without a terminator is cut at 255 characters), the bytes
+  // after a terminator as the file holds them, which the save writes as zeros.
   std::vector<CdRecord> taken;
   // The sound whole records that lie after the count-th one, as many as the table still has
-  // room for, cleaned as above: what a repair puts back.
+  // room for, taken as above: what a repair puts back.
   std::vector<CdRecord> rescued;
   // What a repair leaves out, one line each (UTF-8).
   std::vector<std::string> dropped;

@@ -72,13 +72,6 @@ bool IsCompactDiscItem(const std::string &item) {
   return false;
 }
 
-bool IsBlankRow(const CsvRow &cells) {
-  for (const std::string &cell : cells) {
-    if (!cell.empty()) return false;
-  }
-  return true;
-}
-
 // Control characters become spaces: a text is one line in the window.
 std::string OneLine(const std::string &utf8) {
   std::string line = utf8;
@@ -95,17 +88,12 @@ std::string Joined(const std::string &first, const char *between, const std::str
 }
 
 // The first character of the UTF-8 text that Windows-1252 lacks; empty when there is none.
-std::string FirstCharacterWithoutForm(const std::string &utf8) {
-  for (size_t at = 0; at < utf8.size();) {
-    size_t length = 1;
-    while (at + length < utf8.size() &&
-           (static_cast<unsigned char>(utf8[at + length]) & 0xc0) == 0x80)
-      length++;
-    std::string character = utf8.substr(at, length), cp1252;
-    if (Utf8ToCp1252(character, &cp1252) == CONVERSION_NO_FORM) return character;
-    at += length;
-  }
-  return "";
+std::string UnstorableCharacter(const std::string &utf8) {
+  unsigned long codePoint = 0;
+  size_t position = 0;
+  std::string character;
+  FirstCharacterWithoutForm(utf8, &codePoint, &position, &character);
+  return character;
 }
 
 // The Windows-1252 form of one text of the CD; false with the reason when it has none.
@@ -118,7 +106,7 @@ bool StoredText(const std::string &utf8, const std::string &what, std::string *c
       *reason = what + " : ce n'est pas du texte UTF-8";
       return false;
     case CONVERSION_NO_FORM:
-      *reason = what + " : le caractère « " + FirstCharacterWithoutForm(utf8) +
+      *reason = what + " : le caractère « " + UnstorableCharacter(utf8) +
                 " » n'a pas d'équivalent en Windows-1252";
       return false;
   }
@@ -138,7 +126,6 @@ struct TextOfCd {
 bool RowRecord(const std::vector<TextOfCd> &texts, CdRecord *record, std::string *reason) {
   memset(record, 0, sizeof *record);
   record->used = 1;
-  record->notMine = 0;
   for (const TextOfCd &text : texts) {
     std::string cp1252;
     if (!StoredText(OneLine(text.text), text.what, &cp1252, reason)) return false;
@@ -245,10 +232,9 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   rows->records.clear();
   rows->unstorable.clear();
   rows->otherFormats = rows->otherFolders = 0;
-  bool marked = csv.compare(0, kByteOrderMarkSize, kByteOrderMark) == 0;
   std::vector<CsvRow> cells;
   CsvError error;
-  if (!ReadCsv(marked ? csv.substr(kByteOrderMarkSize) : csv, ',', &cells, &error)) {
+  if (!ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error)) {
     *problem = "ligne " + Number(error.row) + ", colonne " + Number(error.column) +
                " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé, un retour "
                "chariot seul)";

@@ -2,7 +2,6 @@
 
 #include "catalogue_csv.h"
 #include "commands.h"
-#include "csv.h"
 #include "data_file_access.h"
 #include "data_file_judgement.h"
 #include "input_files.h"
@@ -10,35 +9,12 @@
 
 namespace {
 
-const char kSeparators[] = {';', ',', '\t'};
-const CsvEncoding kEncodings[] = {CSV_ENCODING_UTF8, CSV_ENCODING_CP1252};
-
-bool StartsWith(const std::string &text, const std::string &start) {
-  return text.compare(0, start.size(), start) == 0;
-}
-
-bool StartsWithHeader(const std::string &text, const std::string &header) {
-  if (!StartsWith(text, header)) return false;
-  std::string after = text.substr(header.size());
-  return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
-}
-
 int Refuse(const std::string &out, const std::string &why, const EarlierOutput &kind) {
   return Fail(CDD_EXIT_ACCESS,
               SaidName(out) + why + " ; " + kind.command + " ne l'écrase qu'avec --force");
 }
 
 }  // namespace
-
-bool IsEarlierExport(const std::string &start) {
-  std::string body = StartsWith(start, kByteOrderMark) ? start.substr(kByteOrderMarkSize) : start;
-  for (CsvEncoding encoding : kEncodings) {
-    for (char separator : kSeparators) {
-      if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
-    }
-  }
-  return false;
-}
 
 int RefuseOverwrite(const std::string &out, bool force, bool *replacing) {
   return RefuseOverwriteOf(out, force, EarlierOutput{IsEarlierExport, "un export", "l'export"},

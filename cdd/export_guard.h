@@ -6,13 +6,10 @@
 
 #include <string>
 
-// True when the bytes begin as an export does: its header row, in UTF-8 (with or without the
-// byte-order mark) or Windows-1252, with any of the separators, then a line end or nothing.
-bool IsEarlierExport(const std::string &start);
-
 // 0 when the export may write `out`: no file has that name (*replacing false: the export must
 // then take a free name, never one that something took meanwhile), the file is an earlier
-// export, or `force` is given. Else the exit code after a message that names --force.
+// export (IsEarlierExport, catalogue_csv.h), or `force` is given. Else the exit code after a
+// message that names --force.
 int RefuseOverwrite(const std::string &out, bool force, bool *replacing);
 
 // The same rule for another file that korvalith-cdd writes, known by its own start.

@@ -3,8 +3,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <algorithm>
-
 #include "file_ops.h"
 #include "file_save.h"
 
@@ -73,22 +71,6 @@ SaveOutcome SaveBytes(const std::string &path, const std::string &bytes, SaveFor
 }
 
 }  // namespace
-
-bool ReadFileStart(const std::string &path, size_t limit, std::string *start,
-                   unsigned long long *length) {
-  start->clear();
-  *length = 0;
-  FILE *stream = FileOpen(path.c_str(), "rb");
-  if (stream == NULL) return false;
-  static char chunk[kChunkSize];
-  for (size_t size; (size = ReadChunk(stream, chunk, sizeof chunk)) > 0;) {
-    *length += size;
-    if (start->size() < limit) start->append(chunk, std::min(size, limit - start->size()));
-  }
-  bool read = !ferror(stream);
-  fclose(stream);
-  return read;
-}
 
 bool WriteFileReplacing(const std::string &path, const std::string &bytes) {
   return SaveBytes(path, bytes, SAVE_REPLACING) == SAVE_DONE;

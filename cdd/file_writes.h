@@ -1,15 +1,10 @@
-// Reading and writing whole files so that a failure never leaves a file half-written: a new
+// Writing and copying whole files so that a failure never leaves a file half-written: a new
 // file is written beside its place, pushed to the disk, and only then given its name in one
 // step (the platform's file_save.h). Every step goes through the file seam (file_ops.h).
 #ifndef KORVALITH_CDD_FILE_WRITES_H
 #define KORVALITH_CDD_FILE_WRITES_H
 
 #include <string>
-
-// The first `limit` bytes of the file in *start and its whole length in *length, read to the
-// end. False when it cannot be opened or read.
-bool ReadFileStart(const std::string &path, size_t limit, std::string *start,
-                   unsigned long long *length);
 
 // Puts a file holding `bytes` in the place of `path`, replacing one that is there (through a
 // link, the file that it names), with its permissions. False when any step failed; the old

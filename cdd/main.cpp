@@ -7,7 +7,6 @@
 #include "command_line.h"
 #include "commands.h"
 #include "data_file_access.h"
-#include "screen_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

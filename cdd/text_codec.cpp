@@ -73,13 +73,17 @@ unsigned long NextCharacter(const std::string &utf8, size_t *at) {
 
 }  // namespace
 
-bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint,
-                               size_t *position) {
+bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position,
+                               std::string *character) {
+  if (character != NULL) character->clear();
   size_t at = 0;
   char byte;
   for (*position = 1; at < utf8.size(); ++*position) {
+    size_t start = at;
     *codePoint = NextCharacter(utf8, &at);
-    if (!Cp1252Byte(*codePoint, &byte)) return true;
+    if (Cp1252Byte(*codePoint, &byte)) continue;
+    if (character != NULL) character->assign(utf8, start, at - start);
+    return true;
   }
   return false;
 }
@@ -155,24 +159,6 @@ unsigned long Cp1252Character(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9f ? kHighCharacters[byte - 0x80] : byte;
 }
 
-// Without //TRANSLIT or //IGNORE, iconv stops with EILSEQ at bytes that are no UTF-8.
-bool IsUtf8Text(const std::string &in) {
-  iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-  char *inBytes = const_cast<char *>(in.data());
-  size_t inLeft = in.size();
-  char buffer[4096];
-  bool valid = true;
-  while (valid && inLeft > 0) {
-    char *outBytes = buffer;
-    size_t outLeft = sizeof buffer;
-    size_t result = iconv(converter, &inBytes, &inLeft, &outBytes, &outLeft);
-    valid = result != static_cast<size_t>(-1) || errno == E2BIG;
-  }
-  iconv_close(converter);
-  return valid;
-}
-
 void AppendUtf8(unsigned long codePoint, std::string *utf8) {
   if (codePoint < 0x80) {
     utf8->push_back(static_cast<char>(codePoint));
@@ -188,6 +174,24 @@ void AppendUtf8(unsigned long codePoint, std::string *utf8) {
 
 }  // namespace
 
+// Without //TRANSLIT or //IGNORE, iconv stops with EILSEQ at bytes that are no UTF-8.
+bool IsUtf8(const std::string &bytes) {
+  iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  char *inBytes = const_cast<char *>(bytes.data());
+  size_t inLeft = bytes.size();
+  char buffer[4096];
+  bool valid = true;
+  while (valid && inLeft > 0) {
+    char *outBytes = buffer;
+    size_t outLeft = sizeof buffer;
+    size_t result = iconv(converter, &inBytes, &inLeft, &outBytes, &outLeft);
+    valid = result != static_cast<size_t>(-1) || errno == E2BIG;
+  }
+  iconv_close(converter);
+  return valid;
+}
+
 TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8) {
   utf8->clear();
   for (char c : cp1252) AppendUtf8(Cp1252Character(static_cast<unsigned char>(c)), utf8);
@@ -196,7 +200,7 @@ TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8) {
 
 TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252) {
   cp1252->clear();
-  if (!IsUtf8Text(utf8)) return CONVERSION_INVALID_INPUT;
+  if (!IsUtf8(utf8)) return CONVERSION_INVALID_INPUT;
   for (size_t at = 0; at < utf8.size();) {
     char byte;
     if (!Cp1252Byte(NextCharacter(utf8, &at), &byte)) return CONVERSION_NO_FORM;
@@ -204,7 +208,5 @@ TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252) {
   }
   return CONVERSION_DONE;
 }
-
-bool IsUtf8(const std::string &bytes) { return IsUtf8Text(bytes); }
 
 #endif

@@ -26,9 +26,11 @@ TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252);
 // True when the bytes are UTF-8 text.
 bool IsUtf8(const std::string &bytes);
 
-// In valid UTF-8 text, the first character that Windows-1252 has no form for: its code point
-// and its place among the characters, from 1. False when every character has one.
-bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position);
+// In valid UTF-8 text, the first character that Windows-1252 has no form for: its code point,
+// its place among the characters, from 1, and when `character` is given its own bytes, to show
+// it as it is. False when every character has one (*character is then empty).
+bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position,
+                               std::string *character = NULL);
 
 // "U+202F ESPACE FINE INSÉCABLE": the code point and, for the characters a French text is
 // likely to hold, the character's French name.
