@@ -97,14 +97,6 @@ run_with_display() {
   echo "run: Korvalith closed; its files are in $data"
 }
 
-# True once the program has ended: gone, or a zombie that has not been waited for yet.
-program_ended() {
-  local stat
-  stat=$(cat "/proc/$program_pid/stat" 2>/dev/null) || return 0
-  stat=${stat##*) }
-  [[ $stat == Z* ]]
-}
-
 run_on_virtual_display() {
   start_virtual_display
   prepare_prefix
@@ -117,7 +109,7 @@ run_on_virtual_display() {
   wait_until_drawn "$window" || fail "the Korvalith window was not drawn within 10 s"
   import -window root "$screenshot" || fail "taking the screenshot failed"
   echo "run: screenshot of the screen: $screenshot"
-  close_x_window 60 "$window" program_ended || fail "closing the Korvalith window failed"
+  close_x_window 60 "$window" process_ended "$program_pid" || fail "closing the Korvalith window failed"
   local code=0
   wait "$program_pid" || code=$?
   program_pid=""

@@ -45,9 +45,10 @@ fi
 
 if configure_and_build windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"; then
   run_ctest windows xvfb-run -a -s "-screen 0 1024x768x24" || failed+=(windows)
-  WINEPREFIX="$root/build/windows/wineprefix" wineserver -k >/dev/null 2>&1 || true
-  WINEPREFIX="$root/build/windows/wineprefix-other" wineserver -k >/dev/null 2>&1 || true
-  WINEPREFIX="$root/build/windows/wineprefix-x-input" wineserver -k >/dev/null 2>&1 || true
+  # The build's prefix and the tests' own ones each keep a Wine server after their last program.
+  for prefix in "$root"/build/windows/wineprefix*/; do
+    WINEPREFIX=${prefix%/} wineserver -k >/dev/null 2>&1 || true
+  done
 else
   failed+=("windows build")
 fi

@@ -50,6 +50,16 @@ wait_for_x_window() {
   return 1
 }
 
+# process_ended PID
+# True once the process has ended: gone, or a zombie that has not been waited for yet (a
+# program that closes ends before its parent's "wait", and "kill -0" still finds a zombie).
+process_ended() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  [[ $stat == Z* ]]
+}
+
 # close_x_window SECONDS WINDOW CONDITION...
 # Closes WINDOW as a person does, with Alt+F4 once it has the focus, and waits until the
 # command CONDITION succeeds (the program has ended, its files are written). The keys reach a

@@ -16,6 +16,8 @@ other_wine_run=$2
 program=$3
 windows_cdd=$4
 native_cdd=$5
+# shellcheck source=scripts/x-window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-window.sh"
 
 work=$(mktemp -d)
 folder="$work/Catalogue de la famille"
@@ -51,8 +53,8 @@ cp QZT.cdd "$work/five.cdd"
 
 "$wine_run" "$program" >"$work/wine.log" 2>&1 &
 program_pid=$!
-window=$(timeout 120 xdotool search --sync --all --pid "$program_pid" \
-  --name '^Korvalith Version 1\.00$' | head -n 1) || fail "no Korvalith window appeared"
+window=$(wait_for_x_window 120 "Korvalith window" --all --pid "$program_pid" \
+  --name '^Korvalith Version 1\.00$') || fail "no Korvalith window appeared"
 
 # refused <label> <command...>: exit code 2 with the refusal, and the data file as it was.
 refused() {
@@ -83,9 +85,9 @@ cmp -s "$work/other/QZT.ini" "$work/other.ini" || fail "the second start wrote i
 kill -0 "$program_pid" 2>/dev/null || fail "Korvalith ended meanwhile"
 
 # Korvalith closes as a person closes it, writing its 5 CDs, and leaves nothing else behind.
-xdotool windowfocus --sync "$window" key alt+F4 || fail "the window could not be given Alt+F4"
+close_x_window 60 "$window" process_ended "$program_pid" ||
+  fail "Korvalith did not end after Alt+F4"
 status=0
-timeout 60 tail --pid="$program_pid" -f /dev/null || fail "Korvalith did not end after Alt+F4"
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "Korvalith exited with status $status"

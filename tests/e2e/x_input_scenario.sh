@@ -28,19 +28,11 @@ stop_process() {
   local pid=$1
   kill "$pid" 2>/dev/null || return 0
   local deadline=$((SECONDS + 30))
-  while kill -0 "$pid" 2>/dev/null && ! is_zombie "$pid" && [ $SECONDS -lt $deadline ]; do
+  while kill -0 "$pid" 2>/dev/null && ! process_ended "$pid" && [ $SECONDS -lt $deadline ]; do
     sleep 0.05
   done
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-}
-
-# True once the process has ended: gone, or a zombie that nobody has waited for yet.
-is_zombie() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-  stat=${stat##*) }
-  [[ $stat == Z* ]]
 }
 
 finish() {
@@ -169,10 +161,8 @@ edit_inside() {
 edit_looks_enabled() { looks yes "$(edit_inside "$1")" '#FFFFFF'; }
 edit_looks_disabled() { looks no "$(edit_inside "$1")" '#FFFFFF'; }
 
-program_ended() { is_zombie "$program_pid"; }
-
 close_program() {
-  close_x_window 60 "$window" program_ended || fail "Korvalith did not end after Alt+F4"
+  close_x_window 60 "$window" process_ended "$program_pid" || fail "Korvalith did not end after Alt+F4"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=""
