@@ -9,9 +9,10 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #endif
+
+#include "platform.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ size_t NameStart(const char *path) {
 }
 
 LockOutcome TryLock(void);
-void PauseBeforeTryingAgain(void);
 int HoldingLock(void);
 
 // Whether this process holds the lock of the data file at path, named as it was taken.
@@ -97,7 +97,7 @@ int TakeDataFileLock(const char *path) {
   if (!DataFileLockPath(path, heldLockPath, sizeof heldLockPath)) return 1;
   LockOutcome outcome = LOCK_IMPOSSIBLE;
   for (int attempt = 0; attempt < kLockAttempts; attempt++) {
-    if (attempt > 0) PauseBeforeTryingAgain();
+    if (attempt > 0) Sleep(kLockPauseMs);
     outcome = TryLock();
     if (outcome == LOCK_TAKEN || outcome == LOCK_IMPOSSIBLE) return 1;
   }
@@ -112,8 +112,6 @@ HANDLE lockFile = INVALID_HANDLE_VALUE;
 // A second handle that removes the lock file when it closes, even when the process is killed.
 // Only the holder opens one: whoever closes such a handle dooms the file.
 HANDLE lockRemover = INVALID_HANDLE_VALUE;
-
-void PauseBeforeTryingAgain(void) { Sleep(kLockPauseMs); }
 
 int HoldingLock(void) { return lockFile != INVALID_HANDLE_VALUE; }
 
@@ -213,11 +211,6 @@ namespace {
 int lockFile = -1;
 
 int HoldingLock(void) { return lockFile >= 0; }
-
-void PauseBeforeTryingAgain(void) {
-  struct timespec pause = {0, kLockPauseMs * 1000000L};
-  nanosleep(&pause, NULL);
-}
 
 struct flock LockRange(short type) {
   struct flock range = {};

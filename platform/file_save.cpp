@@ -10,7 +10,6 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -36,15 +35,6 @@ int NameBeside(const char *place, int number, char *beside) {
                    ? snprintf(beside, FILE_SAVE_NAME_MAX, "%s%s", place, kBesideEnd)
                    : snprintf(beside, FILE_SAVE_NAME_MAX, "%s.%d%s", place, number, kBesideEnd);
   return length > 0 && length < FILE_SAVE_NAME_MAX;
-}
-
-void PauseBeforeRetry(void) {
-#ifdef _WIN32
-  Sleep(kReplacePauseMs);
-#else
-  struct timespec pause = {0, kReplacePauseMs * 1000000L};
-  nanosleep(&pause, NULL);
-#endif
 }
 
 // Whether a failed replacement may succeed if tried again a moment later.
@@ -100,7 +90,7 @@ SaveOutcome Replace(const char *from, const char *to) {
       NoteReplaceFailure();
       return SAVE_FAILED;
     }
-    PauseBeforeRetry();
+    Sleep(kReplacePauseMs);
   }
 }
 

@@ -20,6 +20,8 @@ int DeleteFileA(const char *path);
 // Puts the last component of path (after the last '/' or '\\') into title.
 // Returns 0 on success, the size needed when size is too small, -1 for an empty name.
 short GetFileTitleA(const char *path, char *title, unsigned short size);
+// Suspends the calling thread for that many milliseconds.
+void Sleep(unsigned long milliseconds);
 #endif
 
 // fopen with the meaning that the modes have on Windows: with "t" in the mode the stream is
