@@ -32,23 +32,6 @@ const size_t kLockPathMax = 4096;
 #endif
 char heldLockPath[kLockPathMax];
 
-int IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == '/' || c == ':';
-#else
-  return c == '/';
-#endif
-}
-
-// Where the last component of path begins.
-size_t NameStart(const char *path) {
-  size_t start = 0;
-  for (size_t i = 0; path[i] != '\0'; i++) {
-    if (IsSeparator(path[i])) start = i + 1;
-  }
-  return start;
-}
-
 LockOutcome TryLock(void);
 int HoldingLock(void);
 
@@ -74,7 +57,7 @@ int DataFileLockName(const char *fileName, char *lockName, size_t size) {
 }
 
 int DataFileLockPath(const char *path, char *lockPath, size_t size) {
-  size_t start = NameStart(path);
+  size_t start = PathLeafStart(path);
   if (start >= size) return 0;
   memcpy(lockPath, path, start);
 #ifdef _WIN32

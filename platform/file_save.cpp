@@ -181,13 +181,6 @@ void FlushFolder(const char *) {}  // MOVEFILE_WRITE_THROUGH has done it
 
 const int kMostLinks = 40;
 
-// Where the last component of a name begins.
-size_t LeafStart(const char *name) {
-  size_t start = strlen(name);
-  while (start > 0 && name[start - 1] != '/') start--;
-  return start;
-}
-
 // The end of the chain of links that starts at `path`, which need not exist yet; the name
 // itself when it is no link. 0 when the chain is too long or a name does not fit.
 int FollowLinks(const char *path, char *place) {
@@ -198,7 +191,7 @@ int FollowLinks(const char *path, char *place) {
     if (length < 0) return errno == EINVAL || errno == ENOENT;
     if (length >= static_cast<ssize_t>(sizeof target)) return 0;
     target[length] = '\0';
-    size_t folder = target[0] == '/' ? 0 : LeafStart(place);
+    size_t folder = target[0] == '/' ? 0 : PathLeafStart(place);
     if (folder + static_cast<size_t>(length) >= FILE_SAVE_NAME_MAX) return 0;
     memcpy(place + folder, target, static_cast<size_t>(length) + 1);
   }
@@ -292,7 +285,7 @@ int StillOurs(const FileSave *save) {
 // system that cannot flush a folder changes nothing in the outcome: the file is in place.
 void FlushFolder(const char *place) {
   char folder[FILE_SAVE_NAME_MAX];
-  size_t leaf = LeafStart(place);
+  size_t leaf = PathLeafStart(place);
   if (leaf == 0) {
     strcpy(folder, ".");
   } else {

@@ -24,6 +24,10 @@ short GetFileTitleA(const char *path, char *title, unsigned short size);
 void Sleep(unsigned long milliseconds);
 #endif
 
+// Where the last component of path begins: after its last '\\', '/' or ':' on Windows, after
+// its last '/' elsewhere; 0 when it has none.
+size_t PathLeafStart(const char *path);
+
 // fopen with the meaning that the modes have on Windows: with "t" in the mode the stream is
 // a text stream, on which a CR LF pair reads as one LF and every LF written becomes CR LF.
 // Without "t" (or with "b") the bytes pass unchanged.
