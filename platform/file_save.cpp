@@ -140,7 +140,6 @@ DWORD AttributesOf(const char *model) {
 // The stream on a new file beside the place, under the first free name; NULL when none could
 // be made.
 FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
-  if (model == NULL && save->form == SAVE_REPLACING) model = save->place;
   DWORD attributes = AttributesOf(model);
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int number = 1; file == INVALID_HANDLE_VALUE; number++) {
@@ -213,9 +212,8 @@ struct Model {
   struct stat info;
 };
 
-Model ModelFor(const FileSave *save, const char *model) {
+Model ModelFor(const char *model) {
   Model found = {};
-  if (model == NULL && save->form == SAVE_REPLACING) model = save->place;
   found.exists = model != NULL && stat(model, &found.info) == 0 && S_ISREG(found.info.st_mode);
   return found;
 }
@@ -254,7 +252,7 @@ int CreateBesideDescriptor(FileSave *save, const Model &model) {
 }
 
 FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *modelName) {
-  Model model = ModelFor(save, modelName);
+  Model model = ModelFor(modelName);
   int descriptor = CreateBesideDescriptor(save, model);
   if (descriptor < 0) return NULL;
   struct stat info;
@@ -326,6 +324,7 @@ int BeginFileSave(FileSave *save, const char *path, SaveForm form, SaveStreamMod
     NoteFileFailure(FILE_FAILURE_OTHER);
     return 0;
   }
+  if (model == NULL && form == SAVE_REPLACING) model = save->place;
   save->stream = CreateBeside(save, mode, model);
   if (save->stream == NULL) save->beside[0] = '\0';
   return save->stream != NULL;
