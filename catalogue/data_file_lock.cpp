@@ -32,18 +32,10 @@ const size_t kLockPathMax = 4096;
 #endif
 char heldLockPath[kLockPathMax];
 
-LockOutcome TryLock(void);
-int HoldingLock(void);
-
-// Whether this process holds the lock of the data file at path, named as it was taken.
-int HeldHere(const char *path) {
-  char lockPath[kLockPathMax];
-  return HoldingLock() && DataFileLockPath(path, lockPath, sizeof lockPath) &&
-         strcmp(lockPath, heldLockPath) == 0;
-}
-
-}  // namespace
-
+// The name of the lock file beside a data file of that name: a dot, the name with its ASCII
+// letters in upper case, and ".verrou". Case differences that Windows ignores then give one
+// lock file, and a name that differs only so on a Linux folder shares its lock: a refusal too
+// many, never one too few. 0 when it does not fit in size bytes.
 int DataFileLockName(const char *fileName, char *lockName, size_t size) {
   size_t length = strlen(fileName);
   if (length == 0 || 1 + length + sizeof kLockSuffix > size) return 0;
@@ -55,6 +47,18 @@ int DataFileLockName(const char *fileName, char *lockName, size_t size) {
   memcpy(lockName + 1 + length, kLockSuffix, sizeof kLockSuffix);
   return 1;
 }
+
+LockOutcome TryLock(void);
+int HoldingLock(void);
+
+// Whether this process holds the lock of the data file at path, named as it was taken.
+int HeldHere(const char *path) {
+  char lockPath[kLockPathMax];
+  return HoldingLock() && DataFileLockPath(path, lockPath, sizeof lockPath) &&
+         strcmp(lockPath, heldLockPath) == 0;
+}
+
+}  // namespace
 
 int DataFileLockPath(const char *path, char *lockPath, size_t size) {
   size_t start = PathLeafStart(path);
