@@ -7,6 +7,8 @@
 
 namespace {
 
+const char kClaimNamePrefix[] = "Korvalith-DataFile-";
+
 HANDLE claimMapping = NULL;
 ClaimRecord *claimRecord = NULL;
 
@@ -58,7 +60,7 @@ unsigned long long PathHash(const char *path) {
 }
 
 void ComparableClaimName(const char *comparable, char *name, size_t size) {
-  snprintf(name, size, "%s%016llx", CLAIM_NAME_PREFIX, PathHash(comparable));
+  snprintf(name, size, "%s%016llx", kClaimNamePrefix, PathHash(comparable));
 }
 
 void ReleaseNamedClaim(void) {

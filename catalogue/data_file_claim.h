@@ -21,7 +21,6 @@ struct ClaimRecord {
   DWORD complete;
 };
 
-#define CLAIM_NAME_PREFIX "Korvalith-DataFile-"
 #define CLAIM_COMPLETE 0x4B525643u
 
 // The name of the named claim for the data file at path.
