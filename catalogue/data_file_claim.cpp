@@ -37,7 +37,8 @@ int LongForm(const char *full, char *longForm, DWORD size) {
   }
 }
 
-// The path as Windows would compare it: full, in its long form, upper case.
+}  // namespace
+
 int ComparablePath(const char *path, char *comparable, DWORD size) {
   char full[MAX_PATH * 2];
   DWORD length = GetFullPathNameA(path, sizeof full, full, NULL);
@@ -49,6 +50,8 @@ int ComparablePath(const char *path, char *comparable, DWORD size) {
   CharUpperBuffA(comparable, static_cast<DWORD>(strlen(comparable)));
   return 1;
 }
+
+namespace {
 
 // FNV-1a, 64 bits: object names are limited in length, paths are not.
 unsigned long long PathHash(const char *path) {
