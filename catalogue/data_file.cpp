@@ -194,7 +194,6 @@ int MakeRecoveryFileName(int number, const struct tm *when, char *name) {
 int SaveRecoveryCatalogue(char *name) {
   time_t now = time(NULL);
   struct tm when = *localtime(&now);
-  name[0] = '\0';
   for (int number = 1; number < INT_MAX; number++) {
     if (!MakeRecoveryFileName(number, &when, name)) {
       name[0] = '\0';

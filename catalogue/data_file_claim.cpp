@@ -7,6 +7,8 @@
 
 namespace {
 
+const char kClaimNamePrefix[] = "Korvalith-DataFile-";
+
 HANDLE claimMapping = NULL;
 ClaimRecord *claimRecord = NULL;
 
@@ -35,7 +37,8 @@ int LongForm(const char *full, char *longForm, DWORD size) {
   }
 }
 
-// The path as Windows would compare it: full, in its long form, upper case.
+}  // namespace
+
 int ComparablePath(const char *path, char *comparable, DWORD size) {
   char full[MAX_PATH * 2];
   DWORD length = GetFullPathNameA(path, sizeof full, full, NULL);
@@ -48,6 +51,8 @@ int ComparablePath(const char *path, char *comparable, DWORD size) {
   return 1;
 }
 
+namespace {
+
 // FNV-1a, 64 bits: object names are limited in length, paths are not.
 unsigned long long PathHash(const char *path) {
   unsigned long long hash = 14695981039346656037ULL;
@@ -58,7 +63,7 @@ unsigned long long PathHash(const char *path) {
 }
 
 void ComparableClaimName(const char *comparable, char *name, size_t size) {
-  snprintf(name, size, "%s%016llx", CLAIM_NAME_PREFIX, PathHash(comparable));
+  snprintf(name, size, "%s%016llx", kClaimNamePrefix, PathHash(comparable));
 }
 
 void ReleaseNamedClaim(void) {

@@ -21,8 +21,11 @@ struct ClaimRecord {
   DWORD complete;
 };
 
-#define CLAIM_NAME_PREFIX "Korvalith-DataFile-"
 #define CLAIM_COMPLETE 0x4B525643u
+
+// The path as Windows would compare it: full, in its long form, upper case; two names of one
+// file give the same. 0 when it does not fit in size bytes.
+int ComparablePath(const char *path, char *comparable, DWORD size);
 
 // The name of the named claim for the data file at path.
 void ClaimName(const char *path, char *name, size_t size);

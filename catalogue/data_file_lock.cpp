@@ -9,9 +9,10 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #endif
+
+#include "platform.h"
 
 namespace {
 
@@ -31,36 +32,10 @@ const size_t kLockPathMax = 4096;
 #endif
 char heldLockPath[kLockPathMax];
 
-int IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == '/' || c == ':';
-#else
-  return c == '/';
-#endif
-}
-
-// Where the last component of path begins.
-size_t NameStart(const char *path) {
-  size_t start = 0;
-  for (size_t i = 0; path[i] != '\0'; i++) {
-    if (IsSeparator(path[i])) start = i + 1;
-  }
-  return start;
-}
-
-LockOutcome TryLock(void);
-void PauseBeforeTryingAgain(void);
-int HoldingLock(void);
-
-// Whether this process holds the lock of the data file at path, named as it was taken.
-int HeldHere(const char *path) {
-  char lockPath[kLockPathMax];
-  return HoldingLock() && DataFileLockPath(path, lockPath, sizeof lockPath) &&
-         strcmp(lockPath, heldLockPath) == 0;
-}
-
-}  // namespace
-
+// The name of the lock file beside a data file of that name: a dot, the name with its ASCII
+// letters in upper case, and ".verrou". Case differences that Windows ignores then give one
+// lock file, and a name that differs only so on a Linux folder shares its lock: a refusal too
+// many, never one too few. 0 when it does not fit in size bytes.
 int DataFileLockName(const char *fileName, char *lockName, size_t size) {
   size_t length = strlen(fileName);
   if (length == 0 || 1 + length + sizeof kLockSuffix > size) return 0;
@@ -73,8 +48,20 @@ int DataFileLockName(const char *fileName, char *lockName, size_t size) {
   return 1;
 }
 
+LockOutcome TryLock(void);
+int HoldingLock(void);
+
+// Whether this process holds the lock of the data file at path, named as it was taken.
+int HeldHere(const char *path) {
+  char lockPath[kLockPathMax];
+  return HoldingLock() && DataFileLockPath(path, lockPath, sizeof lockPath) &&
+         strcmp(lockPath, heldLockPath) == 0;
+}
+
+}  // namespace
+
 int DataFileLockPath(const char *path, char *lockPath, size_t size) {
-  size_t start = NameStart(path);
+  size_t start = PathLeafStart(path);
   if (start >= size) return 0;
   memcpy(lockPath, path, start);
 #ifdef _WIN32
@@ -97,7 +84,7 @@ int TakeDataFileLock(const char *path) {
   if (!DataFileLockPath(path, heldLockPath, sizeof heldLockPath)) return 1;
   LockOutcome outcome = LOCK_IMPOSSIBLE;
   for (int attempt = 0; attempt < kLockAttempts; attempt++) {
-    if (attempt > 0) PauseBeforeTryingAgain();
+    if (attempt > 0) Sleep(kLockPauseMs);
     outcome = TryLock();
     if (outcome == LOCK_TAKEN || outcome == LOCK_IMPOSSIBLE) return 1;
   }
@@ -112,8 +99,6 @@ HANDLE lockFile = INVALID_HANDLE_VALUE;
 // A second handle that removes the lock file when it closes, even when the process is killed.
 // Only the holder opens one: whoever closes such a handle dooms the file.
 HANDLE lockRemover = INVALID_HANDLE_VALUE;
-
-void PauseBeforeTryingAgain(void) { Sleep(kLockPauseMs); }
 
 int HoldingLock(void) { return lockFile != INVALID_HANDLE_VALUE; }
 
@@ -213,11 +198,6 @@ namespace {
 int lockFile = -1;
 
 int HoldingLock(void) { return lockFile >= 0; }
-
-void PauseBeforeTryingAgain(void) {
-  struct timespec pause = {0, kLockPauseMs * 1000000L};
-  nanosleep(&pause, NULL);
-}
 
 struct flock LockRange(short type) {
   struct flock range = {};

@@ -14,14 +14,8 @@
 // lock; a range below 2^63 is one that Wine passes on to the host.
 #define DATA_FILE_LOCK_OFFSET 0
 
-// The name of the lock file beside a data file of that name (its last component, as the
-// folder spells it when the file exists): a dot, the name with its ASCII letters in upper
-// case, and ".verrou". Case differences that Windows ignores then give one lock file, and a
-// name that differs only so on a Linux folder shares its lock: a refusal too many, never one
-// too few. 0 when it does not fit in size bytes.
-int DataFileLockName(const char *fileName, char *lockName, size_t size);
-
-// The lock file's path for the data file at path, in the same folder; 0 when it does not fit.
+// The lock file's path for the data file at path: in the same folder, under a name made of the
+// data file's as the folder spells it when the file exists. 0 when it does not fit.
 int DataFileLockPath(const char *path, char *lockPath, size_t size);
 
 // Takes the lock of the data file at path for this process, giving up any it held, until

@@ -8,7 +8,6 @@
 #include "file_ops.h"
 #include "ini.h"
 #include "ini_internal.h"
-#include "platform.h"
 
 using namespace ini_internal;
 

@@ -10,7 +10,6 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -36,15 +35,6 @@ int NameBeside(const char *place, int number, char *beside) {
                    ? snprintf(beside, FILE_SAVE_NAME_MAX, "%s%s", place, kBesideEnd)
                    : snprintf(beside, FILE_SAVE_NAME_MAX, "%s.%d%s", place, number, kBesideEnd);
   return length > 0 && length < FILE_SAVE_NAME_MAX;
-}
-
-void PauseBeforeRetry(void) {
-#ifdef _WIN32
-  Sleep(kReplacePauseMs);
-#else
-  struct timespec pause = {0, kReplacePauseMs * 1000000L};
-  nanosleep(&pause, NULL);
-#endif
 }
 
 // Whether a failed replacement may succeed if tried again a moment later.
@@ -100,7 +90,7 @@ SaveOutcome Replace(const char *from, const char *to) {
       NoteReplaceFailure();
       return SAVE_FAILED;
     }
-    PauseBeforeRetry();
+    Sleep(kReplacePauseMs);
   }
 }
 
@@ -150,7 +140,6 @@ DWORD AttributesOf(const char *model) {
 // The stream on a new file beside the place, under the first free name; NULL when none could
 // be made.
 FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
-  if (model == NULL && save->form == SAVE_REPLACING) model = save->place;
   DWORD attributes = AttributesOf(model);
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int number = 1; file == INVALID_HANDLE_VALUE; number++) {
@@ -191,13 +180,6 @@ void FlushFolder(const char *) {}  // MOVEFILE_WRITE_THROUGH has done it
 
 const int kMostLinks = 40;
 
-// Where the last component of a name begins.
-size_t LeafStart(const char *name) {
-  size_t start = strlen(name);
-  while (start > 0 && name[start - 1] != '/') start--;
-  return start;
-}
-
 // The end of the chain of links that starts at `path`, which need not exist yet; the name
 // itself when it is no link. 0 when the chain is too long or a name does not fit.
 int FollowLinks(const char *path, char *place) {
@@ -208,7 +190,7 @@ int FollowLinks(const char *path, char *place) {
     if (length < 0) return errno == EINVAL || errno == ENOENT;
     if (length >= static_cast<ssize_t>(sizeof target)) return 0;
     target[length] = '\0';
-    size_t folder = target[0] == '/' ? 0 : LeafStart(place);
+    size_t folder = target[0] == '/' ? 0 : PathLeafStart(place);
     if (folder + static_cast<size_t>(length) >= FILE_SAVE_NAME_MAX) return 0;
     memcpy(place + folder, target, static_cast<size_t>(length) + 1);
   }
@@ -230,9 +212,8 @@ struct Model {
   struct stat info;
 };
 
-Model ModelFor(const FileSave *save, const char *model) {
+Model ModelFor(const char *model) {
   Model found = {};
-  if (model == NULL && save->form == SAVE_REPLACING) model = save->place;
   found.exists = model != NULL && stat(model, &found.info) == 0 && S_ISREG(found.info.st_mode);
   return found;
 }
@@ -271,7 +252,7 @@ int CreateBesideDescriptor(FileSave *save, const Model &model) {
 }
 
 FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *modelName) {
-  Model model = ModelFor(save, modelName);
+  Model model = ModelFor(modelName);
   int descriptor = CreateBesideDescriptor(save, model);
   if (descriptor < 0) return NULL;
   struct stat info;
@@ -302,7 +283,7 @@ int StillOurs(const FileSave *save) {
 // system that cannot flush a folder changes nothing in the outcome: the file is in place.
 void FlushFolder(const char *place) {
   char folder[FILE_SAVE_NAME_MAX];
-  size_t leaf = LeafStart(place);
+  size_t leaf = PathLeafStart(place);
   if (leaf == 0) {
     strcpy(folder, ".");
   } else {
@@ -343,6 +324,7 @@ int BeginFileSave(FileSave *save, const char *path, SaveForm form, SaveStreamMod
     NoteFileFailure(FILE_FAILURE_OTHER);
     return 0;
   }
+  if (model == NULL && form == SAVE_REPLACING) model = save->place;
   save->stream = CreateBeside(save, mode, model);
   if (save->stream == NULL) save->beside[0] = '\0';
   return save->stream != NULL;

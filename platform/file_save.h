@@ -55,8 +55,9 @@ struct FileSave {
 
 // Creates the file beside `path` and opens save->stream on it. `model` names the file whose
 // permissions, owner and group (natively) or attributes (on Windows) the new file takes, such
-// as the original of a copy; NULL, or a model that does not exist, means the file in the place
-// for SAVE_REPLACING and the usual mode under the umask for SAVE_NEW_NAME.
+// as the original of a copy; NULL means the file in the place for SAVE_REPLACING. A model that
+// does not exist (natively, one that is no plain file too), or NULL for SAVE_NEW_NAME, gives
+// the usual mode under the umask natively and the usual attributes on Windows.
 // 1 on success; 0 when a name is too long, something other than a plain file holds the place,
 // no free name is left beside it or the creation failed: nothing was created then.
 int BeginFileSave(struct FileSave *save, const char *path, enum SaveForm form,

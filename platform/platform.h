@@ -20,7 +20,13 @@ int DeleteFileA(const char *path);
 // Puts the last component of path (after the last '/' or '\\') into title.
 // Returns 0 on success, the size needed when size is too small, -1 for an empty name.
 short GetFileTitleA(const char *path, char *title, unsigned short size);
+// Suspends the calling thread for that many milliseconds.
+void Sleep(unsigned long milliseconds);
 #endif
+
+// Where the last component of path begins: after its last '\\', '/' or ':' on Windows, after
+// its last '/' elsewhere; 0 when it has none.
+size_t PathLeafStart(const char *path);
 
 // fopen with the meaning that the modes have on Windows: with "t" in the mode the stream is
 // a text stream, on which a CR LF pair reads as one LF and every LF written becomes CR LF.

@@ -1,6 +1,7 @@
-// Stand-ins for the Win32 calls of the INI component, for builds off Windows.
+// Stand-ins for the Win32 calls of the INI component and the catalogue, for builds off Windows.
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform.h"
@@ -23,4 +24,10 @@ short GetFileTitleA(const char *path, char *title, unsigned short size) {
   if (length + 1 > size) return static_cast<short>(length + 1);
   memcpy(title, name, length + 1);
   return 0;
+}
+
+void Sleep(unsigned long milliseconds) {
+  struct timespec pause = {static_cast<time_t>(milliseconds / 1000),
+                           static_cast<long>(milliseconds % 1000) * 1000000L};
+  nanosleep(&pause, NULL);
 }

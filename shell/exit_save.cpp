@@ -8,6 +8,7 @@
 
 #include "catalogue.h"
 #include "data_file.h"
+#include "data_file_claim.h"
 #include "file_ops.h"
 #include "main_window.h"
 
@@ -141,24 +142,14 @@ const char *FileTitleOf(const char *path) {
   return title;
 }
 
-// The long form of a full path, for comparing two names of files that exist.
-void LongFullPath(const char *path, char *full) {
-  char expanded[MAX_PATH];
-  DWORD length = GetFullPathNameA(path, sizeof(expanded), expanded, NULL);
-  if (length == 0 || length >= sizeof(expanded)) lstrcpynA(expanded, path, sizeof(expanded));
-  length = GetLongPathNameA(expanded, full, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) lstrcpyA(full, expanded);
-}
-
 // The dialog offers to replace an existing file, but the one that could not be read at
 // start-up must stay as it is.
 int IsUnreadDataFile(const char *name) {
   if (!dataFileUnread) return 0;
-  char chosen[MAX_PATH];
-  char unread[MAX_PATH];
-  LongFullPath(name, chosen);
-  LongFullPath(dataFileName, unread);
-  return lstrcmpiA(chosen, unread) == 0;
+  char chosen[MAX_PATH * 2];
+  char unread[MAX_PATH * 2];
+  return ComparablePath(name, chosen, sizeof(chosen)) &&
+         ComparablePath(dataFileName, unread, sizeof(unread)) && strcmp(chosen, unread) == 0;
 }
 
 void RefuseUnreadDataFile(const char *name) {

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include <dlgs.h>  // cmb13, the file name field of the Save As dialog
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,8 +12,6 @@ namespace {
 const DWORD kAnswerTimeoutMs = 60000;
 const char kMainWindowClass[] = "QZTC";
 const char kDialogClass[] = "#32770";
-// The file name field of the standard Save As dialog (cmb13).
-const int kFileNameField = 0x47c;
 
 // The program's path as the build names it, or as KORVALITH_PROGRAM names a copy of it (the
 // runs as an unprivileged user copy it where that user can reach it).
@@ -379,10 +379,10 @@ testing::AssertionResult ProgramRun::DismissMessageBox(HWND box) {
   return WaitForBoxToClose(box);
 }
 
-bool ProgramRun::IsSaveAsDialog(HWND box) { return GetDlgItem(box, kFileNameField) != NULL; }
+bool ProgramRun::IsSaveAsDialog(HWND box) { return GetDlgItem(box, cmb13) != NULL; }
 
 testing::AssertionResult ProgramRun::ChooseFileInDialog(HWND dialog, const std::string &path) {
-  HWND name = GetDlgItem(dialog, kFileNameField);
+  HWND name = GetDlgItem(dialog, cmb13);
   if (name == NULL) return testing::AssertionFailure() << "not a Save As dialog";
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
   return AnswerMessageBox(dialog, IDOK);

@@ -1,5 +1,6 @@
 #include "program_fixture.h"
 
+#include <dlgs.h>  // cmb13, the file name field of the Save As dialog
 #include <string.h>
 
 #include "catalogue_list.h"
@@ -9,9 +10,6 @@
 #include "settings.h"
 
 namespace {
-
-// The file name field of the Save As dialog (cmb13).
-const int kFileNameField = 0x47c;
 
 std::vector<ShownBox> watchedBoxes;
 std::vector<int> boxAnswers;
@@ -44,7 +42,7 @@ void CALLBACK DismissBox(HWND, UINT, UINT_PTR, DWORD) {
   HWND found = NULL;
   EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&found));
   if (found == NULL || found == lastDismissedBox) return;
-  HWND fileName = GetDlgItem(found, kFileNameField);
+  HWND fileName = GetDlgItem(found, cmb13);
   ShownBox box = {TextOf(found), "", GetWindow(found, GW_OWNER), NULL, fileName != NULL};
   if (!box.fileDialog) EnumChildWindows(found, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
   watchedBoxes.push_back(box);
