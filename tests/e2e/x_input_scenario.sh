@@ -133,24 +133,32 @@ type_into() {  # edit field number, text
   xdotool type --delay 25 "$2"
 }
 
-# looks <yes|no> <client rectangle "w h x y"> <colour>: whether the rectangle shows the
-# colour. A screen that could not be read answers neither way.
-looks() {
+# shows <client rectangle "w h x y"> <colour>: whether the rectangle shows the colour. A screen
+# that could not be read does not.
+shows() {
   local pixels w h x y
-  read -r w h x y <<<"$2"
+  read -r w h x y <<<"$1"
   pixels=$(import -window root -crop "${w}x$h+$((client_left + x))+$((client_top + y))" \
-    -depth 8 txt:- 2>/dev/null) || return 2
-  if grep -q "$3" <<<"$pixels"; then [ "$1" = yes ]; else [ "$1" = no ]; fi
+    -depth 8 txt:- 2>/dev/null) || return 1
+  grep -q "$2" <<<"$pixels"
 }
 
-# A push button looks enabled when its label is drawn in black; greyed, it has no black.
+# Every look is asked as a colour that is there, never as one that is missing: until a control
+# has been created and painted, the background picture shows in its place, which has neither
+# white nor black where the tests look, and the controls are created after the window appears
+# (a loaded machine showed that window for seconds before its list was filled). The greys are
+# those of Wine's default colours.
+disabled_label='#A6A6A6'
+disabled_field='#F5F5F5'
+
+# A push button looks enabled when its label is drawn in black, disabled when in grey.
 button_label() {
   local x y w h
   read -r x y w h <<<"${rect[$1]}"
   echo "$((w - 60)) 10 $((x + 30)) $((y + 5))"
 }
-button_looks_enabled() { looks yes "$(button_label "$1")" '#000000'; }
-button_looks_disabled() { looks no "$(button_label "$1")" '#000000'; }
+button_looks_enabled() { shows "$(button_label "$1")" '#000000'; }
+button_looks_disabled() { shows "$(button_label "$1")" "$disabled_label"; }
 
 # An enabled edit field is white inside; a disabled one is grey. Its right end holds no text.
 edit_inside() {
@@ -158,8 +166,8 @@ edit_inside() {
   read -r x y w h <<<"${rect[edit$1]}"
   echo "1 1 $((x + w - 20)) $((y + h / 2))"
 }
-edit_looks_enabled() { looks yes "$(edit_inside "$1")" '#FFFFFF'; }
-edit_looks_disabled() { looks no "$(edit_inside "$1")" '#FFFFFF'; }
+edit_looks_enabled() { shows "$(edit_inside "$1")" '#FFFFFF'; }
+edit_looks_disabled() { shows "$(edit_inside "$1")" "$disabled_field"; }
 
 close_program() {
   close_x_window 60 "$window" process_ended "$program_pid" || fail "Korvalith did not end after Alt+F4"
