@@ -143,11 +143,12 @@ shows() {
   grep -q "$2" <<<"$pixels"
 }
 
-# Every look is asked as a colour that is there, never as one that is missing: until a control
-# has been created and painted, the background picture shows in its place, which has neither
-# white nor black where the tests look, and the controls are created after the window appears
-# (a loaded machine showed that window for seconds before its list was filled). The greys are
-# those of Wine's default colours.
+# Every look is asked as a colour that is there, never as one that is missing: the controls are
+# created after the window appears, and until one is painted the background picture shows in
+# its place, with neither white nor black where the tests look; then, until the first refresh,
+# every control is enabled. On a loaded machine a look for "no white" passed on a window not
+# yet painted, and one for white on a field not yet refreshed. The greys are those of Wine's
+# default colours.
 disabled_label='#A6A6A6'
 disabled_field='#F5F5F5'
 
