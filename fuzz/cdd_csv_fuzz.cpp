@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_csv.h"
-#include "csv.h"
+#include "formats/catalogue_csv.h"
+#include "formats/csv.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "command_line.h"
+#include "commands/command_line.h"
 
 int RunCddInProcess(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "korvalith-cdd");

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "cdd_run.h"
-#include "discogs_csv.h"
-#include "loan_dates.h"
-#include "report_html.h"
-#include "sha256.h"
-#include "text_fold.h"
+#include "formats/discogs_csv.h"
+#include "text/loan_dates.h"
+#include "formats/report_html.h"
+#include "formats/sha256.h"
+#include "text/text_fold.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // in hexadecimal, for the check against Unicode's decompositions (check_fold_table.py).
 #include <stdio.h>
 
-#include "text_fold.h"
+#include "text/text_fold.h"
 
 int main(void) {
   for (int byte = 0; byte < 256; byte++) {

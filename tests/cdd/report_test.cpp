@@ -10,7 +10,7 @@
 #include "cdd_cases.h"
 #include "cdd_fixture.h"
 #include "cdd_run.h"
-#include "sha256.h"
+#include "formats/sha256.h"
 #include "test_support.h"
 
 namespace {

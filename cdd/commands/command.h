@@ -1,0 +1,59 @@
+// A command of korvalith-cdd as the command line knows it: its name, its arguments, the
+// options it takes and its help line, each command's written in its own file beside its code
+// (list.cpp holds kListCommand), and the arguments and options that the command line gives it.
+#ifndef KORVALITH_CDD_COMMAND_H
+#define KORVALITH_CDD_COMMAND_H
+
+#include <string>
+#include <vector>
+
+#include "failure.h"
+#include "formats/catalogue_csv.h"
+#include "text/loan_dates.h"
+
+enum OptionFlag {
+  OPTION_SEPARATOR = 1,
+  OPTION_ENCODING = 2,
+  OPTION_REPAIR = 4,
+  OPTION_FORCE = 8,
+  OPTION_REPLACE = 16,
+  OPTION_TODAY = 32,
+  OPTION_OLDER_THAN = 64,
+  OPTION_DISCOGS = 128,
+  OPTION_ALL_FORMATS = 256,
+  OPTION_FOLDER = 512,
+  OPTION_SKIP = 1024,
+};
+
+struct Invocation {
+  std::vector<std::string> arguments;  // the positional arguments, in order
+  bool repair;                         // check --repair
+  bool force;          // export and report over any file; check --repair of a file that is no
+                       // catalogue
+  bool replace;        // import: the table becomes the whole catalogue
+  bool encodingGiven;  // --encoding was given; else the import reads the file's own
+  CsvFormat format;
+  bool formatGiven;    // --separator or --encoding
+  CalendarDate today;  // --today, else the system's
+  long olderThanDays;  // --older-than; -1 without it
+  bool discogs;        // import: the file is Discogs' collection export
+  bool allFormats;     // import --discogs: every format, not only compact discs
+  bool skip;           // import --discogs: what cannot be stored is left out, not refused
+  std::string folder;  // import --discogs: only this collection folder; empty for all
+};
+
+// As many words as a command line holds.
+const int kAnyNumber = 1 << 20;
+
+struct CommandSpec {
+  const char *name;
+  const char *arguments;  // as the help shows them
+  int leastArguments;
+  int mostArguments;
+  unsigned options;  // OptionFlag bits
+  const char *summary;
+  // Runs the command and returns the program's exit code.
+  int (*run)(const Invocation &invocation);
+};
+
+#endif

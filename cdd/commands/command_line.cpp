@@ -1,0 +1,283 @@
+#include "commands/command_line.h"
+
+#include <string.h>
+
+#include <string>
+
+#include "commands/command.h"
+#include "files/data_file_access.h"
+#include "text/ascii_word.h"
+#include "text/standard_streams.h"
+
+// Each in the file of its command.
+extern const CommandSpec kListCommand, kFindCommand, kLoansCommand, kExportCommand, kReportCommand,
+    kImportCommand, kCheckCommand, kBackupCommand;
+
+namespace {
+
+struct OptionSpec {
+  const char *name;
+  OptionFlag flag;
+  const char *value;  // as the help shows it; NULL for an option without a value
+  const char *summary;
+};
+
+// In the order of the help.
+const CommandSpec *const kCommands[] = {
+    &kListCommand,   &kFindCommand,   &kLoansCommand, &kExportCommand,
+    &kReportCommand, &kImportCommand, &kCheckCommand, &kBackupCommand,
+};
+
+// clang-format off
+const OptionSpec kOptions[] = {
+  // name         flag              value              summary
+  {"separator", OPTION_SEPARATOR, "; | , | tab",     "séparateur du CSV (défaut : ;)"},
+  {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
+   "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
+  {"repair",    OPTION_REPAIR,    NULL,
+   "écrit la partie saine après avoir gardé l'original en FICHIER.bak"},
+  {"replace",   OPTION_REPLACE,   NULL,
+   "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
+  {"force",     OPTION_FORCE,     NULL,
+   "export : écrase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
+  {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
+   "la date du jour (défaut : celle du système)"},
+  {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les prêts de plus de JOURS jours"},
+  {"discogs",     OPTION_DISCOGS,     NULL,         "le CSV est l'export d'une collection Discogs"},
+  {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
+  {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
+  {"skip",        OPTION_SKIP,        NULL,         "Discogs : ajoute ce qui tient, liste le reste"},
+};
+// clang-format on
+
+const char kProgram[] = "korvalith-cdd";
+// Where the summaries begin in the help, past the longest command line.
+const size_t kHelpColumn = 36;
+const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
+
+int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
+
+bool IsHelp(const char *argument) {
+  return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
+}
+
+std::string Padded(const std::string &utf8, size_t width) {
+  size_t length = CharacterCount(utf8);
+  return length >= width ? utf8 + " " : utf8 + std::string(width - length, ' ');
+}
+
+std::string CommandLine(const CommandSpec &command) {
+  return std::string(command.name) + " " + command.arguments;
+}
+
+std::string OptionLine(const OptionSpec &option) {
+  std::string line = std::string("--") + option.name;
+  return option.value == NULL ? line : line + " " + option.value;
+}
+
+std::string Help(void) {
+  std::string help =
+      "Utilisation : korvalith-cdd COMMANDE [OPTIONS] ARGUMENTS\n\n"
+      "Le catalogue de CD de Korvalith (fichier .cdd) en ligne de commande.\n\nCommandes :\n";
+  for (const CommandSpec *command : kCommands) {
+    help += "  " + Padded(CommandLine(*command), kHelpColumn) + command->summary + "\n";
+  }
+  help += "\nOptions :\n";
+  for (const OptionSpec &option : kOptions) {
+    help += "  " + Padded(OptionLine(option), kHelpColumn) + option.summary + "\n";
+  }
+  help += "  " + Padded("-h, --help", kHelpColumn) + "cette aide\n";
+  help +=
+      "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
+      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "find, comme grep : 0 au moins un CD trouvé, 1 aucun, 2 erreur.\n"
+      "Fermez Korvalith avant de modifier son fichier : il le réécrit en quittant ;\n"
+      "korvalith-cdd refuse d'écrire un fichier qu'un Korvalith ouvert détient.\n";
+  return help;
+}
+
+std::string CommandHelp(const CommandSpec &command) {
+  std::string help = std::string("Utilisation : ") + kProgram + " " + CommandLine(command) +
+                     "\n\n" + command.summary + "\n";
+  for (const OptionSpec &option : kOptions) {
+    if (command.options & option.flag) {
+      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + option.summary;
+    }
+  }
+  return help + "\n";
+}
+
+const CommandSpec *FindCommand(const char *name) {
+  for (const CommandSpec *command : kCommands) {
+    if (strcmp(command->name, name) == 0) return command;
+  }
+  return NULL;
+}
+
+const OptionSpec *FindOption(const std::string &name) {
+  for (const OptionSpec &option : kOptions) {
+    if (name == option.name) return &option;
+  }
+  return NULL;
+}
+
+void SetFlag(OptionFlag flag, Invocation *invocation) {
+  if (flag == OPTION_REPAIR) invocation->repair = true;
+  if (flag == OPTION_FORCE) invocation->force = true;
+  if (flag == OPTION_REPLACE) invocation->replace = true;
+  if (flag == OPTION_DISCOGS) invocation->discogs = true;
+  if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
+  if (flag == OPTION_SKIP) invocation->skip = true;
+}
+
+bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *format) {
+  if (flag == OPTION_SEPARATOR) {
+    if (value == ";" || value == ",")
+      format->separator = value[0];
+    else if (value == "\t" || IsWordInAnyCase(value, "tab"))
+      format->separator = '\t';
+    else
+      return false;
+    return true;
+  }
+  if (IsWordInAnyCase(value, "utf-8") || IsWordInAnyCase(value, "utf8")) {
+    format->encoding = CSV_ENCODING_UTF8;
+  } else if (IsWordInAnyCase(value, "cp1252") || IsWordInAnyCase(value, "windows-1252")) {
+    format->encoding = CSV_ENCODING_CP1252;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A count of days: digits only, and few enough of them to mean a date.
+bool TakeDays(const std::string &value, long *days) {
+  if (value.empty() || value.size() > 7) return false;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+  }
+  *days = std::stol(value);
+  return true;
+}
+
+bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
+  switch (flag) {
+    case OPTION_SEPARATOR:
+      invocation->formatGiven = true;
+      return TakeFormatValue(flag, value, &invocation->format);
+    case OPTION_ENCODING:
+      invocation->formatGiven = invocation->encodingGiven = true;
+      return TakeFormatValue(flag, value, &invocation->format);
+    case OPTION_TODAY:
+      return ReadIsoDate(value, &invocation->today);
+    case OPTION_OLDER_THAN:
+      return TakeDays(value, &invocation->olderThanDays);
+    case OPTION_FOLDER:
+      invocation->folder = value;
+      return !value.empty();
+    default:
+      return false;
+  }
+}
+
+// One "--name", "--name=value" or "--name value" at argv[*at]; *at ends on its last word.
+int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invocation *invocation) {
+  std::string word = argv[*at] + 2;
+  size_t equals = word.find('=');
+  std::string name = word.substr(0, equals);
+  const OptionSpec *option = FindOption(name);
+  if (option == NULL) return UsageError("option inconnue : " + SaidName(argv[*at]));
+  if (!(command.options & option->flag)) {
+    return UsageError("l'option --" + name + " ne va pas avec la commande " + command.name);
+  }
+  if (option->value == NULL) {
+    if (equals != std::string::npos) {
+      return UsageError("l'option --" + name + " ne prend pas de valeur");
+    }
+    SetFlag(option->flag, invocation);
+    return 0;
+  }
+  std::string value;
+  if (equals != std::string::npos) {
+    value = word.substr(equals + 1);
+  } else if (*at + 1 < argc) {
+    value = argv[++*at];
+  } else {
+    return UsageError("l'option --" + name + " attend une valeur : " + option->value);
+  }
+  if (!TakeValue(option->flag, value, invocation)) {
+    return UsageError("valeur inconnue pour --" + name + " : " + SaidName(value) + " (" +
+                      option->value + ")");
+  }
+  return 0;
+}
+
+// The options that only make sense with Discogs' export, and those that it does not take.
+int RefuseMismatchedOptions(const Invocation &invocation) {
+  bool discogsOnly = invocation.allFormats || invocation.skip || !invocation.folder.empty();
+  if (!invocation.discogs && discogsOnly) {
+    return UsageError("les options --all-formats, --folder et --skip vont avec --discogs");
+  }
+  if (invocation.discogs && invocation.formatGiven) {
+    return UsageError(
+        "--separator et --encoding ne vont pas avec --discogs : l'export de Discogs est en "
+        "UTF-8, séparé par des virgules");
+  }
+  return 0;
+}
+
+int RunCommand(const CommandSpec &command, int argc, char **argv) {
+  Invocation invocation;
+  invocation.repair = false;
+  invocation.force = false;
+  invocation.replace = false;
+  invocation.encodingGiven = false;
+  invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
+  invocation.formatGiven = false;
+  invocation.today = SystemToday();
+  invocation.olderThanDays = -1;
+  invocation.discogs = invocation.allFormats = invocation.skip = false;
+  bool optionsEnded = false;
+  for (int at = 2; at < argc; at++) {
+    const char *argument = argv[at];
+    bool isOption = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
+    if (!isOption) {
+      invocation.arguments.push_back(argument);
+    } else if (strcmp(argument, "--") == 0) {
+      optionsEnded = true;
+    } else if (IsHelp(argument)) {
+      WriteOut(CommandHelp(command));
+      return CDD_EXIT_DONE;
+    } else if (strncmp(argument, "--", 2) != 0) {
+      return UsageError("option inconnue : " + SaidName(argument));
+    } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
+      return failed;
+    }
+  }
+  int count = static_cast<int>(invocation.arguments.size());
+  if (count < command.leastArguments || count > command.mostArguments) {
+    return UsageError(std::string("la commande ") + command.name + " attend " + command.arguments);
+  }
+  if (int failed = RefuseMismatchedOptions(invocation)) return failed;
+  return command.run(invocation);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char **argv) {
+  if (argc < 2) return UsageError("commande manquante");
+  int exitCode = CDD_EXIT_DONE;
+  if (IsHelp(argv[1])) {
+    WriteOut(Help());
+  } else if (const CommandSpec *command = FindCommand(argv[1])) {
+    exitCode = RunCommand(*command, argc, argv);
+  } else {
+    return UsageError("commande inconnue : " + SaidName(argv[1]));
+  }
+  ReleaseHeldFile();
+  // Output that never arrived is not success, whatever the command did.
+  if (OutputFailed()) {
+    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");
+  }
+  return exitCode;
+}

@@ -1,0 +1,39 @@
+// export: the catalogue as a CSV table, written over a file only as the export guard allows.
+#include "commands/command.h"
+#include "files/data_file_access.h"
+#include "files/export_guard.h"
+#include "files/input_files.h"
+#include "files/output_files.h"
+#include "text/standard_streams.h"
+
+namespace {
+
+int RunExport(const Invocation &invocation) {
+  const std::string &path = invocation.arguments[0];
+  const std::string &out = invocation.arguments[1];
+  bool replacing = false;
+  if (int failed = RefuseOverwrite(out, invocation.force, &replacing)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(path, &file)) return failed;
+  std::string csv, problem;
+  if (!CatalogueToCsv(file.judgement.taken, invocation.format, &csv, &problem)) {
+    return Fail(CDD_EXIT_DATA, problem);
+  }
+  if (int failed = WriteOutputFile(out, csv, replacing)) return failed;
+  if (!IsStandardStream(out)) {
+    WriteOut(CountOf(file.judgement.taken.size(), "CD exporté", "CD exportés") + " dans " +
+             SaidName(out) + "\n");
+  }
+  return ShownExit(file);
+}
+
+}  // namespace
+
+extern const CommandSpec kExportCommand = {
+    "export",
+    "FICHIER SORTIE.csv",
+    2,
+    2,
+    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_FORCE,
+    "écrit le catalogue en CSV (UTF-8 avec BOM et « ; » par défaut ; - : la sortie)",
+    RunExport};

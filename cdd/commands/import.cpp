@@ -1,0 +1,55 @@
+// import: the rows of a CSV table, as the export writes it, added to the catalogue or put in
+// its place; all or nothing. import --discogs is import_discogs.cpp.
+#include "commands/command.h"
+#include "commands/import_discogs.h"
+#include "commands/import_steps.h"
+#include "files/input_files.h"
+#include "text/standard_streams.h"
+
+namespace {
+
+// "in.csv lu en UTF-8, 1 ligne vide passée".
+std::string HowRead(const std::string &in, const CsvTable &table) {
+  std::string how = (IsStandardStream(in) ? std::string("entrée lue") : SaidName(in) + " lu") +
+                    " en " + EncodingName(table.encoding);
+  if (table.blankRows > 0) {
+    how += ", " + CountOf(table.blankRows, "ligne vide passée", "lignes vides passées");
+  }
+  return how;
+}
+
+int RunImport(const Invocation &invocation) {
+  if (invocation.discogs) return RunDiscogsImport(invocation);
+  const std::string &in = invocation.arguments[0];
+  const std::string &path = invocation.arguments[1];
+  std::string csv;
+  if (int failed = ReadCsvFile(in, &csv)) return failed;
+  DataFile file;
+  std::vector<CdRecord> records;
+  if (int failed = ReadImportTarget(path, invocation.replace, &file, &records)) return failed;
+  CsvTable table;
+  std::string problem;
+  const CsvEncoding *encoding = invocation.encodingGiven ? &invocation.format.encoding : NULL;
+  int room = MAX_CDS - static_cast<int>(records.size());
+  if (!CsvToTable(csv, invocation.format.separator, encoding, room, &table, &problem)) {
+    return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + kNothingImported);
+  }
+  std::string said;
+  if (int failed = StoreImport(file, invocation.replace, &records, table.records, &said)) {
+    return failed;
+  }
+  WriteOut(said + " (" + HowRead(in, table) + ")\n");
+  return CDD_EXIT_DONE;
+}
+
+}  // namespace
+
+extern const CommandSpec kImportCommand = {
+    "import",
+    "ENTRÉE.csv FICHIER",
+    2,
+    2,
+    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE | OPTION_DISCOGS | OPTION_ALL_FORMATS |
+        OPTION_FOLDER | OPTION_SKIP,
+    "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entrée)",
+    RunImport};

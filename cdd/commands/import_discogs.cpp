@@ -1,0 +1,84 @@
+// import --discogs: the CDs of a Discogs collection export added to the catalogue (or put in
+// its place), all or nothing unless --skip leaves out what cannot be stored.
+#include "commands/import_discogs.h"
+
+#include "commands/command.h"
+#include "commands/import_steps.h"
+#include "files/data_file_access.h"
+#include "formats/discogs_csv.h"
+#include "text/standard_streams.h"
+
+namespace {
+
+std::string RowPlace(const std::string &in, const UnstorableRow &row) {
+  return SaidName(in) + ", ligne " + std::to_string(row.line) + " (" + row.release + ")";
+}
+
+int RefuseUnstorable(const std::string &in, const std::vector<UnstorableRow> &rows) {
+  for (const UnstorableRow &row : rows) WriteError(RowPlace(in, row) + " : " + row.reason);
+  return Fail(
+      CDD_EXIT_DATA,
+      CountOf(rows.size(), "ligne ne peut pas être gardée", "lignes ne peuvent pas être gardées") +
+          " dans le catalogue" + kNothingImported + " (--skip ajoute les autres)");
+}
+
+int RefuseOverfull(size_t present, size_t added) {
+  size_t room = present < MAX_CDS ? MAX_CDS - present : 0;
+  return Fail(CDD_EXIT_DATA, "la collection apporte " + std::to_string(added) +
+                                 " CD et le catalogue en a " + std::to_string(present) +
+                                 " : seuls " + std::to_string(room) + " y tiennent (" +
+                                 std::to_string(MAX_CDS) + " au plus)" + kNothingImported);
+}
+
+// "2 d'un autre format que le CD (--all-formats les prend), 1 d'un autre dossier"...
+std::string LeftOut(const DiscogsRows &rows, const std::string &folder) {
+  std::vector<std::string> reasons;
+  if (rows.otherFormats > 0) {
+    reasons.push_back(std::to_string(rows.otherFormats) +
+                      " d'un autre format que le CD (--all-formats les prend)");
+  }
+  if (rows.otherFolders > 0) {
+    reasons.push_back(std::to_string(rows.otherFolders) + " d'un autre dossier que « " + folder +
+                      " »");
+  }
+  if (!rows.unstorable.empty()) {
+    reasons.push_back(std::to_string(rows.unstorable.size()) +
+                      " que le catalogue ne peut pas garder (ci-dessous)");
+  }
+  if (reasons.empty()) return "";
+  size_t count = rows.otherFormats + rows.otherFolders + rows.unstorable.size();
+  std::string text = CountOf(count, "ligne laissée", "lignes laissées") + " de côté : ";
+  for (size_t i = 0; i < reasons.size(); i++) text += (i > 0 ? ", " : "") + reasons[i];
+  return text + "\n";
+}
+
+}  // namespace
+
+int RunDiscogsImport(const Invocation &invocation) {
+  const std::string &in = invocation.arguments[0];
+  const std::string &path = invocation.arguments[1];
+  std::string csv, problem;
+  if (int failed = ReadCsvFile(in, &csv)) return failed;
+  DataFile file;
+  std::vector<CdRecord> records;
+  if (int failed = ReadImportTarget(path, invocation.replace, &file, &records)) return failed;
+  DiscogsChoice choice = {invocation.allFormats, SaidName(invocation.folder)};
+  DiscogsRows rows;
+  if (!ReadDiscogsCollection(csv, choice, &rows, &problem)) {
+    return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + kNothingImported);
+  }
+  if (!rows.unstorable.empty() && !invocation.skip) return RefuseUnstorable(in, rows.unstorable);
+  if (records.size() + rows.records.size() > MAX_CDS) {
+    return RefuseOverfull(records.size(), rows.records.size());
+  }
+  std::string out;
+  if (int failed = StoreImport(file, invocation.replace, &records, rows.records, &out)) {
+    return failed;
+  }
+  out += "\n" + LeftOut(rows, choice.folder);
+  for (const UnstorableRow &row : rows.unstorable) {
+    out += "  " + RowPlace(in, row) + " : " + row.reason + "\n";
+  }
+  WriteOut(out);
+  return CDD_EXIT_DONE;
+}

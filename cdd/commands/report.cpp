@@ -1,0 +1,45 @@
+// report: the catalogue as one HTML page, written as export writes its table.
+#include "commands/command.h"
+#include "files/data_file_access.h"
+#include "files/export_guard.h"
+#include "files/input_files.h"
+#include "files/output_files.h"
+#include "formats/report_html.h"
+#include "text/standard_streams.h"
+
+namespace {
+
+// The name a reader knows the catalogue by: its file's, without the folders.
+std::string CatalogueName(const std::string &path) {
+  size_t slash = path.find_last_of("/\\");
+  return SaidName(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+int RunReport(const Invocation &invocation) {
+  const std::string &path = invocation.arguments[0];
+  const std::string &out = invocation.arguments[1];
+  bool replacing = false;
+  EarlierOutput report = {IsEarlierReport, "un rapport", "le rapport"};
+  if (int failed = RefuseOverwriteOf(out, invocation.force, report, &replacing)) return failed;
+  DataFile file;
+  if (int failed = ReadForShowing(path, &file)) return failed;
+  const std::vector<CdRecord> &records = file.judgement.taken;
+  std::string page = ReportHtml(records, CatalogueName(path), invocation.today);
+  if (int failed = WriteOutputFile(out, page, replacing)) return failed;
+  if (!IsStandardStream(out)) {
+    WriteOut("rapport de " + CountOf(records.size(), "CD", "CD") + " écrit dans " + SaidName(out) +
+             "\n");
+  }
+  return ShownExit(file);
+}
+
+}  // namespace
+
+extern const CommandSpec kReportCommand = {
+    "report",
+    "FICHIER SORTIE.html",
+    2,
+    2,
+    OPTION_TODAY | OPTION_FORCE,
+    "écrit le catalogue en une page HTML à lire ou à imprimer",
+    RunReport};

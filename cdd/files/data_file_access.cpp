@@ -1,0 +1,123 @@
+#include "files/data_file_access.h"
+
+#include <string.h>
+
+#include "data_file.h"
+#include "data_file_lock.h"
+#include "failure.h"
+#include "files/file_names.h"
+#include "files/input_files.h"
+#include "text/standard_streams.h"
+
+#ifdef _WIN32
+#include "data_file_claim.h"
+#endif
+
+namespace {
+
+int NameDataFile(const std::string &path) {
+  if (path.empty() || path.size() >= DATA_FILE_NAME_MAX || path.find('\0') != std::string::npos) {
+    return Fail(CDD_EXIT_ACCESS,
+                "nom de fichier vide ou de plus de 255 caractères : " + SaidName(path));
+  }
+  strcpy(dataFileName, path.c_str());
+  return 0;
+}
+
+std::string Joined(const std::vector<std::string> &parts) {
+  std::string joined;
+  for (const std::string &part : parts) joined += (joined.empty() ? "" : " ; ") + part;
+  return joined;
+}
+
+}  // namespace
+
+int InputFailure(InputRead read, const std::string &name) {
+  switch (read) {
+    case INPUT_READ:
+      break;
+    case INPUT_MISSING:
+      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
+    case INPUT_UNREADABLE:
+      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
+  }
+  return 0;
+}
+
+int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
+  file->path = path;
+  file->exists = false;
+  file->judgement = DataFileJudgement();
+  file->judgement.kind = DATA_FILE_SOUND;
+  if (int failed = NameDataFile(path)) return failed;
+  std::string bytes;
+  bool tooLong = false;
+  InputRead read = ReadInput(path, kInputLimit, &bytes, &tooLong);
+  if (read == INPUT_MISSING && mayBeMissing) return 0;
+  if (int failed = InputFailure(read, path)) return failed;
+  file->exists = true;
+  file->judgement = JudgeDataFile(bytes, tooLong);
+  return 0;
+}
+
+std::string NotACatalogue(const DataFile &file) {
+  return SaidName(file.path) + " n'est pas un fichier de catalogue de Korvalith (" +
+         Joined(file.judgement.findings) + ")";
+}
+
+int ReadForShowing(const std::string &path, DataFile *file) {
+  if (int failed = ReadDataFile(path, false, file)) return failed;
+  if (file->judgement.kind == DATA_FILE_FOREIGN) return Fail(CDD_EXIT_DATA, NotACatalogue(*file));
+  if (file->judgement.kind == DATA_FILE_DAMAGED) {
+    WriteError(SaidName(path) +
+               " : fichier endommagé, seul ce que le programme en lit est pris ; " +
+               Joined(file->judgement.findings) + " (voir « korvalith-cdd check »)");
+  }
+  return 0;
+}
+
+int ShownExit(const DataFile &file) {
+  return file.judgement.kind == DATA_FILE_SOUND ? CDD_EXIT_DONE : CDD_EXIT_DATA;
+}
+
+int RefuseHeldFile(const std::string &path) {
+#ifdef _WIN32
+  int held = DataFileInUse(path.c_str());
+#else
+  int held = DataFileLocked(path.c_str());
+#endif
+  // Held until this command ends, so that a Korvalith started meanwhile waits for the write
+  // instead of reading the file before it.
+  if (!held) held = !TakeDataFileLock(path.c_str());
+  if (held) {
+    return Fail(CDD_EXIT_ACCESS, SaidName(path) +
+                                     " est ouvert dans Korvalith, qui le réécrirait "
+                                     "en quittant ; fermez d'abord le programme");
+  }
+  return 0;
+}
+
+void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
+
+int KeepOldDataFile(const std::string &path, const std::string &tail, std::string *copy) {
+  // Before the copy, so that a refusal leaves nothing behind.
+  if (int failed = RefuseHeldFile(path)) return failed;
+  if (CopyUnderFreeName(
+          path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
+    return 0;
+  }
+  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + tail);
+}
+
+int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed) {
+  if (int failed = NameDataFile(path)) return failed;
+  if (int failed = RefuseHeldFile(path)) return failed;
+  if (records.size() > MAX_CDS) return Fail(CDD_EXIT_DATA, "le catalogue dépasserait 300 CD");
+  ClearCatalogue(&catalogue);
+  for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
+  recordCount = static_cast<int>(records.size());
+  if (SaveCatalogue()) return 0;
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) +
+                                   (existed ? " ; le fichier est resté tel qu'il était"
+                                            : " ; aucun fichier n'a été créé"));
+}

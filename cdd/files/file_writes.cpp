@@ -1,0 +1,96 @@
+#include "files/file_writes.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "file_ops.h"
+#include "file_save.h"
+
+namespace {
+
+const size_t kChunkSize = 64 * 1024;
+
+// Reads up to `size` bytes; 0 at the end of the file or on an error (told apart by ferror).
+size_t ReadChunk(FILE *stream, char *chunk, size_t size) { return fread(chunk, 1, size, stream); }
+
+bool WriteStream(FILE *stream, const std::string &bytes) {
+  bool written =
+      FileWrite(bytes.data(), bytes.size(), stream) == bytes.size() && FileFlushToDisk(stream);
+  bool closed = FileClose(stream);
+  return written && closed;
+}
+
+// Copies every byte of `from` into the stream `out`, pushed to the disk.
+bool CopyBytes(const std::string &from, FILE *out) {
+  FILE *in = FileOpen(from.c_str(), "rb");
+  if (in == NULL) return false;
+  static char chunk[kChunkSize];
+  bool copied = true;
+  for (size_t size; copied && (size = ReadChunk(in, chunk, sizeof chunk)) > 0;) {
+    copied = FileWrite(chunk, size, out) == size;
+  }
+  copied = copied && !ferror(in) && FileFlushToDisk(out);
+  fclose(in);
+  return copied;
+}
+
+// Reads the copy back through its own stream, so that what is compared is the file this run
+// wrote, whatever another process does with the names meanwhile.
+bool SameBytes(const std::string &original, FILE *copy) {
+  if (fseek(copy, 0, SEEK_SET) != 0) return false;
+  FILE *first = FileOpen(original.c_str(), "rb");
+  if (first == NULL) return false;
+  static char firstChunk[kChunkSize], secondChunk[kChunkSize];
+  bool same = true;
+  while (same) {
+    size_t firstSize = ReadChunk(first, firstChunk, sizeof firstChunk);
+    size_t secondSize = ReadChunk(copy, secondChunk, sizeof secondChunk);
+    same = firstSize == secondSize && memcmp(firstChunk, secondChunk, firstSize) == 0;
+    if (firstSize == 0) break;
+  }
+  same = same && !ferror(first) && !ferror(copy);
+  fclose(first);
+  return same;
+}
+
+NewCopy Placed(SaveOutcome placed) {
+  return placed == SAVE_DONE         ? NEW_COPY_DONE
+         : placed == SAVE_NAME_TAKEN ? NEW_COPY_NAME_TAKEN
+                                     : NEW_COPY_FAILED;
+}
+
+// The bytes written beside the place, then given its name in the form asked.
+SaveOutcome SaveBytes(const std::string &path, const std::string &bytes, SaveForm form) {
+  FileSave save;
+  if (!BeginFileSave(&save, path.c_str(), form, SAVE_BINARY, NULL)) return SAVE_FAILED;
+  if (!WriteStream(save.stream, bytes)) {
+    AbandonFileSave(&save);
+    return SAVE_FAILED;
+  }
+  return FinishFileSave(&save);
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string &path, const std::string &bytes) {
+  return SaveBytes(path, bytes, SAVE_REPLACING) == SAVE_DONE;
+}
+
+NewCopy WriteNewFile(const std::string &path, const std::string &bytes) {
+  return Placed(SaveBytes(path, bytes, SAVE_NEW_NAME));
+}
+
+NewCopy CopyToNewFile(const std::string &from, const std::string &to) {
+  if (FileExists(to.c_str())) return NEW_COPY_NAME_TAKEN;
+  FileSave save;
+  if (!BeginFileSave(&save, to.c_str(), SAVE_NEW_NAME, SAVE_BINARY, from.c_str())) {
+    return NEW_COPY_FAILED;
+  }
+  bool copied = CopyBytes(from, save.stream) && SameBytes(from, save.stream);
+  bool closed = FileClose(save.stream);
+  if (!copied || !closed) {
+    AbandonFileSave(&save);
+    return NEW_COPY_FAILED;
+  }
+  return Placed(FinishFileSave(&save));
+}
