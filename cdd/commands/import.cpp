@@ -4,6 +4,7 @@
 #include "commands/import_discogs.h"
 #include "commands/import_steps.h"
 #include "files/input_files.h"
+#include "text/messages.h"
 #include "text/standard_streams.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "commands/import_steps.h"
 #include "files/data_file_access.h"
 #include "formats/discogs_csv.h"
+#include "text/messages.h"
 #include "text/standard_streams.h"
 
 namespace {

@@ -5,9 +5,8 @@
 #include "failure.h"
 #include "files/input_files.h"
 #include "formats/data_file_judgement.h"
+#include "text/messages.h"
 #include "text/standard_streams.h"
-
-const char kNothingImported[] = " ; rien n'a été importé";
 
 // No catalogue comes near the input limit: 300 rows of eleven cells of at most 256
 // characters, each up to three bytes of UTF-8, doubled quotes included.
@@ -15,7 +14,8 @@ int ReadCsvFile(const std::string &in, std::string *csv) {
   bool tooLong = false;
   if (int failed = InputFailure(ReadInput(in, kInputLimit, csv, &tooLong), in)) return failed;
   if (tooLong) {
-    return Fail(CDD_EXIT_DATA, SaidName(in) + " : plus de 16 Mo, aucun catalogue n'est si grand");
+    return Fail(CDD_EXIT_DATA,
+                SaidName(in) + " : " + OverInputLimit() + ", aucun catalogue n'est si grand");
   }
   // Arguments given the wrong way round must not be read as a table.
   if (LooksLikeDataFile(*csv)) {

@@ -7,9 +7,6 @@
 
 #include "files/data_file_access.h"
 
-// The end of every refusal of an import.
-extern const char kNothingImported[];
-
 // The bytes of a table to import ("-": standard input); 0 when read, else the exit code after
 // the message.
 int ReadCsvFile(const std::string &in, std::string *csv);

@@ -7,6 +7,7 @@
 #include "failure.h"
 #include "files/file_names.h"
 #include "files/input_files.h"
+#include "text/messages.h"
 #include "text/standard_streams.h"
 
 #ifdef _WIN32
@@ -17,8 +18,9 @@ namespace {
 
 int NameDataFile(const std::string &path) {
   if (path.empty() || path.size() >= DATA_FILE_NAME_MAX || path.find('\0') != std::string::npos) {
-    return Fail(CDD_EXIT_ACCESS,
-                "nom de fichier vide ou de plus de 255 caractères : " + SaidName(path));
+    return Fail(CDD_EXIT_ACCESS, "nom de fichier vide ou de plus de " +
+                                     std::to_string(DATA_FILE_NAME_MAX - 1) +
+                                     " caractères : " + SaidName(path));
   }
   strcpy(dataFileName, path.c_str());
   return 0;
@@ -112,7 +114,7 @@ int KeepOldDataFile(const std::string &path, const std::string &tail, std::strin
 int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed) {
   if (int failed = NameDataFile(path)) return failed;
   if (int failed = RefuseHeldFile(path)) return failed;
-  if (records.size() > MAX_CDS) return Fail(CDD_EXIT_DATA, "le catalogue dépasserait 300 CD");
+  if (records.size() > MAX_CDS) return Fail(CDD_EXIT_DATA, CatalogueOverfull());
   ClearCatalogue(&catalogue);
   for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
   recordCount = static_cast<int>(records.size());

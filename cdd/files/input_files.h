@@ -7,6 +7,9 @@
 
 #include <string>
 
+// Larger inputs are no catalogue and no table the export writes; none is read beyond it.
+const size_t kInputLimit = 16 * 1024 * 1024;
+
 enum InputRead {
   INPUT_READ,
   INPUT_MISSING,     // no file of that name

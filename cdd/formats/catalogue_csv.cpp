@@ -6,6 +6,7 @@
 #include "record_texts.h"
 #include "text/ascii_word.h"
 #include "text/field_labels.h"
+#include "text/messages.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 const int kColumnCount = CD_TEXT_COUNT + 1;
 const int kOwnershipColumn = CD_TEXT_COUNT;  // from 0
 const char kGuard = '\'';
-const char kMine[] = "oui";
-const char kNotMine[] = "non";
 const char kSeparators[] = {';', ',', '\t'};
 const CsvEncoding kEncodings[] = {CSV_ENCODING_UTF8, CSV_ENCODING_CP1252};
 
@@ -70,7 +69,7 @@ bool RecordRow(const CdRecord &record, size_t index, CsvEncoding encoding, CsvRo
       return false;
     }
   }
-  row->push_back(record.notMine == 0 ? kMine : kNotMine);
+  row->push_back(record.notMine == 0 ? kMineWord : kNotMineWord);
   return true;
 }
 
@@ -110,10 +109,10 @@ bool Decode(const std::string &cell, CsvEncoding encoding, int line, int column,
   size_t position = 0;
   *problem = CellPlace(line, column);
   if (FirstCharacterWithoutForm(cell, &codePoint, &position)) {
-    *problem += ", caractère " + Number(position) + " : " + CharacterName(codePoint) +
-                " n'a pas d'équivalent en Windows-1252";
+    *problem +=
+        ", caractère " + Number(position) + " : " + CharacterName(codePoint) + kNoCp1252Form;
   } else {
-    *problem += " : un caractère n'a pas d'équivalent en Windows-1252";
+    *problem += std::string(" : un caractère") + kNoCp1252Form;
   }
   return false;
 }
@@ -241,8 +240,7 @@ bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column
     return false;
   }
   if (text.size() > CD_TEXT_MAX - 1) {
-    *problem = CellPlace(line, column) + " : " + Number(text.size()) +
-               " octets en Windows-1252, 255 au plus";
+    *problem = CellPlace(line, column) + " : " + TextTooLong(text.size());
     return false;
   }
   memcpy(RecordText(record, column), text.data(), text.size());
@@ -250,9 +248,9 @@ bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column
 }
 
 bool PutOwnership(const std::string &cell, int line, CdRecord *record, std::string *problem) {
-  if (IsWordInAnyCase(cell, kMine)) {
+  if (IsWordInAnyCase(cell, kMineWord)) {
     record->notMine = 0;
-  } else if (IsWordInAnyCase(cell, kNotMine)) {
+  } else if (IsWordInAnyCase(cell, kNotMineWord)) {
     record->notMine = 1;
   } else {
     *problem = CellPlace(line, kOwnershipColumn) + " : « oui » ou « non » attendu";
@@ -261,8 +259,10 @@ bool PutOwnership(const std::string &cell, int line, CdRecord *record, std::stri
   return true;
 }
 
-bool RowRecord(const CsvRow &cells, CsvEncoding encoding, int line, CdRecord *record,
-               std::string *problem) {
+// Where a row of the export's table becomes a CD: its ten texts and its ownership, each cell
+// refused with its line (the file's own, where the row begins) and column.
+bool TableRowRecord(const CsvRow &cells, CsvEncoding encoding, int line, CdRecord *record,
+                    std::string *problem) {
   memset(record, 0, sizeof *record);
   record->used = 1;
   if (!ColumnCountFits(cells, line, problem)) return false;
@@ -281,11 +281,12 @@ bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int 
       continue;
     }
     if (static_cast<int>(table->records.size()) == room) {
-      *problem = LinePlace(line) + " : le catalogue dépasserait 300 CD";
+      *problem = LinePlace(line) + " : " + CatalogueOverfull();
       return false;
     }
     table->records.emplace_back();
-    if (!RowRecord(rows.rows[i], encoding, line, &table->records.back(), problem)) return false;
+    if (!TableRowRecord(rows.rows[i], encoding, line, &table->records.back(), problem))
+      return false;
   }
   return true;
 }

@@ -19,7 +19,7 @@ bool AtEnd(const CsvScan &scan) { return scan.at >= scan.bytes.size(); }
 
 char Current(const CsvScan &scan) { return scan.bytes[scan.at]; }
 
-bool Fail(const CsvScan &scan, CsvFault fault, CsvError *error) {
+bool FaultAt(const CsvScan &scan, CsvFault fault, CsvError *error) {
   error->fault = fault;
   error->row = scan.row;
   error->column = scan.column;
@@ -50,7 +50,7 @@ bool PassLineEnd(CsvScan *scan) {
 bool ReadQuotedField(CsvScan *scan, std::string *field, CsvError *error) {
   scan->at++;
   for (;;) {
-    if (AtEnd(*scan)) return Fail(*scan, CSV_FAULT_UNCLOSED_QUOTE, error);
+    if (AtEnd(*scan)) return FaultAt(*scan, CSV_FAULT_UNCLOSED_QUOTE, error);
     char c = Current(*scan);
     scan->at++;
     if (c != kQuote) {
@@ -72,9 +72,9 @@ bool ReadBareField(CsvScan *scan, std::string *field, CsvError *error) {
     if (c == scan->separator || c == '\n') return true;
     if (c == '\r') {
       if (NextIsLineFeed(*scan)) return true;
-      return Fail(*scan, CSV_FAULT_BARE_CR, error);
+      return FaultAt(*scan, CSV_FAULT_BARE_CR, error);
     }
-    if (c == kQuote) return Fail(*scan, CSV_FAULT_QUOTE_IN_BARE_FIELD, error);
+    if (c == kQuote) return FaultAt(*scan, CSV_FAULT_QUOTE_IN_BARE_FIELD, error);
     field->push_back(c);
     scan->at++;
   }
@@ -90,7 +90,7 @@ bool ReadRecord(CsvScan *scan, CsvRow *row, CsvError *error) {
                        : ReadBareField(scan, &row->back(), error);
     if (!read) return false;
     if (AtEnd(*scan) || PassLineEnd(scan)) return true;
-    if (Current(*scan) != scan->separator) return Fail(*scan, CSV_FAULT_TEXT_AFTER_QUOTE, error);
+    if (Current(*scan) != scan->separator) return FaultAt(*scan, CSV_FAULT_TEXT_AFTER_QUOTE, error);
     scan->at++;
   }
 }

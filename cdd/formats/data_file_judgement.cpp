@@ -5,6 +5,7 @@
 
 #include "record_texts.h"
 #include "text/field_labels.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void JudgeHeader(Judging *j) {
 
 void JudgeCount(Judging *j, int32_t count, size_t taken) {
   if (count < 0 || count > MAX_CDS) {
-    Finding(j, "nombre de CD hors limites : " + std::to_string(count) + " (de 0 à 300)");
+    Finding(j, "nombre de CD hors limites : " + std::to_string(count) + " (de 0 à " +
+                   std::to_string(MAX_CDS) + ")");
   } else if (taken < static_cast<size_t>(count)) {
     Finding(j, "l'en-tête annonce " + Number(count) + " CD, le fichier n'en contient que " +
                    Number(taken) + " en entier (" + Bytes(j->bytes.size()) + " au lieu de " +
@@ -190,8 +192,8 @@ void JudgeTail(Judging *j, size_t taken) {
   }
   if (tail.beyondRoom > 0) {
     j->judgement->dropped.push_back(Number(tail.beyondRoom) + " CD entier" +
-                                    (tail.beyondRoom > 1 ? "s" : "") +
-                                    " au-delà des 300 places du catalogue");
+                                    (tail.beyondRoom > 1 ? "s" : "") + " au-delà des " +
+                                    std::to_string(MAX_CDS) + " places du catalogue");
   }
   if (tail.idle > 0) {
     std::string what = Bytes(tail.idle) + " après " + place;
@@ -223,15 +225,13 @@ bool HeaderIsForeign(const std::string &bytes) {
 
 }  // namespace
 
-const size_t kInputLimit = 16 * 1024 * 1024;
-
 DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong) {
   DataFileJudgement judgement;
   judgement.kind = DATA_FILE_SOUND;
   Judging j = {bytes, &judgement, false};
   if (tooLong) {
     judgement.kind = DATA_FILE_FOREIGN;
-    Finding(&j, "plus de 16 Mo ; aucun catalogue n'est si grand");
+    Finding(&j, OverInputLimit() + " ; aucun catalogue n'est si grand");
     return judgement;
   }
   if (bytes.size() < kHeaderSize) {

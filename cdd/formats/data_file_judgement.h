@@ -35,11 +35,8 @@ struct DataFileJudgement {
   std::vector<std::string> dropped;
 };
 
-// Larger inputs are no catalogue and no table the export writes; none is read beyond it.
-extern const size_t kInputLimit;
-
 // The judgement of a file whose bytes are `bytes`; `tooLong` when the file held more than
-// kInputLimit bytes (and `bytes` only the first of them).
+// kInputLimit bytes (input_files.h; `bytes` then holds only the first of them).
 DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong);
 
 // True when the bytes look like a data file rather than a text table: the judgement of a

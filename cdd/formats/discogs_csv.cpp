@@ -5,6 +5,7 @@
 #include "formats/csv.h"
 #include "record_texts.h"
 #include "text/ascii_word.h"
+#include "text/messages.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -106,12 +107,11 @@ bool StoredText(const std::string &utf8, const std::string &what, std::string *c
       *reason = what + " : ce n'est pas du texte UTF-8";
       return false;
     case CONVERSION_NO_FORM:
-      *reason = what + " : le caractère « " + UnstorableCharacter(utf8) +
-                " » n'a pas d'équivalent en Windows-1252";
+      *reason = what + " : le caractère « " + UnstorableCharacter(utf8) + " »" + kNoCp1252Form;
       return false;
   }
   if (cp1252->size() > CD_TEXT_MAX - 1) {
-    *reason = what + " : " + Number(cp1252->size()) + " octets en Windows-1252, 255 au plus";
+    *reason = what + " : " + TextTooLong(cp1252->size());
     return false;
   }
   return true;
@@ -123,7 +123,9 @@ struct TextOfCd {
   std::string what;  // where it comes from, for a message
 };
 
-bool RowRecord(const std::vector<TextOfCd> &texts, CdRecord *record, std::string *reason) {
+// Where a release of the collection becomes a CD: the texts that its columns give, each in
+// Windows-1252 on one line, or the reason why one cannot be stored.
+bool ReleaseRecord(const std::vector<TextOfCd> &texts, CdRecord *record, std::string *reason) {
   memset(record, 0, sizeof *record);
   record->used = 1;
   for (const TextOfCd &text : texts) {
@@ -185,7 +187,7 @@ void TakeRow(const CsvRow &cells, const int places[COLUMN_COUNT], int line,
   };
   CdRecord record;
   std::string reason;
-  if (RowRecord(texts, &record, &reason)) {
+  if (ReleaseRecord(texts, &record, &reason)) {
     rows->records.push_back(record);
   } else {
     rows->unstorable.push_back(UnstorableRow{line, Shortened(ShowableUtf8(OneLine(name))), reason});
@@ -233,9 +235,11 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   rows->unstorable.clear();
   rows->otherFormats = rows->otherFolders = 0;
   std::vector<CsvRow> cells;
+  // The file's own lines, as the plain import names them: a note may hold line breaks.
+  std::vector<int> lines;
   CsvError error;
-  if (!ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error)) {
-    *problem = "ligne " + Number(error.row) + ", colonne " + Number(error.column) +
+  if (!ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error, &lines)) {
+    *problem = "ligne " + Number(error.line) + ", colonne " + Number(error.column) +
                " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé, un retour "
                "chariot seul)";
     return false;
@@ -247,7 +251,7 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   int places[COLUMN_COUNT];
   if (!FindColumns(cells[0], places, problem)) return false;
   for (size_t i = 1; i < cells.size(); i++) {
-    int line = static_cast<int>(i) + 1;
+    int line = lines[i];
     if (IsBlankRow(cells[i])) continue;
     if (cells[i].size() != cells[0].size()) {
       *problem = "ligne " + Number(line) + " : " + Number(cells[i].size()) +

@@ -9,6 +9,7 @@
 #include "text/field_labels.h"
 #include "text/listing_rows.h"
 #include "text/loan_groups.h"
+#include "text/messages.h"
 #include "text/standard_streams.h"
 #include "text/text_fold.h"
 
@@ -96,8 +97,9 @@ std::string Counts(const std::vector<CdRecord> &records) {
     borrowed += record.notMine != 0;
   }
   return "<ul class=\"counts\">" + CountItem(records.size(), "CD", "CD") +
-         CountItem(own, "à moi", "à moi") + CountItem(out, "prêté", "prêtés") +
-         CountItem(borrowed, "emprunté", "empruntés") + "</ul>\n";
+         CountItem(own, OwnershipPhrase(true), OwnershipPhrase(true)) +
+         CountItem(out, "prêté", "prêtés") + CountItem(borrowed, "emprunté", "empruntés") +
+         "</ul>\n";
 }
 
 std::string PersonTable(const std::vector<CdRecord> &records, const PersonLoans &person,
@@ -128,7 +130,7 @@ std::string CdRow(const CdRecord &record, size_t index) {
   for (int field = 0; field < CD_TEXT_COUNT; field++) {
     row += Cell(SaidData(RecordString(record, field)), field == 0 ? " class=\"name\"" : "");
   }
-  return row + Cell(record.notMine == 0 ? "oui" : "non") + "</tr>\n";
+  return row + Cell(record.notMine == 0 ? kMineWord : kNotMineWord) + "</tr>\n";
 }
 
 std::string Cds(const std::vector<CdRecord> &records) {

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "record_texts.h"
+#include "text/messages.h"
 #include "text/standard_streams.h"
 
 namespace {
@@ -38,5 +39,5 @@ std::string RecordString(const CdRecord &record, int index) {
 
 Utf8Row ListRow(const CdRecord &record, size_t index) {
   return {Number(index), SaidData(RecordString(record, RECORD_TEXT_NAME)),
-          IsMine(record) ? "à moi" : "pas à moi", LoanOf(record)};
+          OwnershipPhrase(IsMine(record)), LoanOf(record)};
 }

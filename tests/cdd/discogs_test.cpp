@@ -200,6 +200,33 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
   // clang-format on
 }
 
+// A note may hold line breaks: every message names the line of the file where its row begins,
+// as the plain import does, not the row's number.
+TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
+  const std::string header =
+      "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
+      "X,A,B,L,CD,1990,Rock,\"une note\nsur trois\nlignes\"\n";
+  // clang-format off
+  ExpectImport({"a short row on line 5", {}, 1, "",
+                "korvalith-cdd : collection.csv, ligne 5 : 7 colonnes au lieu de 8 comme l'en-tête "
+                "; rien n'a été importé\n", ""},
+               header + "X,A,C,L,CD,1990,Rock\n");
+  ExpectImport({"a row that cannot be stored on line 6, left out", {"--skip"}, 0,
+                "2 CD ajoutés ; le catalogue en compte 6\n"
+                "1 ligne laissée de côté : 1 que le catalogue ne peut pas garder (ci-dessous)\n"
+                "  collection.csv, ligne 6 (A – D?) : nom (Artist – Title) : ce n'est pas du texte "
+                "UTF-8\n", "",
+                "A – B;X, 1990;;L;CD;une note sur trois lignes;;;;;oui\r\n"
+                "A – C;X, 1990;;L;CD;;;;;;oui\r\n"},
+               header + "X,A,C,L,CD,1990,Rock,\nX,A,D\xff,L,CD,1990,Rock,\n");
+  ExpectImport({"a quote left open on line 5", {}, 1, "",
+                "korvalith-cdd : collection.csv, ligne 5, colonne 8 : ce n'est pas un CSV bien formé "
+                "(un guillemet mal placé ou non fermé, un retour chariot seul) ; rien n'a été "
+                "importé\n", ""},
+               header + "X,A,C,L,CD,1990,Rock,\"open\n");
+  // clang-format on
+}
+
 TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {
   ScratchFolder folder;
   std::vector<CdRecord> records(295, SoundRecord(0, Texts("Déjà là")));

@@ -1,0 +1,24 @@
+#include "text/messages.h"
+
+#include "catalogue.h"
+#include "files/input_files.h"
+
+const char kMineWord[] = "oui";
+const char kNotMineWord[] = "non";
+const char kNothingImported[] = " ; rien n'a été importé";
+const char kNoCp1252Form[] = " n'a pas d'équivalent en Windows-1252";
+
+const char *OwnershipPhrase(bool mine) { return mine ? "à moi" : "pas à moi"; }
+
+std::string TextTooLong(size_t bytes) {
+  return std::to_string(bytes) + " octets en Windows-1252, " + std::to_string(CD_TEXT_MAX - 1) +
+         " au plus";
+}
+
+std::string CatalogueOverfull(void) {
+  return "le catalogue dépasserait " + std::to_string(MAX_CDS) + " CD";
+}
+
+std::string OverInputLimit(void) {
+  return "plus de " + std::to_string(kInputLimit / (1024 * 1024)) + " Mo";
+}
