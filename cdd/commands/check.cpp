@@ -54,8 +54,8 @@ int Repair(const DataFile &file) {
   records.insert(records.end(), file.judgement.rescued.begin(), file.judgement.rescued.end());
   for (CdRecord &record : records) MakeSound(&record);
   std::string copy;
-  if (int failed = KeepOldDataFile(file.path, " ; rien n'a été réparé", &copy)) return failed;
-  if (int failed = SaveRecords(file.path, records, true)) {
+  if (int failed = KeepOldDataFile(file, " ; rien n'a été réparé", &copy)) return failed;
+  if (int failed = SaveRecords(file, records)) {
     // The original is still there as it was: a copy of it would only be one more file to
     // explain at each new try.
     FileRemove(copy.c_str());
@@ -71,8 +71,12 @@ bool NeedsRepair(const DataFileJudgement &judgement) {
 }
 
 int RunCheck(const Invocation &invocation) {
+  const std::string &path = invocation.arguments[0];
+  // A repair holds the file before reading it, so that what it judged is what it replaces; a
+  // file that Korvalith holds is still judged, and refused only if it needs the repair.
+  bool held = invocation.repair && HoldDataFile(path);
   DataFile file;
-  if (int failed = ReadDataFile(invocation.arguments[0], false, &file)) return failed;
+  if (int failed = ReadDataFile(path, false, &file)) return failed;
   int verdict = Report(file);
   if (!invocation.repair || !NeedsRepair(file.judgement)) return verdict;
   if (file.judgement.kind == DATA_FILE_FOREIGN && !invocation.force) {
@@ -80,6 +84,7 @@ int RunCheck(const Invocation &invocation) {
                                    " n'est pas un catalogue : la réparation ne le remplace "
                                    "qu'avec --force");
   }
+  if (!held) return RefuseHeldFile(path);
   return Repair(file);
 }
 

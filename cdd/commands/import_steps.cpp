@@ -48,14 +48,14 @@ int RefuseTarget(const DataFile &file, bool replace) {
 int KeepOriginal(const DataFile &file, std::string *copy) {
   copy->clear();
   if (!file.exists) return 0;
-  return KeepOldDataFile(file.path, kNothingImported, copy);
+  return KeepOldDataFile(file, kNothingImported, copy);
 }
 
 }  // namespace
 
 int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
                      std::vector<CdRecord> *records) {
-  if (int failed = ReadDataFile(path, true, file)) return failed;
+  if (int failed = ReadDataFileToWrite(path, true, file)) return failed;
   if (int failed = RefuseTarget(*file, replace)) return failed;
   if (!replace) *records = file->judgement.taken;
   return 0;
@@ -68,7 +68,7 @@ int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *recor
   if (replace) {
     if (int failed = KeepOriginal(file, &copy)) return failed;
   }
-  if (int failed = SaveRecords(file.path, *records, file.exists)) return failed;
+  if (int failed = SaveRecords(file, *records)) return failed;
   if (copy.empty()) {
     *said = CountOf(added.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
             std::to_string(records->size());

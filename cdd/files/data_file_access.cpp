@@ -49,17 +49,23 @@ int InputFailure(InputRead read, const std::string &name) {
 int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   file->path = path;
   file->exists = false;
+  file->bytes.clear();
   file->judgement = DataFileJudgement();
   file->judgement.kind = DATA_FILE_SOUND;
   if (int failed = NameDataFile(path)) return failed;
-  std::string bytes;
   bool tooLong = false;
-  InputRead read = ReadInput(path, kInputLimit, &bytes, &tooLong);
+  InputRead read = ReadInput(path, kInputLimit, &file->bytes, &tooLong);
   if (read == INPUT_MISSING && mayBeMissing) return 0;
   if (int failed = InputFailure(read, path)) return failed;
   file->exists = true;
-  file->judgement = JudgeDataFile(bytes, tooLong);
+  file->judgement = JudgeDataFile(file->bytes, tooLong);
   return 0;
+}
+
+int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file) {
+  if (int failed = NameDataFile(path)) return failed;
+  if (!HoldDataFile(path)) return RefuseHeldFile(path);
+  return ReadDataFile(path, mayBeMissing, file);
 }
 
 std::string NotACatalogue(const DataFile &file) {
@@ -82,38 +88,36 @@ int ShownExit(const DataFile &file) {
   return file.judgement.kind == DATA_FILE_SOUND ? CDD_EXIT_DONE : CDD_EXIT_DATA;
 }
 
-int RefuseHeldFile(const std::string &path) {
+bool HoldDataFile(const std::string &path) {
 #ifdef _WIN32
-  int held = DataFileInUse(path.c_str());
+  bool held = DataFileInUse(path.c_str());
 #else
-  int held = DataFileLocked(path.c_str());
+  bool held = DataFileLocked(path.c_str());
 #endif
-  // Held until this command ends, so that a Korvalith started meanwhile waits for the write
-  // instead of reading the file before it.
-  if (!held) held = !TakeDataFileLock(path.c_str());
-  if (held) {
-    return Fail(CDD_EXIT_ACCESS, SaidName(path) +
-                                     " est ouvert dans Korvalith, qui le réécrirait "
-                                     "en quittant ; fermez d'abord le programme");
-  }
-  return 0;
+  return !held && TakeDataFileLock(path.c_str());
+}
+
+int RefuseHeldFile(const std::string &path) {
+  return Fail(CDD_EXIT_ACCESS, SaidName(path) +
+                                   " est ouvert dans Korvalith, qui le réécrirait "
+                                   "en quittant ; fermez d'abord le programme");
 }
 
 void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
 
-int KeepOldDataFile(const std::string &path, const std::string &tail, std::string *copy) {
-  // Before the copy, so that a refusal leaves nothing behind.
-  if (int failed = RefuseHeldFile(path)) return failed;
-  if (CopyUnderFreeName(
-          path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
+int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy) {
+  const std::string &path = file.path;
+  if (WriteUnderFreeName(
+          file.bytes, path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
     return 0;
   }
   return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + tail);
 }
 
-int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed) {
+int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records) {
+  const std::string &path = file.path;
+  bool existed = file.exists;
   if (int failed = NameDataFile(path)) return failed;
-  if (int failed = RefuseHeldFile(path)) return failed;
   if (records.size() > MAX_CDS) return Fail(CDD_EXIT_DATA, CatalogueOverfull());
   ClearCatalogue(&catalogue);
   for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];

@@ -13,16 +13,22 @@
 // 0 when the file was read; else the exit code after the message that says why it was not.
 int InputFailure(InputRead read, const std::string &name);
 
-// A data file as a command read it: once, judged and taken from the same bytes.
+// A data file as a command read it: once, judged and taken from the same bytes, which are
+// also those that a copy of the original keeps.
 struct DataFile {
   std::string path;
-  bool exists;  // false only where a missing file was allowed: then sound and empty
+  bool exists;        // false only where a missing file was allowed: then sound and empty
+  std::string bytes;  // as read, at most the input limit
   DataFileJudgement judgement;
 };
 
 // Reads the file once and judges it; 0, else the exit code after the message. A missing file
 // is an error unless `mayBeMissing`.
 int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file);
+// The same for a command that will write the file: its lock is taken first (HoldDataFile),
+// so that no Korvalith can save it between this read and the command's write. A file that a
+// running Korvalith holds is refused (RefuseHeldFile), unread.
+int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file);
 
 // For the commands that show a catalogue: reads and judges it, refuses a file that is no
 // catalogue (exit 1), and for a damaged one says on standard error what the load leaves out.
@@ -35,23 +41,27 @@ int ShownExit(const DataFile &file);
 // "X n'est pas un fichier de catalogue de Korvalith (why)", for refusals.
 std::string NotACatalogue(const DataFile &file);
 
-// 0 when the data file may be written; else the exit code after the message. A running
-// Korvalith that holds the file, on Windows or under Wine in any prefix, would write its own
-// table over the change at exit; both builds see its lock. Once allowed, the command holds the
-// lock itself until it ends.
+// True when the data file may be written: no running Korvalith holds it (one would write its
+// own table over the change at exit; on Windows or under Wine in any prefix, both builds see
+// its lock), and this command now holds its lock itself, until it ends, so that a Korvalith
+// started meanwhile waits for the write instead of reading the file before it.
+bool HoldDataFile(const std::string &path);
+// The refusal of a file that a running Korvalith holds: the exit code after the message.
 int RefuseHeldFile(const std::string &path);
 // Gives up the data file that RefuseHeldFile took, once the command is done: a Korvalith that
 // starts meanwhile waits for it.
 void ReleaseHeldFile(void);
 
-// Before a command puts a new data file in the place of the old one: refuses as
-// RefuseHeldFile does, then keeps the old file whole as FILE.bak (FILE.2.bak... never over a
-// file), named in *copy. 0 when kept, else the exit code after the message, which ends with
-// `tail` (" ; rien n'a été réparé").
-int KeepOldDataFile(const std::string &path, const std::string &tail, std::string *copy);
+// Before a command that holds the data file (ReadDataFileToWrite) puts a new one in its
+// place: keeps the bytes that it read and judged as FILE.bak (FILE.2.bak... never over a
+// file), with the file's permissions, read back and compared before it takes its name, named
+// in *copy. 0 when kept, else the exit code after the message, which ends with `tail`
+// (" ; rien n'a été réparé").
+int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy);
 
-// Writes the records as the data file, through the core's atomic save; 0 on success.
-// `existed` says whether a file was there, for the message when the write fails.
-int SaveRecords(const std::string &path, const std::vector<CdRecord> &records, bool existed);
+// Writes the records in the place of the data file that the command holds, through the core's
+// atomic save; 0 on success, else the exit code after the message, which says whether a file
+// was there.
+int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records);
 
 #endif

@@ -25,5 +25,9 @@ std::string DatedCopyName(const std::string &path, const std::string &folder, co
 // the name taken in *copy. False when no copy could be made.
 bool CopyUnderFreeName(const std::string &from, const std::function<std::string(int)> &nameFor,
                        std::string *copy);
+// The same for bytes read from the file `model`, whose permissions the copy takes
+// (WriteCopyOfBytes, file_writes.h).
+bool WriteUnderFreeName(const std::string &bytes, const std::string &model,
+                        const std::function<std::string(int)> &nameFor, std::string *copy);
 
 #endif

@@ -53,6 +53,17 @@ bool SameBytes(const std::string &original, FILE *copy) {
   return same;
 }
 
+// The same for bytes in memory: what the stream holds, read back, against them.
+bool StreamHolds(FILE *stream, const std::string &bytes) {
+  if (fseek(stream, 0, SEEK_SET) != 0) return false;
+  static char chunk[kChunkSize];
+  size_t at = 0;
+  for (size_t size; (size = ReadChunk(stream, chunk, sizeof chunk)) > 0; at += size) {
+    if (size > bytes.size() - at || memcmp(chunk, bytes.data() + at, size) != 0) return false;
+  }
+  return !ferror(stream) && at == bytes.size();
+}
+
 NewCopy Placed(SaveOutcome placed) {
   return placed == SAVE_DONE         ? NEW_COPY_DONE
          : placed == SAVE_NAME_TAKEN ? NEW_COPY_NAME_TAKEN
@@ -78,6 +89,23 @@ bool WriteFileReplacing(const std::string &path, const std::string &bytes) {
 
 NewCopy WriteNewFile(const std::string &path, const std::string &bytes) {
   return Placed(SaveBytes(path, bytes, SAVE_NEW_NAME));
+}
+
+NewCopy WriteCopyOfBytes(const std::string &bytes, const std::string &model,
+                         const std::string &to) {
+  if (FileExists(to.c_str())) return NEW_COPY_NAME_TAKEN;
+  FileSave save;
+  if (!BeginFileSave(&save, to.c_str(), SAVE_NEW_NAME, SAVE_BINARY, model.c_str())) {
+    return NEW_COPY_FAILED;
+  }
+  bool written = FileWrite(bytes.data(), bytes.size(), save.stream) == bytes.size() &&
+                 FileFlushToDisk(save.stream) && StreamHolds(save.stream, bytes);
+  bool closed = FileClose(save.stream);
+  if (!written || !closed) {
+    AbandonFileSave(&save);
+    return NEW_COPY_FAILED;
+  }
+  return Placed(FinishFileSave(&save));
 }
 
 NewCopy CopyToNewFile(const std::string &from, const std::string &to) {

@@ -21,6 +21,12 @@ enum NewCopy {
 // it is given: NEW_COPY_NAME_TAKEN when something took it meanwhile (nothing is left then).
 NewCopy WriteNewFile(const std::string &path, const std::string &bytes);
 
+// Puts the bytes that a command read of the file `model` into a new file named `to`, with
+// the permissions of `model`: written beside it, pushed to the disk, read back and compared
+// byte for byte with `bytes`, then given the name if and only if nothing has it yet. What is
+// kept is then what the command judged, never a file that changed since.
+NewCopy WriteCopyOfBytes(const std::string &bytes, const std::string &model, const std::string &to);
+
 // Copies `from` into a new file named `to`, with the permissions of `from`: written beside it,
 // pushed to the disk, compared byte for byte with `from`, then given the name if and only if
 // nothing has it yet.

@@ -134,8 +134,9 @@ TEST(CddInProcess, ExportWritesBesideTheTableItReplaces) {
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd abime.cdd liste.csv n.csv");
 }
 
-// Another program changes the original while it is copied: the copy is not the original, so it
-// is not kept, whatever the copy's own calls said.
+// Another program changes the original while backup copies it: the copy is not the original, so
+// it is not kept, whatever the copy's own calls said. (A repair or a replacement keeps the
+// bytes it judged instead, below.)
 const char *copiedFile;
 void ChangeTheOriginalOnce(FileStep step, const char *) {
   if (step != FILE_STEP_FLUSH) return;
@@ -145,6 +146,7 @@ void ChangeTheOriginalOnce(FileStep step, const char *) {
 
 TEST(CddInProcess, ACopyThatDiffersFromTheOriginalIsNotKept) {
   for (const Command &command : CopyingCommands()) {
+    if (command.arguments[0] != "backup") continue;
     SCOPED_TRACE(command.label);
     ScratchFolder folder;
     LayOutInputs();
@@ -156,6 +158,35 @@ TEST(CddInProcess, ACopyThatDiffersFromTheOriginalIsNotKept) {
     EXPECT_EQ(result.exitCode, 2) << result.out;
     EXPECT_EQ(ListCurrentFolder(), "QZT.cdd abime.cdd liste.csv n.csv");
     EXPECT_TRUE(ReadFileBytes(copiedFile) == changed);
+  }
+}
+
+// The data file that a repair or a replacement writes is opened once, for the read that is
+// judged; its copy holds those very bytes.
+std::string fileReadOnce;
+int opensOfTheFile;
+void CountOpens(FileStep step, const char *path) {
+  if (step == FILE_STEP_OPEN && path != NULL && fileReadOnce == path) opensOfTheFile++;
+}
+
+TEST(CddInProcess, ARepairOrAReplacementReadsTheFileOnceAndKeepsThoseBytes) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"check", "--repair", "abime.cdd"},
+      {"import", "--replace", "n.csv", "QZT.cdd"},
+  };
+  for (const std::vector<std::string> &arguments : commands) {
+    SCOPED_TRACE(arguments[0]);
+    ScratchFolder folder;
+    LayOutInputs();
+    fileReadOnce = arguments.back();
+    const std::string original = ReadFileBytes(fileReadOnce);
+    opensOfTheFile = 0;
+    WatchFileSteps(CountOpens);
+    InProcessResult result = RunCddCaught(arguments);
+    ClearFileFaults();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(opensOfTheFile, 1);
+    EXPECT_TRUE(ReadFileBytes(fileReadOnce + ".bak") == original);
   }
 }
 
