@@ -3,7 +3,7 @@
 #ifndef KORVALITH_RECORD_TEXTS_H
 #define KORVALITH_RECORD_TEXTS_H
 
-#include "catalogue.h"
+#include "cd_record.h"
 
 #define CD_TEXT_COUNT 10
 

@@ -10,7 +10,8 @@
 #include "data_file.h"
 #include "data_file_claim.h"
 #include "file_ops.h"
-#include "main_window.h"
+#include "settings.h"
+#include "window_identity.h"
 
 namespace {
 

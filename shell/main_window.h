@@ -9,11 +9,8 @@
 #include "delete_guard.h"
 #include "edit_fields.h"
 #include "settings.h"
+#include "window_identity.h"
 #include "window_position.h"
-
-#define MAIN_WINDOW_CLASS "QZTC"
-#define MAIN_WINDOW_TITLE "Korvalith Version 1.00"
-#define MAIN_WINDOW_STYLE 0x100A0000  // WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX
 
 #define IDB_BACKGROUND 501
 #define IDI_MAIN_WINDOW 500
