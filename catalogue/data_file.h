@@ -23,8 +23,9 @@ static_assert(sizeof(float) == 4, "the header holds a single-precision version")
 // folder unless it says otherwise). At most 255 characters.
 extern char dataFileName[DATA_FILE_NAME_MAX];
 
-// Fills catalogue and recordCount from the file named by dataFileName. The start-up clears
-// the table first; this clears it again, so the table never mixes stale slots with the file.
+// Fills catalogue and recordCount from the file named by dataFileName. Nothing that the table
+// held before survives, whatever the caller did: the records read fill the front of the table
+// and every other slot is cleared (on a failure, the whole table), each byte written once.
 // Damaged files are taken as far as they are sound: at most MAX_CDS records, only records
 // read whole, each with used = 1 and every text terminated within its 256 bytes; recordCount
 // is the number taken. Returns 1 when the file was read or no such file exists, 0 when a

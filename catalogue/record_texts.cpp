@@ -14,7 +14,8 @@ CdText CdRecord::*const kRecordTexts[CD_TEXT_COUNT] = {
 
 }  // namespace
 
-// memchr, not a loop of our own: a load cleans all 3,000 texts of a full catalogue.
+// memchr, not a loop of our own: every save cleans all 3,000 texts of a full catalogue, and
+// every Delete's compaction copies them.
 int TextLength(const char *text) {
   const char *end = static_cast<const char *>(memchr(text, '\0', CD_TEXT_MAX - 1));
   return end == NULL ? CD_TEXT_MAX - 1 : static_cast<int>(end - text);

@@ -45,10 +45,12 @@ void NoteMainWindowPlace(HWND window);
 
 // Writes "QZT.ini" anew: a four-line comment banner, then PosX and PosY (the window's outer
 // top-left corner; for a minimised window, the corner where it last stood restored) and DataCD
-// (dataFileName, or "QZT.cdd" when empty). The new file is written as "QZT.ini.tmp", pushed to
-// the disk and then put in the old one's place, so that a save that fails part-way (a full
-// disk) leaves the old file as it was and no temporary file. Writes nothing when the settings
-// file could not be read at start-up. Returns 1.
+// (dataFileName, or "QZT.cdd" when empty). The new file is written beside the old one under
+// the first free name of "QZT.ini.tmp", "QZT.ini.2.tmp"... (file_save.h; a file already at
+// such a name is left as it is), pushed to the disk and then put in the old one's place, so
+// that a save that fails part-way (a full disk) leaves the old file as it was and nothing of
+// its own beside it. Writes nothing when the settings file could not be read at start-up.
+// Returns 1.
 int SaveSettings(void);
 
 #endif

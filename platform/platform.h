@@ -1,4 +1,4 @@
-// The few platform services that the INI component and the catalogue need.
+// The few platform services that the INI component, the catalogue and korvalith-cdd need.
 //
 // On Windows these are the real Win32 calls and the C run-time's own streams. On other
 // systems (the native build, where the sanitizers and fuzzers run) this layer stands in for

@@ -24,8 +24,9 @@
 #define TIMER_REFRESH 20
 #define REFRESH_INTERVAL_MS 200
 
-// Handles, set once at start-up (mainWindow and the list box's cdListBox live with the
-// catalogue, which uses them).
+// Handles, set by StartProgram as it creates or loads each one. mainWindow (settings.h) and
+// the list box's cdListBox (catalogue_list.h) are declared with the catalogue, whose settings
+// save and list fill use them.
 extern HWND backgroundStatic;
 extern HBITMAP backgroundBitmap;
 extern HWND editField[EDIT_FIELD_COUNT];
@@ -39,8 +40,11 @@ extern HWND aboutButton;
 extern int selectedIndex;
 // 1 between Add and Save (editing mode), else 0 (view mode).
 extern int editingFlag;
-// 1 once the catalogue and the settings have been saved for this run: a session end saves
-// them, and the window's destruction after it must not save again.
+// 1 from the moment the exit save of the catalogue and the settings begins, so that it runs
+// once per run: its boxes (Retry, Save As) dispatch messages, and a session end arriving there
+// must not start a second save. It stays 1 when the save failed: the user has answered those
+// boxes, and a session end's save, which may show none, is not tried again by the window's
+// destruction that follows.
 extern int exitSaveDone;
 // When the last Delete happened and whether the refresh has read the selection since.
 extern DeleteGuard deleteGuard;

@@ -120,7 +120,7 @@ void BM_SaveCatalogueReference(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * (int64_t)bytes.size());
 }
 
-// LoadCatalogue expects a cleared catalogue; clearing it is the caller's work, not the
+// The start-up clears the catalogue before its load; that clear is the caller's work, not the
 // load's, so it is left out of the time (the reference clears its buffer the same way).
 void BM_LoadCatalogueOurs(benchmark::State &state) {
   FillFullCatalogue();
