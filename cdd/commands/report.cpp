@@ -19,7 +19,7 @@ int RunReport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   const std::string &out = invocation.arguments[1];
   bool replacing = false;
-  EarlierOutput report = {IsEarlierReport, "un rapport", "le rapport"};
+  EarlierOutput report = {IsEarlierReport, "un rapport", "le rapport", ".html"};
   if (int failed = RefuseOverwriteOf(out, invocation.force, report, &replacing)) return failed;
   DataFile file;
   if (int failed = ReadForShowing(path, &file)) return failed;

@@ -5,6 +5,7 @@
 #include "files/input_files.h"
 #include "formats/catalogue_csv.h"
 #include "formats/data_file_judgement.h"
+#include "platform.h"
 #include "text/standard_streams.h"
 
 namespace {
@@ -14,17 +15,32 @@ int Refuse(const std::string &out, const std::string &why, const EarlierOutput &
               SaidName(out) + why + " ; " + kind.command + " ne l'écrase qu'avec --force");
 }
 
+// "QZT.csv" for "QZT.cdd": the same name with the output's own extension.
+std::string OtherName(const std::string &catalogue, const char *extension) {
+  size_t leaf = PathLeafStart(catalogue.c_str());
+  size_t dot = catalogue.rfind('.');
+  bool hasExtension = dot != std::string::npos && dot > leaf;
+  return (hasExtension ? catalogue.substr(0, dot) : catalogue) + extension;
+}
+
+int RefuseCatalogue(const std::string &out, const EarlierOutput &kind) {
+  return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un fichier de catalogue ; " + kind.command +
+                                   " ne l'écrase jamais, même avec --force : donnez un autre "
+                                   "nom, par exemple " +
+                                   SaidName(OtherName(out, kind.extension)));
+}
+
 }  // namespace
 
 int RefuseOverwrite(const std::string &out, bool force, bool *replacing) {
-  return RefuseOverwriteOf(out, force, EarlierOutput{IsEarlierExport, "un export", "l'export"},
-                           replacing);
+  return RefuseOverwriteOf(
+      out, force, EarlierOutput{IsEarlierExport, "un export", "l'export", ".csv"}, replacing);
 }
 
 int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &kind,
                       bool *replacing) {
   *replacing = true;
-  if (force || IsStandardStream(out)) return 0;
+  if (IsStandardStream(out)) return 0;
   if (IsFolder(out)) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
   // Whole, so that a catalogue whose header was lost is still known by its records.
   std::string start;
@@ -34,11 +50,12 @@ int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &k
       *replacing = false;
       return 0;
     case INPUT_UNREADABLE:
-      return Refuse(out, " existe mais ne peut être lu", kind);
+      // What cannot be read cannot be replaced either: the write then says why.
+      return force ? 0 : Refuse(out, " existe mais ne peut être lu", kind);
     case INPUT_READ:
       break;
   }
-  if (kind.isEarlier(start)) return 0;
-  if (LooksLikeDataFile(start)) return Refuse(out, " est un fichier de catalogue", kind);
+  if (LooksLikeDataFile(start)) return RefuseCatalogue(out, kind);
+  if (force || kind.isEarlier(start)) return 0;
   return Refuse(out, std::string(" existe et n'est pas ") + kind.name + " de korvalith-cdd", kind);
 }

@@ -146,14 +146,22 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
       {"import into a folder", {"import", "QZT.csv", "dossier"}, 2, "",
        "impossible de lire le fichier dossier"},
       {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
-       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase qu'avec --force"},
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
+       "donnez un autre nom, par exemple QZT.csv"},
+      {"export --force over the catalogue", {"export", "--force", "QZT.cdd", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
+       "donnez un autre nom, par exemple QZT.csv"},
       {"export over another file", {"export", "QZT.cdd", "QZT.ini"}, 2, "",
        "QZT.ini existe et n'est pas un export de korvalith-cdd ; l'export ne l'écrase qu'avec "
        "--force"},
       {"export over a folder", {"export", "--force", "QZT.cdd", "dossier"}, 2, "",
-       "impossible d'écrire dossier"},
+       "dossier est un dossier"},
       {"export of a damaged file over the catalogue", {"export", "cut.cdd", "QZT.cdd"}, 2, "",
-       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase qu'avec --force"},
+       "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
+       "donnez un autre nom, par exemple QZT.csv"},
+      {"export --force over a damaged catalogue", {"export", "--force", "QZT.cdd", "cut.cdd"}, 2,
+       "", "cut.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force "
+       ": donnez un autre nom, par exemple cut.csv"},
       {"backup into itself", {"backup", "QZT.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd n'est pas un dossier"},
       {"backup into a file", {"backup", "QZT.cdd", "QZT.csv"}, 2, "",

@@ -99,6 +99,7 @@ TEST(CddExport, WritesOverAnEarlierExportOnly) {
        std::string(16, '\0') + SmallCatalogue().substr(16),
        {},
        2},
+      {"a catalogue, forced", SmallCatalogue(), {"--force"}, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -113,7 +114,7 @@ TEST(CddExport, WritesOverAnEarlierExportOnly) {
       EXPECT_EQ(ReadFileBytes("out.csv").substr(0, 3 + kHeaderUtf8.size()),
                 kByteOrderMark + kHeaderUtf8);
     } else {
-      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase qu'avec --force"),
+      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase"),
                 std::string::npos)
           << result.err;
       EXPECT_TRUE(ReadFileBytes("out.csv") == c.there);

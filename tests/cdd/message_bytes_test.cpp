@@ -176,7 +176,7 @@ TEST(CddMessageBytes, FilesThatCannotBeUsed) {
       {{"list", "dossier"}, "", "korvalith-cdd : impossible de lire le fichier dossier\n"},
       {{"backup", "QZT.cdd", "absent"}, "", "korvalith-cdd : dossier introuvable : absent\n"},
       {{"export", "QZT.cdd", "empty.cdd"}, "",
-       "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase qu'avec --force\n"},
+       "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase jamais, m\xeame avec --force : donnez un autre nom, par exemple empty.csv\n"},
       {{"export", "QZT.cdd", "absent/out.csv"}, "",
        "korvalith-cdd : impossible d'\xe9" "crire absent/out.csv\n"},
       {{"import", "one.csv", "absent/QZT.cdd"}, "",

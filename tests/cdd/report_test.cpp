@@ -145,7 +145,11 @@ TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
         "other.html existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'écrase "
         "qu'avec --force"}, false},
       {{"over a catalogue", {"report", "QZT.cdd", "QZT.cdd"}, 2, "",
-        "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase qu'avec --force"}, false},
+        "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase jamais, même avec --force : "
+        "donnez un autre nom, par exemple QZT.html"}, false},
+      {{"over a catalogue with --force", {"report", "--force", "QZT.cdd", "QZT.cdd"}, 2, "",
+        "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase jamais, même avec --force : "
+        "donnez un autre nom, par exemple QZT.html"}, false},
       {{"over another page with --force", {"report", "--force", "--today", "2026-12-21", "QZT.cdd", "other.html"}, 0,
         "rapport de 6 CD écrit dans other.html\n", ""}, false},
       {{"into a folder", {"report", "QZT.cdd", "dossier"}, 2, "", "dossier est un dossier"}, false},
