@@ -39,7 +39,7 @@ const OptionSpec kOptions[] = {
   {"replace",   OPTION_REPLACE,   NULL,
    "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
   {"force",     OPTION_FORCE,     NULL,
-   "export : écrase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue"},
+   "export, report : écrase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue"},
   {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
    "la date du jour (défaut : celle du système)"},
   {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les prêts de plus de JOURS jours"},
