@@ -111,7 +111,7 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
-       "  --force                             export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue\n"
+       "  --force                             export, report : \xe9" "crase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue\n"
        "  --today AAAA-MM-JJ                  la date du jour (d\xe9" "faut : celle du syst\xe8me)\n"
        "  --older-than JOURS                  seulement les pr\xeats de plus de JOURS jours\n"
        "  --discogs                           le CSV est l'export d'une collection Discogs\n"
@@ -145,7 +145,7 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "dit si le fichier est sain ; --repair en garde la partie saine\n"
        "\n"
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
-       "  --force                             export : \xe9" "crase tout fichier ; --repair : aussi un fichier qui n'est pas un catalogue\n",
+       "  --force                             export, report : \xe9" "crase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue\n",
        ""},
       {{}, "",
        "korvalith-cdd : commande manquante ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
