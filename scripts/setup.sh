@@ -8,7 +8,7 @@ packages=(
   libbenchmark-dev libinih-dev valgrind
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick icoutils
-  util-linux
+  util-linux strace
   desktop-file-utils unzip libglib2.0-bin
   libreoffice-calc-nogui
   chromium fonts-dejavu-core poppler-utils
