@@ -8,6 +8,7 @@
 
 #include "cdd_fixture.h"
 #include "cdd_in_process.h"
+#include "cdd_run.h"
 #include "file_ops.h"
 #include "test_support.h"
 
@@ -187,6 +188,37 @@ TEST(CddInProcess, ARepairOrAReplacementReadsTheFileOnceAndKeepsThoseBytes) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(opensOfTheFile, 1);
     EXPECT_TRUE(ReadFileBytes(fileReadOnce + ".bak") == original);
+  }
+}
+
+// At the moment each file takes its place, another korvalith-cdd that would write the same
+// catalogue is refused: the command holds the lock from before its read to after its write.
+std::vector<std::string> refusalsMeanwhile;
+void TryAnotherWriter(FileStep step, const char *) {
+  if (step != FILE_STEP_REPLACE) return;
+  CddResult other = RunCdd({"import", "n.csv", "QZT.cdd"});
+  refusalsMeanwhile.push_back(std::to_string(other.exitCode) + " " + AsUtf8Text(other.err));
+}
+
+TEST(CddInProcess, AnotherWriterIsRefusedWhileEachFileTakesItsPlace) {
+  const char kHeld[] =
+      "2 korvalith-cdd : QZT.cdd est ouvert dans Korvalith, qui le réécrirait en quittant ; "
+      "fermez d'abord le programme\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"import", "n.csv", "QZT.cdd"},
+      {"import", "--replace", "n.csv", "QZT.cdd"},
+  };
+  for (const std::vector<std::string> &arguments : commands) {
+    SCOPED_TRACE(arguments[1]);
+    ScratchFolder folder;
+    LayOutInputs();
+    refusalsMeanwhile.clear();
+    WatchFileSteps(TryAnotherWriter);
+    InProcessResult result = RunCddCaught(arguments);
+    ClearFileFaults();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_FALSE(refusalsMeanwhile.empty());
+    for (const std::string &refusal : refusalsMeanwhile) EXPECT_EQ(refusal, kHeld);
   }
 }
 
