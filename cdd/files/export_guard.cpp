@@ -5,6 +5,7 @@
 #include "files/input_files.h"
 #include "formats/catalogue_csv.h"
 #include "formats/data_file_judgement.h"
+#include "platform.h"
 #include "text/standard_streams.h"
 
 namespace {
@@ -25,7 +26,7 @@ int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &k
                       bool *replacing) {
   *replacing = true;
   if (force || IsStandardStream(out)) return 0;
-  if (IsFolder(out)) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
+  if (IsFolder(out.c_str())) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
   // Whole, so that a catalogue whose header was lost is still known by its records.
   std::string start;
   bool tooLong = false;

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include "files/file_writes.h"
+#include "platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -15,19 +16,9 @@ namespace {
 const int kMostNumbers = 1000;
 const char kDefaultExtension[] = ".cdd";
 
-#ifdef _WIN32
-const char kFolderSeparator = '\\';
-bool IsFolderSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
-#else
-const char kFolderSeparator = '/';
-bool IsFolderSeparator(char c) { return c == '/'; }
-#endif
-
-// Where the last component of the path begins.
-size_t LeafStart(const std::string &path) {
-  size_t start = path.size();
-  while (start > 0 && !IsFolderSeparator(path[start - 1])) start--;
-  return start;
+// True when the place is empty or ends in a separator (on Windows a drive's colon too).
+bool EndsInSeparator(const std::string &place) {
+  return PathLeafStart(place.c_str()) == place.size();
 }
 
 std::string Numbered(int number, const char *before) {
@@ -63,13 +54,13 @@ std::string RepairCopyName(const std::string &path, int number) {
 
 std::string DatedCopyName(const std::string &path, const std::string &folder, const LocalTime &time,
                           int number) {
-  size_t leafStart = LeafStart(path);
+  size_t leafStart = PathLeafStart(path.c_str());
   std::string leaf = path.substr(leafStart);
   size_t dot = leaf.rfind('.');
   std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
   std::string extension = stem.size() == leaf.size() ? kDefaultExtension : leaf.substr(dot);
   std::string place = folder.empty() ? path.substr(0, leafStart) : folder;
-  if (!place.empty() && !IsFolderSeparator(place.back())) place += kFolderSeparator;
+  if (!EndsInSeparator(place)) place += FolderSeparator();
   return place + stem + "-" + Stamp(time) + Numbered(number, "-") + extension;
 }
 

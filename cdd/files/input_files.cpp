@@ -1,7 +1,6 @@
 #include "files/input_files.h"
 
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -10,7 +9,6 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 #endif
 
 namespace {
@@ -50,14 +48,4 @@ InputRead ReadInput(const std::string &name, size_t limit, std::string *bytes, b
   bool read = ReadUpTo(stream, limit, bytes, tooLong);
   fclose(stream);
   return read ? INPUT_READ : INPUT_UNREADABLE;
-}
-
-bool IsFolder(const std::string &name) {
-#ifdef _WIN32
-  DWORD attributes = GetFileAttributesA(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-#else
-  struct stat info;
-  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-#endif
 }
