@@ -1,14 +1,9 @@
 #include "files/file_names.h"
 
 #include <stdio.h>
-#include <time.h>
 
 #include "files/file_writes.h"
 #include "platform.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -33,20 +28,6 @@ std::string Stamp(const LocalTime &time) {
 }
 
 }  // namespace
-
-LocalTime CurrentLocalTime(void) {
-#ifdef _WIN32
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-#else
-  time_t now = time(NULL);
-  struct tm local;
-  localtime_r(&now, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                   local.tm_hour,        local.tm_min,     local.tm_sec};
-#endif
-}
 
 std::string RepairCopyName(const std::string &path, int number) {
   return path + Numbered(number, ".") + ".bak";
