@@ -4,12 +4,8 @@
 
 #include <algorithm>
 
+#include "console_streams.h"
 #include "file_ops.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
@@ -38,9 +34,7 @@ InputRead ReadInput(const std::string &name, size_t limit, std::string *bytes, b
   bytes->clear();
   *tooLong = false;
   if (IsStandardStream(name)) {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
+    SetBinaryMode(stdin);
     return ReadUpTo(stdin, limit, bytes, tooLong) ? INPUT_READ : INPUT_UNREADABLE;
   }
   FILE *stream = FileOpen(name.c_str(), "rb");
