@@ -1,7 +1,6 @@
 // Text streams with the Windows meaning, built on glibc's custom streams.
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -106,12 +105,6 @@ void RawMode(const char *mode, char *raw, size_t size) {
   raw[length] = '\0';
 }
 
-// Windows opens no folder as a file; the C library here opens one for reading.
-bool IsFolder(const char *path) {
-  struct stat status;
-  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // Wraps the raw stream in a text stream, which owns it from then on; NULL (the raw stream
 // closed) on failure.
 FILE *TextStreamOver(FILE *raw, const char *rawMode) {
@@ -139,6 +132,7 @@ FILE *TextStreamOver(FILE *raw, const char *rawMode) {
 }  // namespace
 
 FILE *OpenStream(const char *path, const char *mode) {
+  // Windows opens no folder as a file; the C library here opens one for reading.
   if (IsFolder(path)) return NULL;
   if (strchr(mode, 't') == NULL) return fopen(path, mode);
   char raw[16];

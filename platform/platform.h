@@ -42,4 +42,10 @@ FILE *OpenStreamOnDescriptor(int descriptor, const char *mode);
 int StreamDescriptor(FILE *stream);
 #endif
 
+// True when a folder exists under that name.
+bool IsFolder(const char *path);
+// The separator put between a folder and a name in a path made here: '\\' on Windows, '/'
+// elsewhere. PathLeafStart splits at it too.
+char FolderSeparator(void);
+
 #endif

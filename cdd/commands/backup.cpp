@@ -2,7 +2,7 @@
 #include "commands/command.h"
 #include "file_ops.h"
 #include "files/file_names.h"
-#include "files/input_files.h"
+#include "platform.h"
 #include "text/standard_streams.h"
 
 namespace {
@@ -12,12 +12,12 @@ int RunBackup(const Invocation &invocation) {
   std::string folder = invocation.arguments.size() > 1 ? invocation.arguments[1] : "";
   if (!FileExists(path.c_str()))
     return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(path));
-  if (IsFolder(path))
+  if (IsFolder(path.c_str()))
     return Fail(CDD_EXIT_ACCESS, SaidName(path) + " est un dossier, pas un fichier");
   if (!folder.empty() && !FileExists(folder.c_str())) {
     return Fail(CDD_EXIT_ACCESS, "dossier introuvable : " + SaidName(folder));
   }
-  if (!folder.empty() && !IsFolder(folder)) {
+  if (!folder.empty() && !IsFolder(folder.c_str())) {
     return Fail(CDD_EXIT_ACCESS, SaidName(folder) + " n'est pas un dossier");
   }
   LocalTime now = CurrentLocalTime();

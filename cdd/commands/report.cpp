@@ -5,14 +5,14 @@
 #include "files/input_files.h"
 #include "files/output_files.h"
 #include "formats/report_html.h"
+#include "platform.h"
 #include "text/standard_streams.h"
 
 namespace {
 
 // The name a reader knows the catalogue by: its file's, without the folders.
 std::string CatalogueName(const std::string &path) {
-  size_t slash = path.find_last_of("/\\");
-  return SaidName(slash == std::string::npos ? path : path.substr(slash + 1));
+  return SaidName(path.substr(PathLeafStart(path.c_str())));
 }
 
 int RunReport(const Invocation &invocation) {

@@ -41,7 +41,7 @@ int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &k
                       bool *replacing) {
   *replacing = true;
   if (IsStandardStream(out)) return 0;
-  if (IsFolder(out)) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
+  if (IsFolder(out.c_str())) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
   // Whole, so that a catalogue whose header was lost is still known by its records.
   std::string start;
   bool tooLong = false;

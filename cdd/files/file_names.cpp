@@ -1,13 +1,9 @@
 #include "files/file_names.h"
 
 #include <stdio.h>
-#include <time.h>
 
 #include "files/file_writes.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform.h"
 
 namespace {
 
@@ -15,19 +11,9 @@ namespace {
 const int kMostNumbers = 1000;
 const char kDefaultExtension[] = ".cdd";
 
-#ifdef _WIN32
-const char kFolderSeparator = '\\';
-bool IsFolderSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
-#else
-const char kFolderSeparator = '/';
-bool IsFolderSeparator(char c) { return c == '/'; }
-#endif
-
-// Where the last component of the path begins.
-size_t LeafStart(const std::string &path) {
-  size_t start = path.size();
-  while (start > 0 && !IsFolderSeparator(path[start - 1])) start--;
-  return start;
+// True when the place is empty or ends in a separator (on Windows a drive's colon too).
+bool EndsInSeparator(const std::string &place) {
+  return PathLeafStart(place.c_str()) == place.size();
 }
 
 std::string Numbered(int number, const char *before) {
@@ -43,33 +29,19 @@ std::string Stamp(const LocalTime &time) {
 
 }  // namespace
 
-LocalTime CurrentLocalTime(void) {
-#ifdef _WIN32
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-#else
-  time_t now = time(NULL);
-  struct tm local;
-  localtime_r(&now, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                   local.tm_hour,        local.tm_min,     local.tm_sec};
-#endif
-}
-
 std::string RepairCopyName(const std::string &path, int number) {
   return path + Numbered(number, ".") + ".bak";
 }
 
 std::string DatedCopyName(const std::string &path, const std::string &folder, const LocalTime &time,
                           int number) {
-  size_t leafStart = LeafStart(path);
+  size_t leafStart = PathLeafStart(path.c_str());
   std::string leaf = path.substr(leafStart);
   size_t dot = leaf.rfind('.');
   std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
   std::string extension = stem.size() == leaf.size() ? kDefaultExtension : leaf.substr(dot);
   std::string place = folder.empty() ? path.substr(0, leafStart) : folder;
-  if (!place.empty() && !IsFolderSeparator(place.back())) place += kFolderSeparator;
+  if (!EndsInSeparator(place)) place += FolderSeparator();
   return place + stem + "-" + Stamp(time) + Numbered(number, "-") + extension;
 }
 

@@ -6,12 +6,7 @@
 #include <functional>
 #include <string>
 
-// A local date and time, as the copies' names hold them.
-struct LocalTime {
-  int year, month, day, hour, minute, second;
-};
-
-LocalTime CurrentLocalTime(void);
+#include "local_time.h"
 
 // "QZT.cdd.bak" for number 1, then "QZT.cdd.2.bak", "QZT.cdd.3.bak"...
 std::string RepairCopyName(const std::string &path, int number);

@@ -1,17 +1,11 @@
 #include "files/input_files.h"
 
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
+#include "console_streams.h"
 #include "file_ops.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -40,9 +34,7 @@ InputRead ReadInput(const std::string &name, size_t limit, std::string *bytes, b
   bytes->clear();
   *tooLong = false;
   if (IsStandardStream(name)) {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
+    SetBinaryMode(stdin);
     return ReadUpTo(stdin, limit, bytes, tooLong) ? INPUT_READ : INPUT_UNREADABLE;
   }
   FILE *stream = FileOpen(name.c_str(), "rb");
@@ -50,14 +42,4 @@ InputRead ReadInput(const std::string &name, size_t limit, std::string *bytes, b
   bool read = ReadUpTo(stream, limit, bytes, tooLong);
   fclose(stream);
   return read ? INPUT_READ : INPUT_UNREADABLE;
-}
-
-bool IsFolder(const std::string &name) {
-#ifdef _WIN32
-  DWORD attributes = GetFileAttributesA(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-#else
-  struct stat info;
-  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-#endif
 }

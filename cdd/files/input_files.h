@@ -22,7 +22,4 @@ bool IsStandardStream(const std::string &name);
 // At most `limit` bytes of the file in *bytes; *tooLong when it held more.
 InputRead ReadInput(const std::string &name, size_t limit, std::string *bytes, bool *tooLong);
 
-// True when the name is that of a folder.
-bool IsFolder(const std::string &name);
-
 #endif

@@ -2,13 +2,9 @@
 
 #include <stdio.h>
 
+#include "console_streams.h"
+#include "program_arguments.h"
 #include "text/text_codec.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -57,77 +53,26 @@ std::string WithoutC1Controls(const std::string &utf8) {
   return shown;
 }
 
-#ifdef _WIN32
-
-std::wstring Wide(UINT codePage, const std::string &text) {
-  if (text.empty()) return std::wstring();
-  int length = static_cast<int>(text.size());
-  int size = MultiByteToWideChar(codePage, 0, text.data(), length, NULL, 0);
-  std::wstring wide(size > 0 ? size : 0, L'\0');
-  if (size > 0) MultiByteToWideChar(codePage, 0, text.data(), length, &wide[0], size);
-  return wide;
-}
-
-std::string Narrow(UINT codePage, const std::wstring &wide) {
-  if (wide.empty()) return std::string();
-  int length = static_cast<int>(wide.size());
-  int size = WideCharToMultiByte(codePage, 0, wide.data(), length, NULL, 0, NULL, NULL);
-  std::string text(size > 0 ? size : 0, '\0');
-  if (size > 0) WideCharToMultiByte(codePage, 0, wide.data(), length, &text[0], size, NULL, NULL);
-  return text;
-}
-
-// A console shows UTF-16 as it is; anything else gets the ANSI text of a French system, in
-// which a character without a form becomes the system's default character.
-void WriteTo(DWORD standardHandle, FILE *stream, const std::string &utf8) {
-  HANDLE handle = GetStdHandle(standardHandle);
-  DWORD mode = 0;
-  std::wstring wide = Wide(CP_UTF8, utf8);
-  if (handle != INVALID_HANDLE_VALUE && handle != NULL && GetConsoleMode(handle, &mode)) {
-    fflush(stream);
-    DWORD written = 0;
-    BOOL done = WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, NULL);
-    Checked(stream, done && written == wide.size());
-    return;
-  }
-  Checked(stream, WriteBytes(stream, Narrow(1252, wide)));
+// A console gets the text itself; a file or a pipe the bytes the system gives it there.
+void WriteText(FILE *stream, const std::string &utf8) {
+  bool written = false;
+  if (!WriteToConsole(stream, utf8, &written)) written = WriteBytes(stream, FileTextOf(utf8));
+  Checked(stream, written);
 }
 
 }  // namespace
 
-std::string SaidName(const std::string &commandLineName) {
-  return Narrow(CP_UTF8, Wide(CP_ACP, commandLineName));
-}
+std::string SaidName(const std::string &commandLineName) { return Utf8OfArgument(commandLineName); }
 
-void WriteOut(const std::string &utf8) { WriteTo(STD_OUTPUT_HANDLE, stdout, utf8); }
+void WriteOut(const std::string &utf8) { WriteText(stdout, utf8); }
 
 void WriteOutBytes(const std::string &bytes) {
   fflush(stdout);
-  _setmode(_fileno(stdout), _O_BINARY);
+  SetBinaryMode(stdout);
   Checked(stdout, WriteBytes(stdout, bytes));
 }
 
-void WriteError(const std::string &utf8) {
-  WriteTo(STD_ERROR_HANDLE, stderr, kProgramPrefix + utf8 + "\n");
-}
-
-#else
-
-void WriteStream(FILE *stream, const std::string &utf8) {
-  Checked(stream, WriteBytes(stream, utf8));
-}
-
-}  // namespace
-
-std::string SaidName(const std::string &commandLineName) { return commandLineName; }
-
-void WriteOut(const std::string &utf8) { WriteStream(stdout, utf8); }
-
-void WriteOutBytes(const std::string &bytes) { WriteStream(stdout, bytes); }
-
-void WriteError(const std::string &utf8) { WriteStream(stderr, kProgramPrefix + utf8 + "\n"); }
-
-#endif
+void WriteError(const std::string &utf8) { WriteText(stderr, kProgramPrefix + utf8 + "\n"); }
 
 bool OutputFailed(void) { return outputFailed; }
 

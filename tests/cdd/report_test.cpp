@@ -87,6 +87,32 @@ TEST(CddReport, OneSelfContainedPageInFrench) {
   EXPECT_EQ(page.find("@import"), std::string::npos);
 }
 
+// The catalogue is known by its file's name without the folders before it. A '\\' parts
+// folders on Windows only: natively it belongs to the file's name.
+TEST(CddReport, TheCatalogueIsNamedByItsFileAlone) {
+  struct Case {
+    const char *path;
+    const char *name;
+  } cases[] = {
+      {"QZT.cdd", "QZT.cdd"},
+      {"dossier/QZT.cdd", "QZT.cdd"},
+#ifdef _WIN32
+      {"dossier\\QZT.cdd", "QZT.cdd"},
+#else
+      {"dossier\\QZT.cdd", "dossier\\QZT.cdd"},
+#endif
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    ScratchFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directory("dossier"));
+    ASSERT_TRUE(WriteFileBytes(c.path, ReportCatalogue()));
+    ASSERT_EQ(RunCdd({"report", c.path, "page.html"}).exitCode, 0);
+    std::string page = ReadFileBytes("page.html");
+    EXPECT_NE(page.find(std::string("<h1>Catalogue ") + c.name + "</h1>"), std::string::npos);
+  }
+}
+
 TEST(CddReport, ThePolicyAllowsOnlyThePagesOwnStyleSheet) {
   ScratchFolder folder;
   std::string page = MakeReport();
