@@ -7,6 +7,7 @@
 
 #include "file_ops.h"
 #include "file_save.h"
+#include "platform.h"
 #include "record_texts.h"
 
 char dataFileName[DATA_FILE_NAME_MAX];
@@ -34,10 +35,9 @@ int DataFileNameIsTerminated(void) {
 // Where the extension of the name's last component begins, or its end when it has none.
 size_t ExtensionStart(const char *name) {
   size_t length = strlen(name);
-  for (size_t i = length; i > 0; i--) {
-    char c = name[i - 1];
-    if (c == '/' || c == '\\' || c == ':') break;
-    if (c == '.' && i - 1 > 0) return i - 1;
+  size_t leaf = PathLeafStart(name);
+  for (size_t i = length; i > leaf; i--) {
+    if (name[i - 1] == '.' && i - 1 > 0) return i - 1;
   }
   return length;
 }
