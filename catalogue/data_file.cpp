@@ -14,8 +14,6 @@ char dataFileName[DATA_FILE_NAME_MAX];
 
 namespace {
 
-const char kFileTag[8] = "[QZT]";
-const float kFileVersion = 1.0f;
 const char kRecoverySuffix[] = "-recupere";
 
 // For the save, which writes a record at a time: a larger buffer than the C library's default
@@ -89,8 +87,8 @@ int CountRecordsToSave(void) {
 
 int WriteHeader(FILE *stream) {
   CatalogueFileHeader header;
-  memcpy(header.tag, kFileTag, sizeof header.tag);
-  header.version = kFileVersion;
+  memcpy(header.tag, kDataFileTag, sizeof header.tag);
+  memcpy(&header.version, kDataFileVersionBytes, sizeof header.version);
   header.count = CountRecordsToSave();
   return FileWrite(&header, sizeof header, stream) == sizeof header;
 }
