@@ -12,6 +12,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// Room for the path of a lock file, terminator included: twice MAX_PATH on Windows.
 #ifdef _WIN32
 #define FILE_LOCK_PATH_MAX 520
 #else
