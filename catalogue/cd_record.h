@@ -36,4 +36,13 @@ static_assert(offsetof(CdRecord, lenderName) == 1800, "record image layout");
 static_assert(offsetof(CdRecord, dateBorrowed) == 2056, "record image layout");
 static_assert(offsetof(CdRecord, dateLent) == 2312, "record image layout");
 
+// The record image's layout, for a reader of a data file's bytes: the two integers, then the
+// texts, CD_TEXT_MAX bytes each, one after another in record order to the image's end
+// (record_texts.h counts them).
+#define CD_RECORD_SIZE sizeof(CdRecord)
+#define CD_RECORD_USED_OFFSET offsetof(CdRecord, used)
+#define CD_RECORD_NOT_MINE_OFFSET offsetof(CdRecord, notMine)
+#define CD_RECORD_TEXTS_OFFSET offsetof(CdRecord, name)
+static_assert(CD_RECORD_USED_OFFSET == 0, "record image layout");
+
 #endif

@@ -7,14 +7,13 @@
 
 #include "file_ops.h"
 #include "file_save.h"
+#include "platform.h"
 #include "record_texts.h"
 
 char dataFileName[DATA_FILE_NAME_MAX];
 
 namespace {
 
-const char kFileTag[8] = "[QZT]";
-const float kFileVersion = 1.0f;
 const char kRecoverySuffix[] = "-recupere";
 
 // For the save, which writes a record at a time: a larger buffer than the C library's default
@@ -34,10 +33,9 @@ int DataFileNameIsTerminated(void) {
 // Where the extension of the name's last component begins, or its end when it has none.
 size_t ExtensionStart(const char *name) {
   size_t length = strlen(name);
-  for (size_t i = length; i > 0; i--) {
-    char c = name[i - 1];
-    if (c == '/' || c == '\\' || c == ':') break;
-    if (c == '.' && i - 1 > 0) return i - 1;
+  size_t leaf = PathLeafStart(name);
+  for (size_t i = length; i > leaf; i--) {
+    if (name[i - 1] == '.' && i - 1 > 0) return i - 1;
   }
   return length;
 }
@@ -76,32 +74,40 @@ int ReadRecords(FILE *stream) {
   return !ferror(stream);
 }
 
-// Slots beyond MAX_CDS do not exist, whatever recordCount says.
-int SlotsToSave(void) { return RecordsToTake(recordCount); }
+// The records that a save goes through: of those given, never more than the table holds,
+// whatever their count says; of those, the ones in use are written.
+struct RecordsToSave {
+  const CdRecord *records;
+  int slots;
+};
+
+RecordsToSave SaveOf(const CdRecord *records, int count) { return {records, RecordsToTake(count)}; }
+
+int InUse(const CdRecord &record) { return record.used == 1; }
 
 // The header's count must agree with the images that follow it even if the records in use
-// did not fill the front of the table, so it is counted, not taken from recordCount.
-int CountRecordsToSave(void) {
+// did not fill the front of the table, so it is counted, not taken from the count given.
+int CountRecordsToSave(RecordsToSave save) {
   int count = 0;
-  for (int i = 0; i < SlotsToSave(); i++) count += catalogue.slots[i].used == 1;
+  for (int i = 0; i < save.slots; i++) count += InUse(save.records[i]);
   return count;
 }
 
-int WriteHeader(FILE *stream) {
+int WriteHeader(FILE *stream, RecordsToSave save) {
   CatalogueFileHeader header;
-  memcpy(header.tag, kFileTag, sizeof header.tag);
-  header.version = kFileVersion;
-  header.count = CountRecordsToSave();
+  memcpy(header.tag, kDataFileTag, sizeof header.tag);
+  memcpy(&header.version, kDataFileVersionBytes, sizeof header.version);
+  header.count = CountRecordsToSave(save);
   return FileWrite(&header, sizeof header, stream) == sizeof header;
 }
 
 // Each image is written from a cleaned copy, so that whatever filled a slot in memory, the
 // file holds nothing after a text's terminator.
-int WriteRecords(FILE *stream) {
+int WriteRecords(FILE *stream, RecordsToSave save) {
   CdRecord image;
-  for (int i = 0; i < SlotsToSave(); i++) {
-    if (catalogue.slots[i].used != 1) continue;
-    image = catalogue.slots[i];
+  for (int i = 0; i < save.slots; i++) {
+    if (!InUse(save.records[i])) continue;
+    image = save.records[i];
     ZeroTextLeftovers(&image);
     if (FileWrite(&image, sizeof image, stream) != sizeof image) return 0;
   }
@@ -109,8 +115,8 @@ int WriteRecords(FILE *stream) {
 }
 
 // Writes the whole file and makes sure it reached the disk; the stream is closed either way.
-int WriteDataFile(FILE *stream) {
-  int written = WriteHeader(stream) && WriteRecords(stream) && FileFlushToDisk(stream);
+int WriteDataFile(FILE *stream, RecordsToSave save) {
+  int written = WriteHeader(stream, save) && WriteRecords(stream, save) && FileFlushToDisk(stream);
   int closed = FileClose(stream);
   return written && closed;
 }
@@ -143,7 +149,8 @@ namespace {
 
 // The new file is written beside the name, then given it; on any outcome but SAVE_DONE
 // nothing of it remains.
-SaveOutcome SaveCatalogueAs(const char *name, SaveForm form, const char *model) {
+SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form,
+                          const char *model) {
   if (!IsFileName(name)) {
     NoteFileFailure(FILE_FAILURE_OTHER);
     return SAVE_FAILED;
@@ -151,7 +158,7 @@ SaveOutcome SaveCatalogueAs(const char *name, SaveForm form, const char *model) 
   FileSave save;
   if (!BeginFileSave(&save, name, form, SAVE_BINARY, model)) return SAVE_FAILED;
   setvbuf(save.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
-  if (!WriteDataFile(save.stream)) {
+  if (!WriteDataFile(save.stream, records)) {
     AbandonFileSave(&save);
     return SAVE_FAILED;
   }
@@ -162,9 +169,11 @@ SaveOutcome SaveCatalogueAs(const char *name, SaveForm form, const char *model) 
 
 // The old file stays as it was until the new one is complete on disk: a full disk or any
 // other failure part-way must not cost the user the catalogue saved last time.
-int SaveCatalogueTo(const char *name) {
-  return SaveCatalogueAs(name, SAVE_REPLACING, NULL) == SAVE_DONE;
+int SaveRecordsTo(const char *name, const CdRecord *records, int count) {
+  return SaveRecordsAs(name, SaveOf(records, count), SAVE_REPLACING, NULL) == SAVE_DONE;
 }
+
+int SaveCatalogueTo(const char *name) { return SaveRecordsTo(name, catalogue.slots, recordCount); }
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
 
@@ -204,7 +213,8 @@ int SaveRecoveryCatalogue(char *name) {
     // never replaced, since the file takes its name only where nothing holds it.
     if (FileExists(name)) continue;
     // The recovery file holds the same CDs as the data file would: it takes its attributes.
-    SaveOutcome outcome = SaveCatalogueAs(name, SAVE_NEW_NAME, dataFileName);
+    SaveOutcome outcome =
+        SaveRecordsAs(name, SaveOf(catalogue.slots, recordCount), SAVE_NEW_NAME, dataFileName);
     if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
   }
   return 0;

@@ -2,6 +2,7 @@
 #ifndef KORVALITH_DATA_FILE_H
 #define KORVALITH_DATA_FILE_H
 
+#include <stddef.h>
 #include <time.h>
 
 #include "catalogue.h"
@@ -18,6 +19,24 @@ struct CatalogueFileHeader {
 
 static_assert(sizeof(CatalogueFileHeader) == 16, "the data file header is 16 bytes");
 static_assert(sizeof(float) == 4, "the header holds a single-precision version");
+
+// The file's layout, for a reader of its bytes (korvalith-cdd judges a file from them); the
+// record images are laid out as catalogue.h says (CD_RECORD_...).
+#define DATA_FILE_HEADER_SIZE sizeof(CatalogueFileHeader)
+#define DATA_FILE_TAG_OFFSET offsetof(CatalogueFileHeader, tag)
+#define DATA_FILE_VERSION_OFFSET offsetof(CatalogueFileHeader, version)
+#define DATA_FILE_COUNT_OFFSET offsetof(CatalogueFileHeader, count)
+static_assert(DATA_FILE_TAG_OFFSET == 0, "data file header layout");
+static_assert(DATA_FILE_VERSION_OFFSET == 8, "data file header layout");
+static_assert(DATA_FILE_COUNT_OFFSET == 12, "data file header layout");
+
+// The tag and the version as the program writes them: the tag's text, then zeros to its eight
+// bytes; the version 1.0 as a little-endian single-precision float, whatever the machine.
+#define DATA_FILE_TAG_TEXT "[QZT]"
+const char kDataFileTag[sizeof(CatalogueFileHeader::tag)] = DATA_FILE_TAG_TEXT;
+const unsigned char kDataFileVersionBytes[sizeof(float)] = {0x00, 0x00, 0x80, 0x3f};
+// The tag's text without the zeros: all that a header cut short may still show.
+#define DATA_FILE_TAG_TEXT_LENGTH (sizeof DATA_FILE_TAG_TEXT - 1)
 
 // Name of the data file, handed to the file functions unchanged (relative to the current
 // folder unless it says otherwise). At most 255 characters.
@@ -41,6 +60,11 @@ int LoadCatalogue(void);
 int SaveCatalogue(void);
 // The same, into the file of that name (at most 255 characters) instead of dataFileName.
 int SaveCatalogueTo(const char *name);
+// The same with records of the caller's instead of the catalogue's: of the first `count` of
+// them (none beyond MAX_CDS), those in use (used 1), each written with zeros after its texts'
+// terminators, into the file of that name. catalogue, recordCount and dataFileName are left
+// alone; records may be NULL when count is 0.
+int SaveRecordsTo(const char *name, const CdRecord *records, int count);
 
 // The number-th name (from 1) of a recovery file beside the data file, for the CDs of a run
 // whose data file could not be read: "QZT.cdd" gives "QZT-recupere.cdd", then

@@ -1,10 +1,8 @@
 // The lock that tells every running Korvalith on the machine, and korvalith-cdd, that a data
-// file is held. Named kernel objects end at the edge of one Windows session, and under Wine at
-// the edge of one prefix (its server); a lock on a file does not: Windows checks it for every
-// process, and Wine maps it onto the host's own lock of that range (fcntl), which every other
-// Wine server and every native program meets. The lock lies on a small empty file beside the
-// data file, since the data file itself may not exist yet and each save replaces it. The
-// holder removes it when the claim ends.
+// file is held: a lock on one byte (file_lock.h), which every Windows session, every Wine
+// prefix and every native program meets. It lies on a small empty file beside the data file,
+// since the data file itself may not exist yet and each save replaces it. The holder removes
+// it when the claim ends.
 #ifndef KORVALITH_DATA_FILE_LOCK_H
 #define KORVALITH_DATA_FILE_LOCK_H
 

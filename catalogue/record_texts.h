@@ -6,6 +6,8 @@
 #include "cd_record.h"
 
 #define CD_TEXT_COUNT 10
+static_assert(CD_RECORD_TEXTS_OFFSET + CD_TEXT_COUNT * CD_TEXT_MAX == CD_RECORD_SIZE,
+              "the texts run to the end of the record image");
 
 // The place of each text in record order.
 enum RecordTextIndex {

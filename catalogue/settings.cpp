@@ -139,12 +139,12 @@ void WriteCoordinate(IniFile *ini, const char *key, int value) {
 }
 
 // Deleting the old file first would lose it to a full disk or any failed write: the settings
-// are written beside it, pushed to the disk, and only then put in its place. A save that fails
-// part-way leaves the old file as it was.
+// are written beside it, pushed to the disk, closed, and only then put in its place. A save
+// that fails part-way, at its close too, leaves the old file as it was.
 void PutSettingsInPlace(IniFile *ini, FileSave *save) {
   int written = IniFlush(ini);
-  IniClose(ini);
-  if (written) {
+  int closed = IniClose(ini);
+  if (written && closed) {
     FinishFileSave(save);
   } else {
     AbandonFileSave(save);
@@ -155,7 +155,7 @@ void PutSettingsInPlace(IniFile *ini, FileSave *save) {
 int CreateSettingsBeside(IniFile *ini, FileSave *save) {
   if (!BeginFileSave(save, SETTINGS_FILE_NAME, SAVE_REPLACING, SAVE_TEXT, NULL)) return 0;
   if (IniCreateOnStream(ini, save->stream, save->beside)) return 1;
-  fclose(save->stream);
+  FileClose(save->stream);
   AbandonFileSave(save);
   return 0;
 }

@@ -67,7 +67,9 @@ unsigned IniGetCommentCount(IniFile *ini);
 FILE *IniGetFileHandle(IniFile *ini);  // NULL on refusal
 
 // Closes the stream of a Reading or Writing object: Reading becomes Closed, Writing becomes
-// Written. Refuses when no file is open or the object holds no stream.
+// Written. Refuses when no file is open or the object holds no stream. 0 also when the close
+// of a Writing object failed, after which its last bytes may not be in the file: unlike a
+// refusal, that close leaves the stream closed and the state changed all the same.
 int IniClose(IniFile *ini);
 
 // --- Parser.

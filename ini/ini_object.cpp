@@ -1,4 +1,5 @@
 // The document object: its accessors, IniClose, and what loading and creating share.
+#include "file_ops.h"
 #include "ini.h"
 #include "ini_internal.h"
 #include "platform.h"
@@ -63,10 +64,13 @@ unsigned IniGetCommentCount(IniFile *ini) { return IsReading(ini) ? ini->comment
 FILE *IniGetFileHandle(IniFile *ini) { return IsReading(ini) ? ini->file : NULL; }
 
 // writeMode stays as it is, so that a written object refuses to be loaded or created again.
+// The close goes through the file seam, as the component's opens and flushes do. A stream open
+// for reading loses nothing at its close, even when the bare writers gave it bytes that the
+// file refuses, and that close fails.
 int IniClose(IniFile *ini) {
   if (ini->isOpen == 0) return 0;
   if (ini->file == NULL) return 0;
-  fclose(ini->file);
+  int closed = FileClose(ini->file);
   ini->isOpen = 0;
-  return 1;
+  return closed || ini->writeMode != 1;
 }

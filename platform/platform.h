@@ -17,7 +17,7 @@
 char *lstrcpyA(char *dst, const char *src);
 // Removes the file; non-zero on success, 0 when it is missing, a folder or cannot be removed.
 int DeleteFileA(const char *path);
-// Puts the last component of path (after the last '/' or '\\') into title.
+// Puts the last component of path, from where PathLeafStart says it begins, into title.
 // Returns 0 on success, the size needed when size is too small, -1 for an empty name.
 short GetFileTitleA(const char *path, char *title, unsigned short size);
 // Suspends the calling thread for that many milliseconds.

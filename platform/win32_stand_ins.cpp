@@ -15,10 +15,7 @@ int DeleteFileA(const char *path) {
 }
 
 short GetFileTitleA(const char *path, char *title, unsigned short size) {
-  const char *name = path;
-  for (const char *p = path; *p != '\0'; p++) {
-    if (*p == '/' || *p == '\\') name = p + 1;
-  }
+  const char *name = path + PathLeafStart(path);
   size_t length = strlen(name);
   if (length == 0) return -1;
   if (length + 1 > size) return static_cast<short>(length + 1);

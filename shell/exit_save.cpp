@@ -10,6 +10,7 @@
 #include "data_file.h"
 #include "data_file_claim.h"
 #include "file_ops.h"
+#include "platform.h"
 #include "settings.h"
 #include "window_identity.h"
 
@@ -135,13 +136,7 @@ int AskToRetrySave(const SessionSave *save, FileFailure cause) {
 }
 
 // The last part of a path, which the dialog proposes as the new file's name.
-const char *FileTitleOf(const char *path) {
-  const char *title = path;
-  for (const char *c = path; *c != '\0'; c++) {
-    if (*c == '\\' || *c == '/' || *c == ':') title = c + 1;
-  }
-  return title;
-}
+const char *FileTitleOf(const char *path) { return path + PathLeafStart(path); }
 
 // The dialog offers to replace an existing file, but the one that could not be read at
 // start-up must stay as it is.

@@ -101,8 +101,8 @@ void FillSampleRecord(int index, CdRecord *record) {
 std::string CatalogueFileBytes(int count) {
   CatalogueFileHeader header;
   memset(&header, 0, sizeof header);
-  memcpy(header.tag, "[QZT]", 5);
-  header.version = 1.0f;
+  memcpy(header.tag, kDataFileTag, sizeof header.tag);
+  memcpy(&header.version, kDataFileVersionBytes, sizeof header.version);
   header.count = count;
   std::string bytes(reinterpret_cast<const char *>(&header), sizeof header);
   CdRecord record;

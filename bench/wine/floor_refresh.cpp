@@ -1,42 +1,19 @@
-// The idle floor: the main window with the same seventeen controls as Korvalith's, over the
-// same background, showing a full catalogue, and every 200 ms exactly the Win32 calls that one
-// refresh tick makes in view mode with 300 records. It reads "QZT.cdd" of the current folder
-// with plain fread and saves nothing.
+// The idle floor: the main window with the same seventeen controls as Korvalith's (the tests'
+// reference table of them), over the same background, showing a full catalogue, and every 200 ms
+// exactly the Win32 calls that one refresh tick makes in view mode with 300 records. It reads
+// "QZT.cdd" of the current folder with plain fread and saves nothing.
 #include <stdio.h>
 #include <windows.h>
 
 #include "catalogue.h"
+#include "control_table.h"
+#include "data_file.h"
 
 namespace {
 
 const char kClassName[] = "KorvalithFloorRefresh";
 const UINT_PTR kRefreshTimer = 20;
 const UINT kRefreshPeriodMs = 200;
-const int kEditFieldCount = 10;
-const int kCheckBoxId = 13;
-
-struct ControlLayout {
-  const char *className;
-  const char *text;
-  DWORD style;
-  DWORD exStyle;
-  int x, y, width, height;
-  int id;
-  bool guiFont;
-};
-
-const ControlLayout kBackground = {"STATIC", "", 0x5000000E, 0, 0, 0, 499, 400, 0, false};
-const ControlLayout kListBox = {"LISTBOX", "", 0x50200000, WS_EX_CLIENTEDGE, 10, 30, 234,
-                                255,       0,  false};
-const ControlLayout kAddButton = {
-    "BUTTON", "&Ajouter un CD dans la liste", 0x50000000, 0, 17, 295, 220, 20, 10, true};
-const ControlLayout kDeleteButton = {
-    "BUTTON", "&Supprimer le CD de la liste", 0x50000000, 0, 17, 320, 220, 20, 11, true};
-const ControlLayout kSaveButton = {
-    "BUTTON", "&Enregistrer le CD dans la liste", 0x50000000, 0, 17, 345, 220, 20, 12, true};
-const ControlLayout kCheckBox = {"BUTTON", "", 0x50000003, 0, 20, 373, 14, 14, kCheckBoxId, false};
-const ControlLayout kAboutButton = {"BUTTON", "&A Propos...", 0x50000000, 0, 157, 370, 80, 17, 14,
-                                    true};
 
 CdRecord records[MAX_CDS];
 int loadedCount;
@@ -49,48 +26,54 @@ HWND addButton;
 HWND deleteButton;
 HWND saveButton;
 HWND checkBox;
-HWND editFields[kEditFieldCount];
+HWND editFields[EDIT_COUNT];
+int checkBoxId;
 
-HWND CreateControl(const ControlLayout &layout) {
-  return CreateWindowExA(layout.exStyle, layout.className, layout.text, layout.style, layout.x,
-                         layout.y, layout.width, layout.height, mainWindow,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, NULL);
+HWND CreateControl(const ControlRow &row) {
+  return CreateWindowExA(row.exStyle, row.className, row.text, row.style, row.x, row.y, row.width,
+                         row.height, mainWindow,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, NULL);
 }
 
-// Creates, fonts and shows a control in the program's order: the font goes to an edit field
-// before it is shown and to a push button after.
-HWND AddControl(const ControlLayout &layout) {
-  HWND control = CreateControl(layout);
-  bool isEdit = lstrcmpA(layout.className, "EDIT") == 0;
+bool IsEdit(const ControlRow &row) { return lstrcmpA(row.className, "EDIT") == 0; }
+
+bool IsPushButton(const ControlRow &row) {
+  return lstrcmpA(row.className, "BUTTON") == 0 && (row.style & BS_TYPEMASK) == BS_PUSHBUTTON;
+}
+
+// Creates, fonts and shows a control in the program's order: the GUI font goes to an edit
+// field before it is shown and to a push button after; the others keep the system's.
+HWND AddControl(const ControlRow &row) {
+  HWND control = CreateControl(row);
   WPARAM font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  if (layout.guiFont && isEdit) SendMessageA(control, WM_SETFONT, font, 1);
+  if (IsEdit(row)) SendMessageA(control, WM_SETFONT, font, 1);
   ShowWindow(control, SW_SHOWNORMAL);
-  if (layout.guiFont && !isEdit) SendMessageA(control, WM_SETFONT, font, 1);
+  if (IsPushButton(row)) SendMessageA(control, WM_SETFONT, font, 1);
   return control;
 }
 
 void CreateControls(void) {
-  HWND background = CreateControl(kBackground);
+  HWND background = CreateControl(ControlRowOfSlot(SLOT_BACKGROUND));
   SendMessageA(background, STM_SETIMAGE, IMAGE_BITMAP,
                reinterpret_cast<LPARAM>(LoadBitmapA(instance, MAKEINTRESOURCEA(501))));
   ShowWindow(background, SW_SHOWNORMAL);
-  listBox = AddControl(kListBox);
-  for (int i = 0; i < kEditFieldCount; i++) {
-    ControlLayout field = {"EDIT", "", 0x50000080, WS_EX_CLIENTEDGE, 260, 54 + 34 * i, 230,
-                           17,     0,  true};
-    editFields[i] = AddControl(field);
+  HWND created[CONTROL_COUNT];
+  for (int slot = SLOT_BACKGROUND + 1; slot < CONTROL_COUNT; slot++) {
+    created[slot] = AddControl(ControlRowOfSlot(slot));
   }
-  addButton = AddControl(kAddButton);
-  deleteButton = AddControl(kDeleteButton);
-  saveButton = AddControl(kSaveButton);
-  checkBox = AddControl(kCheckBox);
-  AddControl(kAboutButton);
+  listBox = created[SLOT_LIST];
+  for (int i = 0; i < EDIT_COUNT; i++) editFields[i] = created[SLOT_FIRST_EDIT + i];
+  addButton = created[SLOT_ADD];
+  deleteButton = created[SLOT_DELETE];
+  saveButton = created[SLOT_SAVE];
+  checkBox = created[SLOT_MY_CD];
+  checkBoxId = ControlRowOfSlot(SLOT_MY_CD).id;
 }
 
 void LoadRecords(void) {
   FILE *file = fopen("QZT.cdd", "rb");
   if (file == NULL) return;
-  char header[16];
+  char header[DATA_FILE_HEADER_SIZE];
   if (fread(header, 1, sizeof header, file) == sizeof header) {
     while (loadedCount < MAX_CDS && fread(&records[loadedCount], sizeof(CdRecord), 1, file) == 1) {
       loadedCount++;
@@ -114,7 +97,7 @@ void FillList(void) {
 
 // The record texts in the order of the edit fields on the screen.
 const char *FieldText(const CdRecord &record, int field) {
-  const char *const texts[kEditFieldCount] = {
+  const char *const texts[EDIT_COUNT] = {
       record.name,         record.description, record.brand,        record.type,
       record.capacity,     record.contents,    record.borrowerName, record.lenderName,
       record.dateBorrowed, record.dateLent};
@@ -131,10 +114,10 @@ void RefreshTick(void) {
   EnableWindow(addButton, FALSE);
   EnableWindow(saveButton, FALSE);
   EnableWindow(deleteButton, TRUE);
-  CheckDlgButton(mainWindow, kCheckBoxId,
+  CheckDlgButton(mainWindow, checkBoxId,
                  records[selectedSlot].notMine == 0 ? BST_CHECKED : BST_UNCHECKED);
   EnableWindow(checkBox, FALSE);
-  if (IsDlgButtonChecked(mainWindow, kCheckBoxId) == BST_CHECKED) {
+  if (IsDlgButtonChecked(mainWindow, checkBoxId) == BST_CHECKED) {
     EnableWindow(editFields[7], FALSE);
     EnableWindow(editFields[8], FALSE);
     SetWindowTextA(editFields[7], "");
@@ -151,7 +134,7 @@ void RefreshTick(void) {
   }
   LRESULT selection = SendMessageA(listBox, LB_GETCURSEL, 0, 0);
   selectedSlot = selection > 0 && selection < MAX_CDS ? static_cast<int>(selection) : 0;
-  for (int i = 0; i < kEditFieldCount; i++) {
+  for (int i = 0; i < EDIT_COUNT; i++) {
     SetWindowTextA(editFields[i], FieldText(records[selectedSlot], i));
   }
 }

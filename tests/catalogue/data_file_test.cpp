@@ -431,4 +431,44 @@ TEST(SaveCatalogueTo, WritesTheNamedFileAndLeavesTheDataFileAlone) {
   EXPECT_TRUE(ReadFileBytes("QZT-recupere.cdd") == HeaderBytes(1) + RawBytes(record));
 }
 
+// korvalith-cdd's save: records of its own, written as the catalogue's would be, while the
+// window program's table and data file name stay as they were.
+TEST(SaveRecordsTo, WritesTheRecordsGivenAndLeavesTheCatalogueAlone) {
+  CdRecord own = MakeRecord(1, 0, TextsFor("own"), '\x5a');
+  CdRecord lent = MakeRecord(1, 1, TextsFor("lent"));
+  CdRecord freed = MakeRecord(0, 0, TextsFor("freed"));
+  std::vector<CdRecord> full = VariedRecords(MAX_CDS);
+  full.push_back(own);
+  struct Case {
+    const char *label;
+    std::vector<CdRecord> given;
+    std::vector<CdRecord> written;
+  } cases[] = {
+      {"none", {}, {}},
+      {"texts cleaned, a record not in use left out",
+       {own, freed, lent},
+       {AsSaved(own), AsSaved(lent)}},
+      {"none beyond the table's size", full, VariedRecords(MAX_CDS)},
+  };
+  const std::vector<CdRecord> table = {MakeRecord(1, 0, TextsFor("table"))};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    UseDataFile("QZT.cdd");
+    StoreRecords(table);
+
+    ASSERT_EQ(SaveRecordsTo("cdd.cdd", c.given.empty() ? NULL : c.given.data(),
+                            static_cast<int>(c.given.size())),
+              1);
+
+    EXPECT_EQ(ListCurrentFolder(), "cdd.cdd");
+    EXPECT_TRUE(ReadFileBytes("cdd.cdd") == DataFileBytes(c.written));
+    EXPECT_STREQ(dataFileName, "QZT.cdd");
+    ExpectCatalogueHolds(table);
+    UseDataFile("cdd.cdd");
+    ASSERT_EQ(LoadFromClearedTable(), 1);
+    ExpectCatalogueHolds(c.written);
+  }
+}
+
 }  // namespace

@@ -69,6 +69,42 @@ TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// The records given go through the same one write path as the catalogue's, each step of it
+// through the file seam.
+TEST(SaveRecordsTo, FailedStepLeavesTheOldFileAndTheCatalogueAsTheyWere) {
+  struct Case {
+    const char *label;
+    FileStep step;
+    int successes;
+    FileFailure cause;
+  } cases[] = {
+      {"temporary cannot be created", FILE_STEP_OPEN, 0, FILE_FAILURE_ACCESS_DENIED},
+      {"second image write short", FILE_STEP_WRITE, 2, FILE_FAILURE_DISK_FULL},
+      {"close fails", FILE_STEP_CLOSE, 0, FILE_FAILURE_DISK_FULL},
+      {"replacement fails", FILE_STEP_REPLACE, 0, FILE_FAILURE_IN_USE},
+  };
+  const std::string oldFile = DataFileBytes(NumberedRecords(2));
+  const std::vector<CdRecord> given = NumberedRecords(3);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    strcpy(dataFileName, "QZT.cdd");
+    ASSERT_TRUE(WriteFileBytes("cdd.cdd", oldFile));
+    StoreRecords(NumberedRecords(1));
+    FailFileStepAfter(c.step, c.successes);
+
+    int saved = SaveRecordsTo("cdd.cdd", given.data(), static_cast<int>(given.size()));
+    ClearFileFaults();
+
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(LastFileFailure(), c.cause);
+    EXPECT_EQ(ListCurrentFolder(), "cdd.cdd");
+    EXPECT_TRUE(ReadFileBytes("cdd.cdd") == oldFile);
+    EXPECT_STREQ(dataFileName, "QZT.cdd");
+    EXPECT_EQ(recordCount, 1);
+  }
+}
+
 void SetReadOnly(const char *name, bool readOnly) {
 #ifdef _WIN32
   SetFileAttributesA(name, readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);

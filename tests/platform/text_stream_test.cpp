@@ -1,5 +1,6 @@
 // Text streams must mean the same bytes in both builds: the INI component relies on it.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 
@@ -81,20 +82,35 @@ TEST(TextStream, MissingFileGivesNoStream) {
   EXPECT_EQ(OpenStream("missing.txt", "rt+"), nullptr);
 }
 
+// Windows takes either slash between folders and a drive's colon before a path of its own;
+// natively a backslash or a colon is part of a name.
 TEST(PlatformCalls, FileTitleIsTheLastComponentOfThePath) {
   struct Case {
     const char *path;
-    const char *title;
+    const char *windowsTitle;
+    const char *nativeTitle;
   } cases[] = {
-      {"QZT.ini", "QZT.ini"},
-      {"sub\\QZT.ini", "QZT.ini"},
-      {"a\\b\\c.txt", "c.txt"},
+      {"QZT.ini", "QZT.ini", "QZT.ini"},
+      {"sub/QZT.ini", "QZT.ini", "QZT.ini"},
+      {"sub\\QZT.ini", "QZT.ini", "sub\\QZT.ini"},
+      {"a\\b\\c.txt", "c.txt", "a\\b\\c.txt"},
+      {"a/b\\c.txt", "c.txt", "b\\c.txt"},
+      {"a\\b/c.txt", "c.txt", "c.txt"},
+      {"C:QZT.ini", "QZT.ini", "C:QZT.ini"},
+      {"C:\\dossier\\QZT.ini", "QZT.ini", "C:\\dossier\\QZT.ini"},
   };
   for (const Case &c : cases) {
+#ifdef _WIN32
+    const char *expected = c.windowsTitle;
+#else
+    const char *expected = c.nativeTitle;
+#endif
+    EXPECT_STREQ(c.path + PathLeafStart(c.path), expected) << c.path;
     char title[260] = "";
     EXPECT_EQ(GetFileTitleA(c.path, title, sizeof title), 0) << c.path;
-    EXPECT_STREQ(title, c.title) << c.path;
+    EXPECT_STREQ(title, expected) << c.path;
   }
+  EXPECT_EQ(PathLeafStart("dossier/"), strlen("dossier/")) << "a folder's path has no last part";
 }
 
 TEST(PlatformCalls, DeleteFileRemovesAFileAndRefusesAMissingOne) {

@@ -35,6 +35,8 @@ TEST(SettingsSave, FailedStepLeavesTheOldFileWholeAndNoTemporary) {
       {"the new file does not reach the disk", true, false, FILE_STEP_FLUSH},
       {"the new file cannot be put in place", true, false, FILE_STEP_REPLACE},
       {"the new file does not reach the disk, first save", false, false, FILE_STEP_FLUSH},
+      {"the new file's close fails", true, false, FILE_STEP_CLOSE},
+      {"the new file's close fails, first save", false, false, FILE_STEP_CLOSE},
       {"the new file cannot be put in place, a stale temporary", true, true, FILE_STEP_REPLACE},
   };
   for (const SaveCase &c : cases) {

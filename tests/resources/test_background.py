@@ -3,6 +3,7 @@ against the controls that the main window places over it."""
 
 import importlib.util
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -16,16 +17,38 @@ WIDTH, HEIGHT = 499, 400
 LIGHT_GREY = 208
 PICTURE_LEVELS = {0} | set(range(72, LIGHT_GREY + 1, 8))
 
+CONTROL_TABLE = os.path.join(picture_files.REPO_ROOT, "tests", "support", "control_table.cpp")
+CONTROL_SLOTS = os.path.join(picture_files.REPO_ROOT, "tests", "support", "control_table.h")
+
+# A row of the tests' reference table of the main window's controls: handle, class, text,
+# style, extended style, x, y, width, height, id, the step between rows of edit fields.
+CONTROL_ROW = re.compile(r'^\s*\{"(\w+)",\s*"\w+",\s*"(?:[^"\\]|\\.)*",\s*\w+,\s*\w+,'
+                         r"\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),\s*\w+,\s*(\d+)\},?\s*$", re.M)
+
+
+def header_constant(header, name):
+    return int(re.search(r"\b%s\s*=\s*(\d+)" % name, header).group(1))
+
+
+def read_controls():
+    """The main window's controls as the tests' reference table gives them, the row of the edit
+    fields repeated by its step, and the background picture's own control left out: each its
+    handle and its client rectangle (x, y, width, height)."""
+    rows = CONTROL_ROW.findall(picture_files.read_bytes(CONTROL_TABLE).decode("utf-8"))
+    header = picture_files.read_bytes(CONTROL_SLOTS).decode("utf-8")
+    controls = []
+    for handle, x, y, width, height, step in rows:
+        x, y, width, height, step = int(x), int(y), int(width), int(height), int(step)
+        count = header_constant(header, "EDIT_COUNT") if step else 1
+        controls += [("%s %d" % (handle, i) if step else handle, (x, y + step * i, width, height))
+                     for i in range(count)]
+    if len(controls) != header_constant(header, "CONTROL_COUNT"):
+        raise ValueError("%s: %d controls read, not the table's" % (CONTROL_TABLE, len(controls)))
+    return [(name, rect) for name, rect in controls if rect != (0, 0, WIDTH, HEIGHT)]
+
+
 # The main window's controls, in client coordinates: x, y, width, height.
-CONTROLS = (
-    [("list box", (10, 30, 234, 255))] +
-    [("edit field %d" % i, (260, 54 + 34 * i, 230, 17)) for i in range(10)] + [
-        ("add button", (17, 295, 220, 20)),
-        ("delete button", (17, 320, 220, 20)),
-        ("save button", (17, 345, 220, 20)),
-        ("check box", (20, 373, 14, 14)),
-        ("about button", (157, 370, 80, 17)),
-    ])
+CONTROLS = read_controls()
 
 FRAMES = (("upper frame", (6, 25, 249, 278)), ("lower frame", (6, 287, 249, 392)))
 
