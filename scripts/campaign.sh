@@ -173,7 +173,7 @@ run_native() {
   figure "native interrupted saves: $(summary_of "$log/interruption.log")"
   "$bin/korvalith_disk_full_test" >"$log/disk_full.log" 2>&1 || failed+=("native disk full")
   figure "native full disk (tmpfs): $(summary_of "$log/disk_full.log")"
-  bash "$root/tests/reliability/run_unprivileged.sh" "$bin/korvalith_permissions_test" \
+  bash "$root/tests/support/run_unprivileged.sh" "$bin/korvalith_permissions_test" \
     >"$log/permissions.log" 2>&1 || failed+=("native permissions")
   figure "native permissions as nobody: $(summary_of "$log/permissions.log")"
   valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \

@@ -42,7 +42,7 @@ enum class Outcome { Replaced, Kept };
 TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "running as root, which no permission stops; the test command runs this "
-                    "program as an unprivileged user (tests/reliability/run_unprivileged.sh)";
+                    "program as an unprivileged user (tests/support/run_unprivileged.sh)";
   }
   struct Case {
     const char *label;
