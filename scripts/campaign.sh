@@ -201,7 +201,7 @@ run_windows() {
   under_wine interrupted_saves "$wine_run" "$bin/korvalith_save_interruption_test.exe"
   under_wine settings_save "$wine_run" "$bin/korvalith_settings_save_test.exe"
   under_wine files_in_the_way "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
-    --gtest_filter='FilesInTheWay.*'
+    --gtest_filter='ReliabilityFilesInTheWay.*'
   KORVALITH_KILL_REPEATS=${KORVALITH_KILL_REPEATS:-20} \
     under_wine killed bash "$root/tests/reliability/wine/kill.sh" "$wine_run" "$driver"
   under_wine full_disk bash "$root/tests/reliability/wine/small_disk.sh" "$wine_run" "$driver"
@@ -212,7 +212,7 @@ run_windows() {
   if [ "$load_cycles" -gt 0 ]; then
     KORVALITH_LOAD_CYCLES=$load_cycles KORVALITH_LOAD_LOW=1 KORVALITH_LOAD_HIGH=30 \
       under_wine long_use "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
-      --gtest_filter='LongUse.*'
+      --gtest_filter='ReliabilityLongUse.*'
   fi
   WINEPREFIX="$build/wineprefix" wineserver -k >/dev/null 2>&1 || true
 }

@@ -69,4 +69,4 @@ chmod 555 "$folder" "$unreadable"
 "${unprivileged[@]}" "${environment[@]}" bash "$run_folder/wine-prepare.sh" \
   "$run_folder/$(basename "$probe")" || exit 1
 "${unprivileged[@]}" "${environment[@]}" wine "$run_folder/$(basename "$driver")" \
-  --gtest_filter='AsOrdinaryUser.*'
+  --gtest_filter='ReliabilityAsOrdinaryUser.*'
