@@ -6,8 +6,9 @@ include(GoogleTest)
 
 function(korvalith_add_test name)
   cmake_parse_arguments(ARG "" "FILTER" "SOURCES;LIBRARIES;LAUNCHER" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${KORVALITH_SOURCE_DIR}/tests/support/test_main.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} korvalith_test_support korvalith_gtest)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} korvalith_test_main korvalith_test_support
+                                        korvalith_gtest)
   korvalith_warnings(${name})
   if(ARG_LAUNCHER)
     # The test discovery takes the launcher from TEST_LAUNCHER since CMake 3.29, and from

@@ -173,7 +173,7 @@ run_native() {
   figure "native interrupted saves: $(summary_of "$log/interruption.log")"
   "$bin/korvalith_disk_full_test" >"$log/disk_full.log" 2>&1 || failed+=("native disk full")
   figure "native full disk (tmpfs): $(summary_of "$log/disk_full.log")"
-  bash "$root/tests/reliability/run_unprivileged.sh" "$bin/korvalith_permissions_test" \
+  bash "$root/tests/support/run_unprivileged.sh" "$bin/korvalith_permissions_test" \
     >"$log/permissions.log" 2>&1 || failed+=("native permissions")
   figure "native permissions as nobody: $(summary_of "$log/permissions.log")"
   valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
@@ -201,7 +201,7 @@ run_windows() {
   under_wine interrupted_saves "$wine_run" "$bin/korvalith_save_interruption_test.exe"
   under_wine settings_save "$wine_run" "$bin/korvalith_settings_save_test.exe"
   under_wine files_in_the_way "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
-    --gtest_filter='FilesInTheWay.*'
+    --gtest_filter='ReliabilityFilesInTheWay.*'
   KORVALITH_KILL_REPEATS=${KORVALITH_KILL_REPEATS:-20} \
     under_wine killed bash "$root/tests/reliability/wine/kill.sh" "$wine_run" "$driver"
   under_wine full_disk bash "$root/tests/reliability/wine/small_disk.sh" "$wine_run" "$driver"
@@ -212,7 +212,7 @@ run_windows() {
   if [ "$load_cycles" -gt 0 ]; then
     KORVALITH_LOAD_CYCLES=$load_cycles KORVALITH_LOAD_LOW=1 KORVALITH_LOAD_HIGH=30 \
       under_wine long_use "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
-      --gtest_filter='LongUse.*'
+      --gtest_filter='ReliabilityLongUse.*'
   fi
   WINEPREFIX="$build/wineprefix" wineserver -k >/dev/null 2>&1 || true
 }

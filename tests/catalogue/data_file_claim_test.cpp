@@ -33,7 +33,7 @@ std::string ShortPathOf(const std::string &path) {
 
 // A second start may reach the folder by its short (8.3) name; the data file itself may not
 // exist yet, nor even a folder on its way.
-TEST(DataFileClaim, AShortFolderNameGivesTheClaimOfItsLongName) {
+TEST(CatalogueDataFileClaim, AShortFolderNameGivesTheClaimOfItsLongName) {
   ScratchFolder folder;
   const std::string longFolder = CurrentFolder() + "\\Catalogue de la famille";
   ASSERT_TRUE(CreateDirectoryA(longFolder.c_str(), NULL));
@@ -89,7 +89,7 @@ std::string ComparedPath(const std::string &name) {
   return path;
 }
 
-TEST(DataFileClaim, AClaimHoldsUntilItIsWhollyWrittenForAnotherPath) {
+TEST(CatalogueDataFileClaim, AClaimHoldsUntilItIsWhollyWrittenForAnotherPath) {
   const DWORD otherProcess = GetCurrentProcessId() + 4;
   const struct {
     const char *label;
@@ -150,7 +150,7 @@ class OtherHolder {
   bool locked_ = false;
 };
 
-TEST(DataFileClaim, TheLockBesideTheDataFileHoldsItAndGoesWithTheClaim) {
+TEST(CatalogueDataFileClaim, TheLockBesideTheDataFileHoldsItAndGoesWithTheClaim) {
   ScratchFolder folder;
   {
     OtherHolder other;
@@ -172,7 +172,7 @@ TEST(DataFileClaim, TheLockBesideTheDataFileHoldsItAndGoesWithTheClaim) {
   EXPECT_EQ(DataFileInUse("QZT.cdd"), 0);
 }
 
-TEST(DataFileLock, TheLockFileIsNamedAfterTheDataFileInItsFolder) {
+TEST(CatalogueDataFileLock, TheLockFileIsNamedAfterTheDataFileInItsFolder) {
   const struct {
     const char *path;
     const char *lockPath;  // "" when no name fits

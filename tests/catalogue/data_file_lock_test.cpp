@@ -19,7 +19,7 @@ int LockedForAnotherProcess(const char *path) {
   return WEXITSTATUS(status);
 }
 
-TEST(DataFileLock, TakenHeldAndRemovedWithItsFile) {
+TEST(CatalogueDataFileLock, TakenHeldAndRemovedWithItsFile) {
   const struct {
     const char *label;
     bool staleLockFile;  // left by a process that was killed

@@ -58,7 +58,7 @@ std::vector<CdRecord> VariedRecords(int count) {
   return records;
 }
 
-TEST(SaveCatalogue, SavedRecordsLoadBackWholeInTheirSlots) {
+TEST(CatalogueSave, SavedRecordsLoadBackWholeInTheirSlots) {
   const int counts[] = {0, 1, 3, 4, MAX_CDS};
   for (int count : counts) {
     SCOPED_TRACE("records: " + std::to_string(count));
@@ -79,7 +79,7 @@ TEST(SaveCatalogue, SavedRecordsLoadBackWholeInTheirSlots) {
 
 // Whatever a slot holds after a text's terminator (here 0x5a bytes, as a slot that once held
 // a longer text would), the file holds zeros there.
-TEST(SaveCatalogue, WritesTheHeaderAndEachImageFieldByField) {
+TEST(CatalogueSave, WritesTheHeaderAndEachImageFieldByField) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   RecordTextValues own = TextsFor("own");
@@ -105,7 +105,7 @@ TEST(SaveCatalogue, WritesTheHeaderAndEachImageFieldByField) {
       << "second image's dateLent at offset 2312";
 }
 
-TEST(SaveCatalogue, EmptyCatalogueIsTheSixteenByteHeaderAlone) {
+TEST(CatalogueSave, EmptyCatalogueIsTheSixteenByteHeaderAlone) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   StoreRecords({});
@@ -115,7 +115,7 @@ TEST(SaveCatalogue, EmptyCatalogueIsTheSixteenByteHeaderAlone) {
 
 // The records in use should fill the front of the table; if they ever do not, the file must
 // still say exactly how many images it holds, and hold no slot beyond the table.
-TEST(SaveCatalogue, HeaderCountAlwaysAgreesWithTheImagesWritten) {
+TEST(CatalogueSave, HeaderCountAlwaysAgreesWithTheImagesWritten) {
   CdRecord a = MakeRecord(1, 0, TextsFor("a"));
   CdRecord b = MakeRecord(1, 1, TextsFor("b"));
   CdRecord freed = MakeRecord(0, 0, TextsFor("freed"));
@@ -147,7 +147,7 @@ TEST(SaveCatalogue, HeaderCountAlwaysAgreesWithTheImagesWritten) {
   }
 }
 
-TEST(SaveCatalogue, RecordCountAboveTheTableSavesTheTableOnly) {
+TEST(CatalogueSave, RecordCountAboveTheTableSavesTheTableOnly) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   std::vector<CdRecord> records = VariedRecords(MAX_CDS);
@@ -160,7 +160,7 @@ TEST(SaveCatalogue, RecordCountAboveTheTableSavesTheTableOnly) {
 }
 
 // Nothing tells a file left by an interrupted save from the user's own file of that name.
-TEST(SaveCatalogue, ReplacesTheOldFileAndLeavesAFileAtTheTemporaryNameAlone) {
+TEST(CatalogueSave, ReplacesTheOldFileAndLeavesAFileAtTheTemporaryNameAlone) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", "old catalogue"));
@@ -175,7 +175,7 @@ TEST(SaveCatalogue, ReplacesTheOldFileAndLeavesAFileAtTheTemporaryNameAlone) {
   EXPECT_EQ(ReadFileBytes("QZT.cdd.tmp"), "left by an interrupted save");
 }
 
-TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {
+TEST(CatalogueLoad, TakesDamagedFilesAsFarAsTheyAreSound) {
   RecordTextValues textsA = TextsFor("a");
   RecordTextValues textsB = TextsFor("b");
   std::string imageA = ImageBytes(1, 0, textsA, '\x11');
@@ -247,7 +247,7 @@ TEST(LoadCatalogue, TakesDamagedFilesAsFarAsTheyAreSound) {
   }
 }
 
-TEST(LoadCatalogue, StartsFromAnEmptyTableWhateverItHeld) {
+TEST(CatalogueLoad, StartsFromAnEmptyTableWhateverItHeld) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   RecordTextValues texts = TextsFor("only");
@@ -258,7 +258,7 @@ TEST(LoadCatalogue, StartsFromAnEmptyTableWhateverItHeld) {
 }
 
 // 0 means a file is there that was not read, which the exit save must then not replace.
-TEST(LoadCatalogue, ReportsWhetherAFileOfThatNameWasLeftUnread) {
+TEST(CatalogueLoad, ReportsWhetherAFileOfThatNameWasLeftUnread) {
   struct Case {
     const char *label;
     const char *name;
@@ -295,7 +295,7 @@ TEST(LoadCatalogue, ReportsWhetherAFileOfThatNameWasLeftUnread) {
 }
 
 // The names of the recovery files beside a data file: numbered up to 99, then dated.
-TEST(MakeRecoveryFileName, NumberedThenDatedBesideTheDataFile) {
+TEST(CatalogueRecoveryFileName, NumberedThenDatedBesideTheDataFile) {
   struct Case {
     const char *label;
     const char *dataFile;
@@ -347,7 +347,7 @@ std::string NumberedRecoveryName(int number) {
 
 // The CDs of a run whose data file could not be read go to a new file beside it, under the
 // first free name, whatever the files already there; none of them is touched.
-TEST(SaveRecoveryCatalogue, TakesTheFirstFreeNameAndTouchesNothing) {
+TEST(CatalogueSaveRecovery, TakesTheFirstFreeNameAndTouchesNothing) {
   struct Case {
     const char *label;
     int numberedTaken;     // QZT-recupere.cdd to QZT-recupere-N.cdd exist
@@ -392,7 +392,7 @@ TEST(SaveRecoveryCatalogue, TakesTheFirstFreeNameAndTouchesNothing) {
 
 // A recovery save that fails leaves nothing of itself and says why; the next one takes the
 // first free name again.
-TEST(SaveRecoveryCatalogue, FailedSaveLeavesNothingAndSaysWhy) {
+TEST(CatalogueSaveRecovery, FailedSaveLeavesNothingAndSaysWhy) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   StoreRecords({MakeRecord(1, 0, TextsFor("typed"))});
@@ -419,7 +419,7 @@ TEST(SaveRecoveryCatalogue, FailedSaveLeavesNothingAndSaysWhy) {
 }
 
 // The save of a recovery file is the same atomic save, under the name given.
-TEST(SaveCatalogueTo, WritesTheNamedFileAndLeavesTheDataFileAlone) {
+TEST(CatalogueSaveTo, WritesTheNamedFileAndLeavesTheDataFileAlone) {
   ScratchFolder folder;
   UseDataFile("QZT.cdd");
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", "unreadable before"));
@@ -433,7 +433,7 @@ TEST(SaveCatalogueTo, WritesTheNamedFileAndLeavesTheDataFileAlone) {
 
 // korvalith-cdd's save: records of its own, written as the catalogue's would be, while the
 // window program's table and data file name stay as they were.
-TEST(SaveRecordsTo, WritesTheRecordsGivenAndLeavesTheCatalogueAlone) {
+TEST(CatalogueSaveRecordsTo, WritesTheRecordsGivenAndLeavesTheCatalogueAlone) {
   CdRecord own = MakeRecord(1, 0, TextsFor("own"), '\x5a');
   CdRecord lent = MakeRecord(1, 1, TextsFor("lent"));
   CdRecord freed = MakeRecord(0, 0, TextsFor("freed"));

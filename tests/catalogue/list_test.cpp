@@ -12,7 +12,7 @@
 namespace {
 
 // A hidden, unsorted list box like the program's own, which sends no notifications.
-class ListBoxFixture : public testing::Test {
+class CatalogueListBox : public testing::Test {
  protected:
   void SetUp() override {
     cdListBox = CreateWindowExA(0, "LISTBOX", "", WS_POPUP | WS_VSCROLL | WS_BORDER, 0, 0, 234, 255,
@@ -45,7 +45,7 @@ CdRecord Named(const std::string &name, int used = 1) {
   return MakeRecord(used, 0, texts);
 }
 
-TEST_F(ListBoxFixture, ShowsTheNameOfEveryRecordInUseInSlotOrder) {
+TEST_F(CatalogueListBox, ShowsTheNameOfEveryRecordInUseInSlotOrder) {
   std::vector<std::string> fullNames;
   std::vector<CdRecord> fullTable;
   for (int i = 0; i < MAX_CDS; i++) {
@@ -83,7 +83,7 @@ TEST_F(ListBoxFixture, ShowsTheNameOfEveryRecordInUseInSlotOrder) {
   }
 }
 
-TEST_F(ListBoxFixture, LooksAtEverySlotNotOnlyTheCountedOnes) {
+TEST_F(CatalogueListBox, LooksAtEverySlotNotOnlyTheCountedOnes) {
   ClearCatalogue(&catalogue);
   catalogue.slots[0] = Named("first");
   catalogue.slots[150] = Named("middle");
@@ -93,7 +93,7 @@ TEST_F(ListBoxFixture, LooksAtEverySlotNotOnlyTheCountedOnes) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"first", "middle", "last"}));
 }
 
-TEST_F(ListBoxFixture, AfterADeletionTheRemainingNamesKeepTheirOrder) {
+TEST_F(CatalogueListBox, AfterADeletionTheRemainingNamesKeepTheirOrder) {
   StoreRecords({Named("one"), Named("two"), Named("three"), Named("four")});
   FillCatalogueList(&catalogue);
   SendMessageA(cdListBox, LB_SETCURSEL, 2, 0);

@@ -28,7 +28,7 @@ std::vector<CdRecord> NumberedRecords(int count) {
   return records;
 }
 
-TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
+TEST(CatalogueSave, FailedStepLeavesTheOldFileAndNoTemporary) {
   // Three records: the header is write 0, the images are writes 1 to 3.
   struct Case {
     const char *label;
@@ -71,7 +71,7 @@ TEST(SaveCatalogue, FailedStepLeavesTheOldFileAndNoTemporary) {
 
 // The records given go through the same one write path as the catalogue's, each step of it
 // through the file seam.
-TEST(SaveRecordsTo, FailedStepLeavesTheOldFileAndTheCatalogueAsTheyWere) {
+TEST(CatalogueSaveRecordsTo, FailedStepLeavesTheOldFileAndTheCatalogueAsTheyWere) {
   struct Case {
     const char *label;
     FileStep step;
@@ -116,7 +116,7 @@ void SetReadOnly(const char *name, bool readOnly) {
 
 // The cause of a save that fails is the system's, taken from the call that failed, so that the
 // user can be told what to do.
-TEST(SaveCatalogue, FailedSaveKnowsWhy) {
+TEST(CatalogueSave, FailedSaveKnowsWhy) {
   struct Case {
     const char *label;
     const char *name;
@@ -153,7 +153,7 @@ TEST(SaveCatalogue, FailedSaveKnowsWhy) {
   }
 }
 
-TEST(SaveCatalogue, UnusableNameWritesNothing) {
+TEST(CatalogueSave, UnusableNameWritesNothing) {
   struct Case {
     const char *label;
     const char *name;
@@ -185,7 +185,7 @@ TEST(SaveCatalogue, UnusableNameWritesNothing) {
 
 // Another program holding the data file open without sharing: it can be neither read nor
 // replaced, and neither attempt may cost the file.
-TEST(DataFile, FileHeldWithoutSharingIsNeitherReadNorReplaced) {
+TEST(CatalogueDataFile, FileHeldWithoutSharingIsNeitherReadNorReplaced) {
   ScratchFolder folder;
   strcpy(dataFileName, "QZT.cdd");
   const std::string oldFile = DataFileBytes(NumberedRecords(2));
@@ -213,7 +213,7 @@ TEST(DataFile, FileHeldWithoutSharingIsNeitherReadNorReplaced) {
 
 #ifdef __linux__
 
-TEST(SaveCatalogue, FullDiskLeavesTheOldFileAndNoTemporary) {
+TEST(CatalogueSave, FullDiskLeavesTheOldFileAndNoTemporary) {
   struct Case {
     const char *label;
     int records;

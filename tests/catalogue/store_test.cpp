@@ -17,7 +17,7 @@ CdRecord NumberedRecord(int number) {
   return MakeRecord(1, notMineValues[number % 3], TextsFor("cd" + std::to_string(number)));
 }
 
-TEST(ClearCatalogue, FreesAndEmptiesEverySlotAndLeavesTheCountAlone) {
+TEST(CatalogueClear, FreesAndEmptiesEverySlotAndLeavesTheCountAlone) {
   FillWithJunk();
   recordCount = 123;
   EXPECT_EQ(ClearCatalogue(&catalogue), 1);
@@ -25,7 +25,7 @@ TEST(ClearCatalogue, FreesAndEmptiesEverySlotAndLeavesTheCountAlone) {
   for (int i = 0; i < MAX_CDS; i++) EXPECT_EQ(FreeSlotProblem(i), "") << "slot " << i;
 }
 
-TEST(CompactCatalogue, MovesTheRecordsInUseToTheFrontInOrderAndWhole) {
+TEST(CatalogueCompact, MovesTheRecordsInUseToTheFrontInOrderAndWhole) {
   struct Case {
     const char *label;
     int filled;              // slots 0..filled-1 hold NumberedRecord(slot)
@@ -68,7 +68,7 @@ TEST(CompactCatalogue, MovesTheRecordsInUseToTheFrontInOrderAndWhole) {
   }
 }
 
-TEST(CompactCatalogue, CopiesTextsAsStringsAndNeverPastTheirField) {
+TEST(CatalogueCompact, CopiesTextsAsStringsAndNeverPastTheirField) {
   struct Case {
     const char *label;
     std::string text;
@@ -103,7 +103,7 @@ TEST(CompactCatalogue, CopiesTextsAsStringsAndNeverPastTheirField) {
 
 // A deleted CD's texts must not survive behind the shorter texts that move into its slot, nor
 // in the slot that the compaction frees.
-TEST(CompactCatalogue, LeavesNothingAfterATerminatorInAnySlot) {
+TEST(CatalogueCompact, LeavesNothingAfterATerminatorInAnySlot) {
   const std::string longText(200, 'L');
   struct Case {
     const char *label;
@@ -134,7 +134,7 @@ TEST(CompactCatalogue, LeavesNothingAfterATerminatorInAnySlot) {
 
 // Texts written over by a shorter text, or records copied in by a caller, may leave bytes
 // after the terminator in memory: the copies the compaction makes carry none of them.
-TEST(CompactCatalogue, CopiesNoBytesFromAfterATerminator) {
+TEST(CatalogueCompact, CopiesNoBytesFromAfterATerminator) {
   ClearCatalogue(&catalogue);
   catalogue.slots[1] = MakeRecord(1, 1, TextsFor("kept"), '\x5a');
   CompactCatalogue(&catalogue);

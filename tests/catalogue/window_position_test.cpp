@@ -15,7 +15,7 @@ const CaptionMetrics kMetrics = {3, 3, 19};
 // Only a caption that some monitor shows outside its taskbars can be dragged back: a window
 // whose caption bar lies in no work area must open elsewhere. The frame around the bar does
 // not count, since the window cannot be resized by it.
-TEST(CaptionReachable, SomePartOfTheCaptionBarInSomeWorkArea) {
+TEST(CatalogueCaptionReachable, SomePartOfTheCaptionBarInSomeWorkArea) {
   const std::vector<PixelRect> whole = {{0, 0, 1024, 768}};
   const std::vector<PixelRect> bottomTaskbar = {{0, 0, 1024, 728}};
   const std::vector<PixelRect> topPanel = {{0, 40, 1024, 768}};
@@ -72,7 +72,7 @@ TEST(CaptionReachable, SomePartOfTheCaptionBarInSomeWorkArea) {
 
 // Corners at the ends of the coordinates give a bar at their edge, not one wrapped around
 // onto the screen.
-TEST(CaptionBarAt, InsideTheFrameAndClampedAtTheEndsOfTheCoordinates) {
+TEST(CatalogueCaptionBarAt, InsideTheFrameAndClampedAtTheEndsOfTheCoordinates) {
   struct Case {
     const char *label;
     int x;

@@ -56,7 +56,7 @@ struct SaveCase {
 // What is typed comes back in the field where it was typed, and lands in the record field
 // that field stands for (edit 2 brand, 3 type, 4 capacity); texts are cut to 255 characters;
 // the two loan fields that do not apply are emptied by the refresh before the save.
-TEST(SaveCommand, StoresEachFieldInItsRecordFieldAndCutsLongTexts) {
+TEST(E2eSaveCommand, StoresEachFieldInItsRecordFieldAndCutsLongTexts) {
   const SaveCase cases[] = {
       {"someone else's CD",
        {"Nom", "Description", "Marque", "Type", "Capacite", "Contenu", "Emprunteur", "Preteur",
@@ -103,7 +103,7 @@ TEST(SaveCommand, StoresEachFieldInItsRecordFieldAndCutsLongTexts) {
 
 // The new CD goes to the end of the list; the first line is selected again and the fields
 // show the first CD, not the one just saved.
-TEST(SaveCommand, AppendsAtTheEndAndShowsTheFirstCdAgain) {
+TEST(E2eSaveCommand, AppendsAtTheEndAndShowsTheFirstCdAgain) {
   ScratchFolder folder;
   std::vector<Cd> cds = {FullCd("Premier", 1), FullCd("Second", 0)};
   PrepareCatalogue(cds);
@@ -130,7 +130,7 @@ TEST(SaveCommand, AppendsAtTheEndAndShowsTheFirstCdAgain) {
 
 // Add empties the fields and frees the check box at once; the refresh then locks the list,
 // Add and Delete. A CD still being typed at exit is not saved.
-TEST(AddCommand, EmptiesTheFieldsAndEntersEditingMode) {
+TEST(E2eAddCommand, EmptiesTheFieldsAndEntersEditingMode) {
   ScratchFolder folder;
   std::vector<Cd> cds = {FullCd("Ancien", 1)};
   PrepareCatalogue(cds);
@@ -164,7 +164,7 @@ struct LoanCase {
 
 // While editing, the check box is the user's: the refresh leaves it alone and lays out the
 // loan fields by it; a text typed into a field that the box then disables is lost.
-TEST(AddCommand, CheckBoxDecidesWhichLoanFieldsCanBeTyped) {
+TEST(E2eAddCommand, CheckBoxDecidesWhichLoanFieldsCanBeTyped) {
   const LoanCase cases[] = {{"own CD, then someone else's", true},
                             {"someone else's CD, then own", false}};
   const char *loanTexts[] = {"Emprunteur", "Preteur", "Emprunte le", "Prete le"};
@@ -214,7 +214,7 @@ std::vector<Cd> ShorteningCds(int count) {
 }
 
 // At exit the file holds the CDs left, byte for byte: nothing of the deleted one remains.
-TEST(DeleteCommand, RemovesTheCdShownAndKeepsTheOthersInOrder) {
+TEST(E2eDeleteCommand, RemovesTheCdShownAndKeepsTheOthersInOrder) {
   const DeleteCase cases[] = {
       {"middle of three", 3, 1, {0, 2}},
       {"last of three", 3, 2, {0, 1}},
@@ -258,7 +258,7 @@ TEST(DeleteCommand, RemovesTheCdShownAndKeepsTheOthersInOrder) {
   }
 }
 
-TEST(DeleteCommand, DoesNothingOnAnEmptyCatalogue) {
+TEST(E2eDeleteCommand, DoesNothingOnAnEmptyCatalogue) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());
@@ -273,7 +273,7 @@ TEST(DeleteCommand, DoesNothingOnAnEmptyCatalogue) {
 
 // The About box has no owner: the main window stays usable and keeps refreshing while it is
 // open, and a second one can be opened over it.
-TEST(AboutCommand, ShowsTheFiveLineTextInABoxWithoutOwner) {
+TEST(E2eAboutCommand, ShowsTheFiveLineTextInABoxWithoutOwner) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());
@@ -318,7 +318,7 @@ void PostCommand(const ProgramRun &run, int id) {
 // Two Delete commands that reach the program back to back, or a little more than one refresh
 // tick apart but within the double-click time, delete the one CD shown; two further apart
 // than the double-click time are two deletions.
-TEST(DeleteCommand, TwoClicksWithinTheDoubleClickTimeDeleteOneCd) {
+TEST(E2eDeleteCommand, TwoClicksWithinTheDoubleClickTimeDeleteOneCd) {
   enum Gap { BACK_TO_BACK, ONE_TICK, DOUBLE_CLICK_TIME };
   struct Case {
     const char *name;
@@ -370,7 +370,7 @@ TEST(DeleteCommand, TwoClicksWithinTheDoubleClickTimeDeleteOneCd) {
 
 // Save has something to store only between Add and Save: a second Save command that comes
 // before the refresh greys the button stores nothing.
-TEST(SaveCommand, TwoClicksStoreTheTypedCdOnce) {
+TEST(E2eSaveCommand, TwoClicksStoreTheTypedCdOnce) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());

@@ -62,7 +62,7 @@ struct DataFileCase {
 
 // The data file named by the settings is read at start and written at exit; with no name
 // (no key, or an empty value) it is QZT.cdd, the name the settings then record.
-TEST(Close, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
+TEST(E2eClose, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
   // 255 characters in folders of a few dozen, each name well below the system's limit.
   const std::string folderName(62, 'f');
   const std::string longestName =
@@ -111,7 +111,7 @@ TEST(Close, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
 
 // Without a settings file the first start still reads the QZT.cdd that lies there, and does
 // not overwrite it with an empty catalogue.
-TEST(Close, FirstStartReadsAnExistingDataFile) {
+TEST(E2eClose, FirstStartReadsAnExistingDataFile) {
   ScratchFolder folder;
   std::vector<Cd> cds = NumberedCds(3);
   WriteCatalogue(cds);
@@ -128,7 +128,7 @@ TEST(Close, FirstStartReadsAnExistingDataFile) {
 
 // A window closed while minimised stores where it stands when restored, not the place where
 // the system parks minimised windows.
-TEST(Close, MinimisedWindowStoresItsRestoredPosition) {
+TEST(E2eClose, MinimisedWindowStoresItsRestoredPosition) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());
@@ -146,7 +146,7 @@ struct SessionCase {
 // When Windows ends the session the program is ended without a WM_CLOSE; what was typed
 // during the run must be on disk by then. An end called off changes nothing: the run goes on
 // and saves at its normal close.
-TEST(Close, EndOfSessionSavesBothFiles) {
+TEST(E2eClose, EndOfSessionSavesBothFiles) {
   const SessionCase cases[] = {{"session ends", TRUE}, {"end of session called off", FALSE}};
   for (const SessionCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +191,7 @@ const char kAnotherFileQuestion[] = "Voulez-vous les enregistrer dans un autre f
 // A data file that cannot be written: the user is told which, and why, the old file stays as
 // it was, nothing is left behind, the settings are still saved and the program ends normally.
 // Dismissed, the box is cancelled, and the offer of another file that follows declined.
-TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
+TEST(E2eClose, FailedSaveTellsTheUserAndKeepsTheOldFile) {
   const FailedSaveCase cases[] = {
       {"file in a folder that does not exist", "absent\\QZT.cdd", false,
        "Le dossier de ce fichier est introuvable"},
@@ -224,7 +224,7 @@ TEST(Close, FailedSaveTellsTheUserAndKeepsTheOldFile) {
 // The failed save's box offers to try again: the user closes the program that held the file
 // and retries, and the catalogue is saved; or cancels, declines another file, and the old file
 // stays as it was.
-TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
+TEST(E2eClose, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
   struct Case {
     const char *name;
     std::vector<int> answers;  // to the boxes in turn; the file is let go before the last
@@ -277,7 +277,7 @@ TEST(Close, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
 // brings that box forward, where the user sees it, and ends; the save can still be retried.
 // The box is minimised first: being restored shows that it was the window brought forward,
 // which the front window itself cannot show while other tests open windows meanwhile.
-TEST(Close, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
+TEST(E2eClose, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
   ScratchFolder folder;
   WriteSettings(40, 30, "QZT.cdd");
   std::vector<Cd> cds = NumberedCds(2);
@@ -311,7 +311,7 @@ TEST(Close, SecondStartWhileTheRetryBoxIsOpenBringsTheBoxForward) {
 
 // A file written before deleted texts were cleared holds the ends of longer, deleted texts
 // after the terminators; one run without any change writes it back with zeros there.
-TEST(Close, OlderFileWithLeftoversComesBackClean) {
+TEST(E2eClose, OlderFileWithLeftoversComesBackClean) {
   ScratchFolder folder;
   WriteSettings(40, 30, "QZT.cdd");
   std::vector<Cd> cds = NumberedCds(3);
@@ -344,7 +344,7 @@ struct UnreadCase {
 // A QZT.cdd that exists but could not be read at start is not replaced at exit, even once it
 // could be, and the user is told; the CD typed during the run goes to a new file beside it,
 // which the user is told of; the settings are saved as usual and keep naming QZT.cdd.
-TEST(Close, DataFileThatCouldNotBeReadIsNotReplaced) {
+TEST(E2eClose, DataFileThatCouldNotBeReadIsNotReplaced) {
   const UnreadCase cases[] = {
       {"a folder, with settings", true, Unreadable::Folder},
       {"a folder, first start", false, Unreadable::Folder},

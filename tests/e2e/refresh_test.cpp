@@ -17,7 +17,7 @@ struct DecisionCase {
   bool ticked, checkBoxEnabled;
 };
 
-TEST(Refresh, EnablesTheControlsByModeAndRecordCount) {
+TEST(E2eRefresh, EnablesTheControlsByModeAndRecordCount) {
   const DecisionCase cases[] = {
       // name                               CDs                editing add save list del tick box
       {"view, no CD", {}, false, true, false, true, false, true, false},
@@ -65,7 +65,7 @@ struct SelectionCase {
 
 // In view mode the fields follow the list's selection, typing there is undone by the next
 // tick, and the loan fields that do not apply still show the record's texts, greyed.
-TEST(Refresh, ShowsTheSelectedCdAndUndoesTypingInViewMode) {
+TEST(E2eRefresh, ShowsTheSelectedCdAndUndoesTypingInViewMode) {
   ScratchFolder folder;
   std::vector<Cd> cds = {FullCd("Premier", 0), FullCd("Second", 1), FullCd("Troisieme", 7)};
   WriteSettings(40, 30, "QZT.cdd");
@@ -90,7 +90,7 @@ TEST(Refresh, ShowsTheSelectedCdAndUndoesTypingInViewMode) {
 
 // With every slot in use, Add and Save do nothing even when their command arrives before the
 // refresh has disabled them; Delete makes room for exactly one more CD.
-TEST(Refresh, FullCatalogueRefusesAnotherCdUntilOneIsDeleted) {
+TEST(E2eRefresh, FullCatalogueRefusesAnotherCdUntilOneIsDeleted) {
   ScratchFolder folder;
   std::vector<Cd> cds = NumberedCds(300);
   WriteSettings(40, 30, "QZT.cdd");

@@ -38,7 +38,7 @@ struct SecondStartCase {
   enum { IN_UPPER_CASE, THROUGH_SHORT_FOLDER_NAME } naming;
 };
 
-TEST(SecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
+TEST(E2eSecondStart, OnTheSameDataFileBringsTheRunningWindowForward) {
   const SecondStartCase cases[] = {
       {"the same folder", true, SecondStartCase::IN_UPPER_CASE},
       {"another folder naming the same file in upper case", false, SecondStartCase::IN_UPPER_CASE},
@@ -137,7 +137,7 @@ class HeldStill {
 
 // A first copy that hangs, minimised, must not hang the second start: that ends at once, and
 // the first window is restored once its program answers again.
-TEST(SecondStart, WhileTheRunningCopyHangsEndsAtOnce) {
+TEST(E2eSecondStart, WhileTheRunningCopyHangsEndsAtOnce) {
   ScratchFolder folder;
   WriteSettings(40, 30, "QZT.cdd");
   std::vector<Cd> cds = NumberedCds(2);
@@ -161,7 +161,7 @@ TEST(SecondStart, WhileTheRunningCopyHangsEndsAtOnce) {
   EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", cds));
 }
 
-TEST(SecondStart, OnAnotherDataFileRunsBesideTheFirst) {
+TEST(E2eSecondStart, OnAnotherDataFileRunsBesideTheFirst) {
   ScratchFolder first;
   WriteCatalogue(NumberedCds(2));
   ProgramRun one;

@@ -47,7 +47,7 @@ std::string Describe(const RECT &rect) {
          std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top);
 }
 
-TEST(MainWindow, HasItsFixedSizeCaptionAndTheStylesOfAWindowThatCannotBeResized) {
+TEST(E2eMainWindow, HasItsFixedSizeCaptionAndTheStylesOfAWindowThatCannotBeResized) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());
@@ -81,7 +81,7 @@ TEST(MainWindow, HasItsFixedSizeCaptionAndTheStylesOfAWindowThatCannotBeResized)
   EXPECT_TRUE(run.Close());
 }
 
-TEST(MainWindow, ControlsMatchTheLayoutTableInCreationOrder) {
+TEST(E2eMainWindow, ControlsMatchTheLayoutTableInCreationOrder) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());
@@ -110,7 +110,7 @@ TEST(MainWindow, ControlsMatchTheLayoutTableInCreationOrder) {
 
 // The list is not sorted, keeps duplicates and empty names as lines of their own, and scrolls
 // when the names do not fit.
-TEST(MainWindow, ListShowsEveryNameInSlotOrderAndScrolls) {
+TEST(E2eMainWindow, ListShowsEveryNameInSlotOrderAndScrolls) {
   ScratchFolder folder;
   std::vector<Cd> cds = NumberedCds(30);
   const char *names[] = {"Zoe", "", "Alice", "Zoe", "\xc9t\xe9 \xe0 Paris", "beta"};
@@ -138,7 +138,7 @@ struct StartCase {
 };
 
 // Neither a command line nor the show mode that starts the program changes how it opens.
-TEST(MainWindow, OpensCentredOnFirstStartElseAtTheStoredPosition) {
+TEST(E2eMainWindow, OpensCentredOnFirstStartElseAtTheStoredPosition) {
   const StartCase cases[] = {
       {"first start", false, 0, 0, "", -1},
       {"first start, minimised, with arguments", false, 0, 0, "/min QZT.cdd", SW_SHOWMINIMIZED},
@@ -169,7 +169,7 @@ TEST(MainWindow, OpensCentredOnFirstStartElseAtTheStoredPosition) {
   }
 }
 
-TEST(MainWindow, OnAScreenOf1024x768TheFirstStartIsAt259And171) {
+TEST(E2eMainWindow, OnAScreenOf1024x768TheFirstStartIsAt259And171) {
   if (GetSystemMetrics(SM_CXSCREEN) != 1024 || GetSystemMetrics(SM_CYSCREEN) != 768) {
     GTEST_SKIP() << "the screen is not 1024 x 768";
   }
@@ -186,7 +186,7 @@ TEST(MainWindow, OnAScreenOf1024x768TheFirstStartIsAt259And171) {
 
 // A CD typed, the window moved and the program closed: the next start opens where the window
 // was left, lists the CD and shows it, and writes both files again unchanged.
-TEST(MainWindow, RestartsWhereItWasLeftWithTheStoredCatalogue) {
+TEST(E2eMainWindow, RestartsWhereItWasLeftWithTheStoredCatalogue) {
   ScratchFolder folder;
   ScreenTexts typed = {"Concert",    "Live 1998", "Maxell", "CD-R", "700",
                        "Enregistre", "Marie",     "",       "",     "12/05/2024"};
@@ -224,7 +224,7 @@ TEST(MainWindow, RestartsWhereItWasLeftWithTheStoredCatalogue) {
 // unplugged, settings brought from a larger one) opens the window centred, and that is what the
 // exit saves; a window partly off the screen but with its caption bar in reach opens where it
 // was. The frame around the bar cannot be dragged: only the frame on the screen is not enough.
-TEST(MainWindow, StoredPositionOnNoScreenOpensCentred) {
+TEST(E2eMainWindow, StoredPositionOnNoScreenOpensCentred) {
   struct Case {
     const char *name;
     int posX, posY;

@@ -52,4 +52,4 @@ xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$work_area" ||
 xprop -root _NET_WORKAREA | grep -qF "$work_area" || fail "the display kept no work area"
 
 bash "$prepare" "$probe" || fail "the Wine prefix could not be made ready"
-KORVALITH_WORK_AREA=$work_area_edges wine "$driver" --gtest_filter='WorkArea.*'
+KORVALITH_WORK_AREA=$work_area_edges wine "$driver" --gtest_filter='E2eWorkArea.*'

@@ -19,7 +19,7 @@ bool WorkAreaSet(RECT *area) {
                                  &area->bottom) == 4;
 }
 
-class WorkArea : public testing::Test {
+class E2eWorkArea : public testing::Test {
  protected:
   void SetUp() override {
     if (!WorkAreaSet(&set_)) GTEST_SKIP() << "no work area set: run through work_area.sh";
@@ -35,7 +35,7 @@ class WorkArea : public testing::Test {
 
 // Closed minimised again and again, the window keeps its place: a minimised close stores where
 // the window stood, not that place moved by the panel's height.
-TEST_F(WorkArea, MinimisedClosesKeepTheStoredPosition) {
+TEST_F(E2eWorkArea, MinimisedClosesKeepTheStoredPosition) {
   ScratchFolder folder;
   WriteSettings(100, 150, "QZT.cdd");
   for (int round = 1; round <= 3; round++) {
@@ -52,7 +52,7 @@ TEST_F(WorkArea, MinimisedClosesKeepTheStoredPosition) {
 }
 
 // Moved, then minimised and closed: the place it was moved to is stored.
-TEST_F(WorkArea, MinimisedCloseStoresWhereTheWindowWasMoved) {
+TEST_F(E2eWorkArea, MinimisedCloseStoresWhereTheWindowWasMoved) {
   ScratchFolder folder;
   ProgramRun run;
   ASSERT_TRUE(run.Start());
@@ -64,7 +64,7 @@ TEST_F(WorkArea, MinimisedCloseStoresWhereTheWindowWasMoved) {
 
 // A caption bar under the panel or the taskbar cannot be reached to drag the window: such a
 // stored position opens the window centred; one row of the bar in the work area is enough.
-TEST_F(WorkArea, StoredCaptionBarUnderAPanelOpensCentred) {
+TEST_F(E2eWorkArea, StoredCaptionBarUnderAPanelOpensCentred) {
   struct Case {
     const char *name;
     int posY;

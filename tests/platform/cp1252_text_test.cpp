@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Cp1252Text, EveryByteComesBackFromItsUtf8) {
+TEST(PlatformCp1252Text, EveryByteComesBackFromItsUtf8) {
   for (int byte = 0; byte < 256; byte++) {
     std::string cp1252(1, static_cast<char>(byte));
     std::string utf8;
@@ -20,7 +20,7 @@ TEST(Cp1252Text, EveryByteComesBackFromItsUtf8) {
   }
 }
 
-TEST(Cp1252Text, Utf8ThatIsNoTextOrHasNoFormIsRefused) {
+TEST(PlatformCp1252Text, Utf8ThatIsNoTextOrHasNoFormIsRefused) {
   struct Case {
     const char *utf8;
     TextConversion conversion;

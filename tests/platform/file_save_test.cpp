@@ -32,7 +32,7 @@ SaveOutcome SaveBytes(const char *path, SaveForm form, const std::string &bytes)
   return FinishFileSave(&save);
 }
 
-TEST(FileSave, TakesTheNextFreeNameBesideAndGivesUpAfterTheLast) {
+TEST(PlatformFileSave, TakesTheNextFreeNameBesideAndGivesUpAfterTheLast) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", "old"));
   ASSERT_TRUE(WriteFileBytes("QZT.cdd.tmp", "the user's"));
@@ -51,7 +51,7 @@ TEST(FileSave, TakesTheNextFreeNameBesideAndGivesUpAfterTheLast) {
   EXPECT_EQ(ReadFileBytes("QZT.cdd"), "old");
 }
 
-TEST(FileSave, ANewNameIsTakenOnlyWhereNothingIs) {
+TEST(PlatformFileSave, ANewNameIsTakenOnlyWhereNothingIs) {
   ScratchFolder folder;
   EXPECT_EQ(SaveBytes("copy.cdd", SAVE_NEW_NAME, "first"), SAVE_DONE);
   EXPECT_EQ(SaveBytes("copy.cdd", SAVE_NEW_NAME, "second"), SAVE_NAME_TAKEN);
@@ -59,7 +59,7 @@ TEST(FileSave, ANewNameIsTakenOnlyWhereNothingIs) {
   EXPECT_EQ(ListCurrentFolder(), "copy.cdd");
 }
 
-TEST(FileSave, SomethingOtherThanAPlainFileIsNeverReplaced) {
+TEST(PlatformFileSave, SomethingOtherThanAPlainFileIsNeverReplaced) {
   ScratchFolder folder;
   fs::create_directory("folder.cdd");
   EXPECT_EQ(SaveBytes("folder.cdd", SAVE_REPLACING, "new"), SAVE_FAILED);
@@ -69,7 +69,7 @@ TEST(FileSave, SomethingOtherThanAPlainFileIsNeverReplaced) {
 
 #ifndef _WIN32
 
-TEST(FileSave, FollowsAChainOfRelativeLinksToTheFileItNames) {
+TEST(PlatformFileSave, FollowsAChainOfRelativeLinksToTheFileItNames) {
   ScratchFolder folder;
   for (const char *name : {"sub", "mid", "real"}) fs::create_directory(name);
   ASSERT_TRUE(WriteFileBytes("real/QZT.cdd", "old"));
@@ -82,7 +82,7 @@ TEST(FileSave, FollowsAChainOfRelativeLinksToTheFileItNames) {
   EXPECT_EQ(FolderNames("real").size(), 1u);
 }
 
-TEST(FileSave, ADanglingLinkGetsTheFileItNamesAndALoopNothing) {
+TEST(PlatformFileSave, ADanglingLinkGetsTheFileItNamesAndALoopNothing) {
   ScratchFolder folder;
   ASSERT_EQ(symlink("target.cdd", "QZT.cdd"), 0);
   EXPECT_EQ(SaveBytes("QZT.cdd", SAVE_REPLACING, "new"), SAVE_DONE);
@@ -95,7 +95,7 @@ TEST(FileSave, ADanglingLinkGetsTheFileItNamesAndALoopNothing) {
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd a b target.cdd");
 }
 
-TEST(FileSave, ANewNameHeldByADanglingLinkIsTaken) {
+TEST(PlatformFileSave, ANewNameHeldByADanglingLinkIsTaken) {
   ScratchFolder folder;
   ASSERT_EQ(symlink("absent", "copy.cdd"), 0);
   EXPECT_EQ(SaveBytes("copy.cdd", SAVE_NEW_NAME, "copy"), SAVE_NAME_TAKEN);
@@ -103,7 +103,7 @@ TEST(FileSave, ANewNameHeldByADanglingLinkIsTaken) {
   EXPECT_EQ(ListCurrentFolder(), "copy.cdd");
 }
 
-TEST(FileSave, AFifoIsNeverReplaced) {
+TEST(PlatformFileSave, AFifoIsNeverReplaced) {
   ScratchFolder folder;
   ASSERT_EQ(mkfifo("pipe.cdd", 0600), 0);
   EXPECT_EQ(SaveBytes("pipe.cdd", SAVE_REPLACING, "new"), SAVE_FAILED);
@@ -113,7 +113,7 @@ TEST(FileSave, AFifoIsNeverReplaced) {
   EXPECT_EQ(ListCurrentFolder(), "pipe.cdd");
 }
 
-TEST(FileSave, AFirstFileGetsTheUsualModeUnderTheUmask) {
+TEST(PlatformFileSave, AFirstFileGetsTheUsualModeUnderTheUmask) {
   ScratchFolder folder;
   mode_t previous = umask(027);
   SaveOutcome saved = SaveBytes("QZT.cdd", SAVE_REPLACING, "first");

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-TEST(TestProgram, EndsTheThreadsThatTracesAndFailuresStarted) {
+TEST(PlatformTestProgram, EndsTheThreadsThatTracesAndFailuresStarted) {
   ASSERT_EQ(ThreadsOfThisProcess(), 1) << "no other thread before";
   {
     SCOPED_TRACE("a trace, as the tables of cases use");
@@ -18,7 +18,7 @@ TEST(TestProgram, EndsTheThreadsThatTracesAndFailuresStarted) {
   EXPECT_EQ(ThreadsOfThisProcess(), 1);
 }
 
-TEST(TestProgram, LeavesTheThreadsOfTheSystemToTheEnd) {
+TEST(PlatformTestProgram, LeavesTheThreadsOfTheSystemToTheEnd) {
   // A thread that starts in a system library, as the system's own do.
   HANDLE sleeper = CreateThread(
       NULL, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void (*)()>(Sleep)),

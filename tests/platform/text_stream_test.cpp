@@ -18,7 +18,7 @@ std::string ReadAllText(const char *path) {
   return text;
 }
 
-TEST(TextStream, WritingTurnsEveryLineFeedIntoCrLf) {
+TEST(PlatformTextStream, WritingTurnsEveryLineFeedIntoCrLf) {
   ScratchFolder folder;
   FILE *stream = OpenStream("out.txt", "wt+");
   ASSERT_NE(stream, nullptr);
@@ -30,7 +30,7 @@ TEST(TextStream, WritingTurnsEveryLineFeedIntoCrLf) {
   EXPECT_EQ(ReadFileBytes("out.txt"), "a\r\nb\r\nc\r-5\r\n");
 }
 
-TEST(TextStream, ReadingTakesCrLfAsOneLineFeedAndKeepsLoneCr) {
+TEST(PlatformTextStream, ReadingTakesCrLfAsOneLineFeedAndKeepsLoneCr) {
   struct Case {
     const char *bytes;
     const char *text;
@@ -48,7 +48,7 @@ TEST(TextStream, ReadingTakesCrLfAsOneLineFeedAndKeepsLoneCr) {
   }
 }
 
-TEST(TextStream, CtrlZEndsATextStreamButNotABinaryOne) {
+TEST(PlatformTextStream, CtrlZEndsATextStreamButNotABinaryOne) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("in.txt", std::string("ab\x1a"
                                                    "cd",
@@ -64,7 +64,7 @@ TEST(TextStream, CtrlZEndsATextStreamButNotABinaryOne) {
                                5));
 }
 
-TEST(TextStream, SeekingToTheEndMeasuresTheBytesOnDisk) {
+TEST(PlatformTextStream, SeekingToTheEndMeasuresTheBytesOnDisk) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("in.txt", "one\r\ntwo\r\n"));
   FILE *stream = OpenStream("in.txt", "rt");
@@ -76,7 +76,7 @@ TEST(TextStream, SeekingToTheEndMeasuresTheBytesOnDisk) {
   fclose(stream);
 }
 
-TEST(TextStream, MissingFileGivesNoStream) {
+TEST(PlatformTextStream, MissingFileGivesNoStream) {
   ScratchFolder folder;
   EXPECT_EQ(OpenStream("missing.txt", "rt"), nullptr);
   EXPECT_EQ(OpenStream("missing.txt", "rt+"), nullptr);

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(WideText, ExactFormRefusesWhatTheShownFormReplaces) {
+TEST(PlatformWideText, ExactFormRefusesWhatTheShownFormReplaces) {
   bool exact = true;
   CodePageFromWide(1252, L"\x03a9mega", &exact);
   EXPECT_FALSE(exact);
@@ -26,7 +26,7 @@ TEST(WideText, ExactFormRefusesWhatTheShownFormReplaces) {
   EXPECT_EQ(WideFromCodePage(CP_UTF8, "a\xff"), L"a\xfffd");
 }
 
-TEST(WideText, ExactFormCarriesTextOverAsItIs) {
+TEST(PlatformWideText, ExactFormCarriesTextOverAsItIs) {
   bool exact = false;
   EXPECT_EQ(WideFromCodePage(1252, "\x80\x81 \xe9", &exact), L"\x20ac\x0081 \x00e9");
   EXPECT_TRUE(exact);

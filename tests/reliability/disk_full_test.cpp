@@ -59,7 +59,7 @@ std::vector<CdRecord> Records(int count, const std::string &seed) {
 
 long PagesFor(size_t bytes) { return static_cast<long>((bytes + kPage - 1) / kPage); }
 
-TEST(DiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
+TEST(ReliabilityDiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
   struct Case {
     const char *label;
     int oldRecords;

@@ -88,7 +88,7 @@ std::vector<CdRecord> WholeRecords(const SmallFile &file, int32_t count, size_t 
   return records;
 }
 
-TEST(HostileCatalogue, EveryTruncationTakesTheRecordsHeldWhole) {
+TEST(ReliabilityHostileCatalogue, EveryTruncationTakesTheRecordsHeldWhole) {
   SmallFile file = TwoRecordFile(2);
   ScratchFolder folder;
   for (size_t length = 0; length <= file.bytes.size(); length++) {
@@ -98,7 +98,7 @@ TEST(HostileCatalogue, EveryTruncationTakesTheRecordsHeldWhole) {
 }
 
 // Each announced count against every length around the places where a record starts or ends.
-TEST(HostileCatalogue, AnnouncedCountsAgainstTruncationsNearEveryBoundary) {
+TEST(ReliabilityHostileCatalogue, AnnouncedCountsAgainstTruncationsNearEveryBoundary) {
   const int32_t counts[] = {INT_MIN, -1, 0, 1, 2, 3, 300, 301, INT_MAX};
   std::vector<size_t> lengths;
   for (size_t length = 0; length <= kHeaderSize + 1; length++) lengths.push_back(length);
@@ -120,7 +120,7 @@ TEST(HostileCatalogue, AnnouncedCountsAgainstTruncationsNearEveryBoundary) {
 }
 
 // Files the writer never makes, each followed by what the program does next with the table.
-TEST(HostileCatalogue, DamagedFilesLeaveAUsableTable) {
+TEST(ReliabilityHostileCatalogue, DamagedFilesLeaveAUsableTable) {
   for (const HostileCatalogue &c : HostileCatalogues()) {
     SCOPED_TRACE(c.label);
     ScratchFolder folder;

@@ -125,7 +125,7 @@ std::vector<HostileIni> HostileFiles() {
 
 bool TerminatedWithin(const char *text, size_t size) { return memchr(text, '\0', size) != NULL; }
 
-TEST(HostileIni, EveryFileLoadsWithinBoundsAndAnswers) {
+TEST(ReliabilityHostileIni, EveryFileLoadsWithinBoundsAndAnswers) {
   ScratchFolder folder;
   for (const HostileIni &file : HostileFiles()) {
     SCOPED_TRACE(file.label);
@@ -183,7 +183,7 @@ bool CaptionOnScreen(long long x, long long y) {
 
 // The start-up load with each file as QZT.ini and a sound QZT.cdd beside it: no crash, a data
 // file name that fits its 256 bytes, a sound table, and the values the file holds.
-TEST(HostileIni, StartupLoadReadsEveryFileAsItsSettings) {
+TEST(ReliabilityHostileIni, StartupLoadReadsEveryFileAsItsSettings) {
   const std::string catalogueFile("[QZT]\0\0\0\x00\x00\x80\x3f\x00\x00\x00\x00", 16);
   for (const HostileIni &file : HostileFiles()) {
     SCOPED_TRACE(file.label);

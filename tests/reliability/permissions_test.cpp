@@ -39,10 +39,10 @@ std::string NamesIn(const std::string &folder) {
 
 enum class Outcome { Replaced, Kept };
 
-TEST(Permissions, DataFileInTheWayOfAnOrdinaryUser) {
+TEST(ReliabilityPermissions, DataFileInTheWayOfAnOrdinaryUser) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "running as root, which no permission stops; the test command runs this "
-                    "program as an unprivileged user (tests/reliability/run_unprivileged.sh)";
+                    "program as an unprivileged user (tests/support/run_unprivileged.sh)";
   }
   struct Case {
     const char *label;

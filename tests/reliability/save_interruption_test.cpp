@@ -44,7 +44,7 @@ std::string LaterSaveProblem(const std::vector<CdRecord> &records) {
 
 // The save makes one write for the header and one per record, then flushes, closes and puts
 // the new file in place; each of those calls fails in turn.
-TEST(SaveInterrupted, EveryCallFailingInTurnLeavesTheOldFileWhole) {
+TEST(ReliabilitySaveInterrupted, EveryCallFailingInTurnLeavesTheOldFileWhole) {
   const int sizes[] = {0, 1, 2, MAX_CDS};
   for (int size : sizes) {
     std::vector<CdRecord> newRecords = Records(size, "new");
@@ -112,7 +112,7 @@ long MicrosecondsOfOneSave(const std::vector<CdRecord> &records) {
 
 // SIGKILL lands at moments spread over about three saves: inside a write, between the flush
 // and the replacement, between two saves.
-TEST(SaveInterrupted, KilledAtRandomMomentsTheFileIsOldOrNewWhole) {
+TEST(ReliabilitySaveInterrupted, KilledAtRandomMomentsTheFileIsOldOrNewWhole) {
   ScratchFolder folder;
   strcpy(dataFileName, "QZT.cdd");
   const std::vector<CdRecord> a = Records(3, "a");

@@ -27,7 +27,7 @@ struct SaveCase {
   FileStep failingStep;  // FILE_STEP_COUNT: nothing fails
 };
 
-TEST(SettingsSave, FailedStepLeavesTheOldFileWholeAndNoTemporary) {
+TEST(ReliabilitySettingsSave, FailedStepLeavesTheOldFileWholeAndNoTemporary) {
   const SaveCase cases[] = {
       {"nothing fails", true, false, FILE_STEP_COUNT},
       {"nothing fails, first save", false, false, FILE_STEP_COUNT},
@@ -74,7 +74,7 @@ TEST(SettingsSave, FailedStepLeavesTheOldFileWholeAndNoTemporary) {
 // it: whichever open it makes fail, either the settings are read whole, or they are left
 // unread and the exit save keeps them byte for byte. Never the default data file named in
 // their place.
-TEST(SettingsLoad, SettingsTakenByAnotherProgramAreReadOrKept) {
+TEST(ReliabilitySettingsLoad, SettingsTakenByAnotherProgramAreReadOrKept) {
   struct LoadCase {
     const char *label;
     int opensBeforeTheFault;

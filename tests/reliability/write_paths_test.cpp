@@ -325,7 +325,7 @@ std::vector<std::string> AddedNames(const std::map<std::string, std::string> &be
   return added;
 }
 
-TEST(WritePaths, WhatStandsInTheWayStaysAndTheNamedFileChanges) {
+TEST(ReliabilityWritePaths, WhatStandsInTheWayStaysAndTheNamedFileChanges) {
   for (const WritePath &path : WritePaths()) {
     const Reference reference = ReferenceRun(path);
     for (const Obstacle &obstacle : Obstacles()) {
@@ -369,7 +369,7 @@ TEST(WritePaths, WhatStandsInTheWayStaysAndTheNamedFileChanges) {
 
 #ifndef _WIN32
 // Permissions mean nothing to root: the test command runs this case as the user nobody.
-TEST(WritePathsUnprivileged, AFolderWhereNothingCanBeWrittenLosesNothing) {
+TEST(ReliabilityWritePathsUnprivileged, AFolderWhereNothingCanBeWrittenLosesNothing) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions; run again as nobody";
   for (const WritePath &path : WritePaths()) {
     SCOPED_TRACE(path.label);

@@ -40,7 +40,7 @@ void CloseCanvas(const MemoryCanvas &canvas) {
   DeleteDC(canvas.dc);
 }
 
-TEST(BackgroundResource, LoadsAtTheClientAreaSizeWithItsFramesInPlace) {
+TEST(ResourcesBackground, LoadsAtTheClientAreaSizeWithItsFramesInPlace) {
   HBITMAP background = LoadBitmapA(Instance(), MAKEINTRESOURCEA(501));
   ASSERT_NE(background, nullptr);
   BITMAP info = {};
@@ -75,7 +75,7 @@ TEST(BackgroundResource, LoadsAtTheClientAreaSizeWithItsFramesInPlace) {
   DeleteObject(background);
 }
 
-TEST(BackgroundResource, KeepsEightBitsAndItsGreyPalette) {
+TEST(ResourcesBackground, KeepsEightBitsAndItsGreyPalette) {
   HBITMAP section = static_cast<HBITMAP>(
       LoadImageA(Instance(), MAKEINTRESOURCEA(501), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   ASSERT_NE(section, nullptr);
@@ -116,7 +116,7 @@ HICON IconFromResource(int id, int size) {
                                   LR_DEFAULTCOLOR);
 }
 
-TEST(IconResources, EachGroupGivesItsOwnTransparentDiscAtBothSizes) {
+TEST(ResourcesIcon, EachGroupGivesItsOwnTransparentDiscAtBothSizes) {
   const struct {
     const char *group;
     int size, id;
@@ -150,7 +150,7 @@ TEST(IconResources, EachGroupGivesItsOwnTransparentDiscAtBothSizes) {
   }
 }
 
-TEST(IconResources, WindowIconLoadsFromGroup500) {
+TEST(ResourcesIcon, WindowIconLoadsFromGroup500) {
   HICON icon = LoadIconA(Instance(), MAKEINTRESOURCEA(500));
   ASSERT_NE(icon, nullptr);
   ICONINFO parts = {};

@@ -17,8 +17,8 @@ WIDTH, HEIGHT = 499, 400
 LIGHT_GREY = 208
 PICTURE_LEVELS = {0} | set(range(72, LIGHT_GREY + 1, 8))
 
-CONTROL_TABLE = os.path.join(picture_files.REPO_ROOT, "tests", "support", "control_table.cpp")
-CONTROL_SLOTS = os.path.join(picture_files.REPO_ROOT, "tests", "support", "control_table.h")
+CONTROL_TABLE = os.path.join(picture_files.REPO_ROOT, "tests", "support", "window", "control_table.cpp")
+CONTROL_SLOTS = os.path.join(picture_files.REPO_ROOT, "tests", "support", "window", "control_table.h")
 
 # A row of the tests' reference table of the main window's controls: handle, class, text,
 # style, extended style, x, y, width, height, id, the step between rows of edit fields.

@@ -65,7 +65,7 @@ bool SameCatalogue(const Catalogue &a, const Catalogue &b) {
   return memcmp(&a, &b, sizeof(a)) == 0;
 }
 
-class CommandsTest : public ProgramTest {
+class ShellCommands : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -73,7 +73,7 @@ class CommandsTest : public ProgramTest {
   }
 };
 
-TEST_F(CommandsTest, AddEmptiesTheFieldsAndStartsEditing) {
+TEST_F(ShellCommands, AddEmptiesTheFieldsAndStartsEditing) {
   PutRecords({NamedRecord("A", 0)});
   Tick();
   ASSERT_FALSE(IsWindowEnabled(myCdCheckBox));
@@ -92,7 +92,7 @@ TEST_F(CommandsTest, AddEmptiesTheFieldsAndStartsEditing) {
 
 // The screen order is not the record order: what is typed in edit field 2 is the brand, in 3
 // the type, in 4 the capacity. The check box gives the ownership; texts are cut at 255.
-TEST_F(CommandsTest, SaveAppendsTheTypedCd) {
+TEST_F(ShellCommands, SaveAppendsTheTypedCd) {
   const std::string long300(300, 'x');
   struct Case {
     const char *row;
@@ -143,7 +143,7 @@ TEST_F(CommandsTest, SaveAppendsTheTypedCd) {
 }
 
 // Add and Save guard the table themselves, since a click can come before the buttons follow.
-TEST_F(CommandsTest, FullCatalogueTakesNoMoreCds) {
+TEST_F(ShellCommands, FullCatalogueTakesNoMoreCds) {
   PutRecords(Records(MAX_CDS));
   Tick();
   static Catalogue before;
@@ -167,7 +167,7 @@ TEST_F(CommandsTest, FullCatalogueTakesNoMoreCds) {
 }
 
 // Delete removes the record that the last tick showed; those after it move up whole.
-TEST_F(CommandsTest, DeleteRemovesTheRecordShown) {
+TEST_F(ShellCommands, DeleteRemovesTheRecordShown) {
   struct Case {
     const char *row;
     int count;
@@ -201,7 +201,7 @@ TEST_F(CommandsTest, DeleteRemovesTheRecordShown) {
 }
 
 // A line picked less than a tick before the click is not yet the one deleted.
-TEST_F(CommandsTest, DeleteUsesTheSelectionOfTheLastTick) {
+TEST_F(ShellCommands, DeleteUsesTheSelectionOfTheLastTick) {
   PutRecords(Records(3));
   Tick();
   SendMessageA(cdListBox, LB_SETCURSEL, 2, 0);
@@ -209,7 +209,7 @@ TEST_F(CommandsTest, DeleteUsesTheSelectionOfTheLastTick) {
   EXPECT_EQ(ListLines(), (std::vector<std::string>{"R1-name", "R2-name"}));
 }
 
-TEST_F(CommandsTest, AboutShowsTheProgramInformation) {
+TEST_F(ShellCommands, AboutShowsTheProgramInformation) {
   BoxWatcher watcher;
   EXPECT_EQ(Command(ID_ABOUT), 0);
   ASSERT_EQ(watcher.boxes().size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(CommandsTest, AboutShowsTheProgramInformation) {
 }
 
 // Messages that no command or timer uses answer 0 and change nothing.
-TEST_F(CommandsTest, OtherIdsChangeNothing) {
+TEST_F(ShellCommands, OtherIdsChangeNothing) {
   struct Case {
     UINT message;
     WPARAM wParam;
@@ -257,7 +257,7 @@ TEST_F(CommandsTest, OtherIdsChangeNothing) {
 }
 
 // The states of the controls after one tick, for the situations of the decision table.
-TEST_F(CommandsTest, RefreshSetsTheControlsForEachSituation) {
+TEST_F(ShellCommands, RefreshSetsTheControlsForEachSituation) {
   struct Case {
     const char *row;
     std::function<void()> arrange;
@@ -335,7 +335,7 @@ TEST_F(CommandsTest, RefreshSetsTheControlsForEachSituation) {
 
 // The fields show the newly picked record at the next tick; the check box and the loan fields
 // follow one tick later, since the ownership rule uses the slot shown before.
-TEST_F(CommandsTest, OwnershipFollowsTheSelectionOneTickLater) {
+TEST_F(ShellCommands, OwnershipFollowsTheSelectionOneTickLater) {
   PutRecords({NamedRecord("A", 0), NamedRecord("B", 1)});
   Tick();
   SendMessageA(cdListBox, LB_SETCURSEL, 1, 0);
@@ -357,7 +357,7 @@ TEST_F(CommandsTest, OwnershipFollowsTheSelectionOneTickLater) {
 
 // With the last record gone nothing is shown any more: the fields keep the deleted record's
 // texts, but the two loan fields that no longer apply are emptied.
-TEST_F(CommandsTest, FieldsKeepTheDeletedRecordWhenNoneIsLeft) {
+TEST_F(ShellCommands, FieldsKeepTheDeletedRecordWhenNoneIsLeft) {
   PutRecords({NamedRecord("A", 0)});
   Tick();
   Command(ID_DELETE);
@@ -371,7 +371,7 @@ TEST_F(CommandsTest, FieldsKeepTheDeletedRecordWhenNoneIsLeft) {
 
 // A second Delete before the refresh has read the selection again, or within the double-click
 // time of the first, would remove the CD that moved into the deleted one's line.
-TEST_F(CommandsTest, SecondDeleteOfADoubleClickRemovesNothing) {
+TEST_F(ShellCommands, SecondDeleteOfADoubleClickRemovesNothing) {
   struct Case {
     const char *row;
     bool tickBetween;
@@ -406,7 +406,7 @@ TEST_F(CommandsTest, SecondDeleteOfADoubleClickRemovesNothing) {
 
 // Save has a CD to store only in editing mode: a second click before the next refresh
 // disables the button stores nothing more.
-TEST_F(CommandsTest, SaveOutsideEditingModeStoresNothing) {
+TEST_F(ShellCommands, SaveOutsideEditingModeStoresNothing) {
   PutRecords(Records(1));
   Tick();
   EXPECT_EQ(Command(ID_SAVE), 0);

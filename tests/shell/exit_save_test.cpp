@@ -119,7 +119,7 @@ void ExpectBoxes(const std::vector<ShownBox> &boxes, const std::vector<std::stri
   }
 }
 
-using ExitSaveTest = ProgramTest;
+using ShellExitSave = ProgramTest;
 
 // A file that another program holds open while the save runs.
 class HeldFile {
@@ -139,7 +139,7 @@ class HeldFile {
 
 // The box names the cause that the failing call gave, with what to do about it; the old file
 // stays as it was and the settings are saved either way.
-TEST_F(ExitSaveTest, FailedSaveSaysWhyAndWhatToDo) {
+TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
   enum Setup { NO_OLD_FILE, OLD_FILE, OLD_FILE_HELD, OLD_FILE_READ_ONLY };
   struct Case {
     const char *row;
@@ -191,7 +191,7 @@ TEST_F(ExitSaveTest, FailedSaveSaysWhyAndWhatToDo) {
 // Retry tries again; a Cancel that would lose the CDs asks once whether to save them in
 // another file, and the Save As dialog gives its place. The settings keep naming the data file
 // and go where they were, whatever folder the dialog went through.
-TEST_F(ExitSaveTest, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
+TEST_F(ShellExitSave, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
   const std::string missing = "missing\\QZT.cdd";
   struct Case {
     const char *row;
@@ -332,7 +332,7 @@ std::string NumberedRecoveryName(int number) {
 // go to a new file beside it, made under a name that is free at that moment, whatever was made
 // meanwhile and however many recovery files there are; and a folder that takes no file leaves
 // the user the Save As dialog.
-TEST_F(ExitSaveTest, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
+TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
   ScratchFolder elsewhereFolder;
   const std::string chosen = elsewhereFolder.path() + "\\recuperes.cdd";
   const std::string dated = "dated";

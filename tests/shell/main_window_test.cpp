@@ -52,11 +52,11 @@ LRESULT CALLBACK RecordCreation(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
-using MainWindowTest = ProgramTest;
+using ShellMainWindow = ProgramTest;
 
 // What the start-up passes when it creates the main window and its seventeen controls, in
 // creation order, before the system adjusts anything.
-TEST_F(MainWindowTest, CreatesTheWindowAndItsControlsInOrder) {
+TEST_F(ShellMainWindow, CreatesTheWindowAndItsControlsInOrder) {
   WriteFileBytes("QZT.ini", "PosX=120\nPosY=80\n");
   createdWindows.clear();
   HHOOK hook = SetWindowsHookExA(WH_CBT, RecordCreation, NULL, GetCurrentThreadId());
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, CreatesTheWindowAndItsControlsInOrder) {
   }
 }
 
-TEST_F(MainWindowTest, RegistersTheWindowClass) {
+TEST_F(ShellMainWindow, RegistersTheWindowClass) {
   StartProgramHere();
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, RegistersTheWindowClass) {
 }
 
 // Fonts and the background picture can only be asked for inside the program's own thread.
-TEST_F(MainWindowTest, GivesTheGuiFontToEditFieldsAndPushButtonsOnly) {
+TEST_F(ShellMainWindow, GivesTheGuiFontToEditFieldsAndPushButtonsOnly) {
   StartProgramHere();
   HGDIOBJ guiFont = GetStockObject(DEFAULT_GUI_FONT);
   struct Case {
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, GivesTheGuiFontToEditFieldsAndPushButtonsOnly) {
   }
 }
 
-TEST_F(MainWindowTest, ShowsTheBackgroundBitmap) {
+TEST_F(ShellMainWindow, ShowsTheBackgroundBitmap) {
   StartProgramHere();
   EXPECT_EQ(
       reinterpret_cast<HBITMAP>(SendMessageA(backgroundStatic, STM_GETIMAGE, IMAGE_BITMAP, 0)),
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, ShowsTheBackgroundBitmap) {
 }
 
 // What the start-up takes from the files it finds, and which data file it then uses.
-TEST_F(MainWindowTest, StartupReadsSettingsAndDataFile) {
+TEST_F(ShellMainWindow, StartupReadsSettingsAndDataFile) {
   const int centreX = (GetSystemMetrics(SM_CXSCREEN) - 505) / 2;
   const int centreY = (GetSystemMetrics(SM_CYSCREEN) - 425) / 2;
   const std::string name255(255, 'n');
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, StartupReadsSettingsAndDataFile) {
 }
 
 // The eleven lines of the settings file, from the window's place at exit, and the data file.
-TEST_F(MainWindowTest, ExitWritesBothFiles) {
+TEST_F(ShellMainWindow, ExitWritesBothFiles) {
   const std::string centre =
       "PosX=" + std::to_string((GetSystemMetrics(SM_CXSCREEN) - 505) / 2) +
       "\r\nPosY=" + std::to_string((GetSystemMetrics(SM_CYSCREEN) - 425) / 2) + "\r\n";
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, ExitWritesBothFiles) {
   }
 }
 
-TEST_F(MainWindowTest, MinimisedWindowSavesItsRestoredPlace) {
+TEST_F(ShellMainWindow, MinimisedWindowSavesItsRestoredPlace) {
   WriteFileBytes("QZT.ini", "PosX=120\nPosY=80\n");
   StartProgramHere();
   ShowWindow(mainWindow, SW_MINIMIZE);
@@ -254,7 +254,7 @@ TEST_F(MainWindowTest, MinimisedWindowSavesItsRestoredPlace) {
 }
 
 // A session end saves as a close would, once: the later destruction writes nothing again.
-TEST_F(MainWindowTest, SessionEndSavesOnce) {
+TEST_F(ShellMainWindow, SessionEndSavesOnce) {
   struct Case {
     WPARAM ending;
     bool saved;

@@ -76,7 +76,7 @@ enum CheckBoxOutcome { BOX_UNTOUCHED, BOX_TICKED_DISABLED, BOX_UNTICKED_DISABLED
 
 // The decision table: mode and record count give the button and list states; in view mode the
 // check box shows the record's ownership and is disabled, in editing mode it is left alone.
-TEST(RefreshDecisionTest, ControlStatesFollowModeAndRecordCount) {
+TEST(ShellRefreshDecision, ControlStatesFollowModeAndRecordCount) {
   struct Case {
     const char *row;
     int editingFlag;
@@ -135,7 +135,7 @@ TEST(RefreshDecisionTest, ControlStatesFollowModeAndRecordCount) {
 
 // The steps come in the order of the rules: editing, full catalogue, delete, ownership; a later
 // rule overrides an earlier one on the same control.
-TEST(RefreshDecisionTest, StepsFollowTheOrderOfTheRules) {
+TEST(ShellRefreshDecision, StepsFollowTheOrderOfTheRules) {
   struct Case {
     int editingFlag;
     int recordCount;
@@ -163,7 +163,7 @@ TEST(RefreshDecisionTest, StepsFollowTheOrderOfTheRules) {
 // The loan-field table, and within it the order: for an own CD the lender and date-borrowed
 // fields are disabled and emptied before the other two are enabled; for someone else's CD the
 // lender and date-borrowed fields are enabled first.
-TEST(RefreshDecisionTest, LoanFieldsFollowTheCheckBox) {
+TEST(ShellRefreshDecision, LoanFieldsFollowTheCheckBox) {
   struct Case {
     int ticked;
     int borrowerEnabled, lenderEnabled, dateBorrowedEnabled, dateLentEnabled;
@@ -200,7 +200,7 @@ TEST(RefreshDecisionTest, LoanFieldsFollowTheCheckBox) {
   }
 }
 
-TEST(RefreshDecisionTest, ListSelectionNamesTheSlotShown) {
+TEST(ShellRefreshDecision, ListSelectionNamesTheSlotShown) {
   struct Case {
     int listSelection;
     int slot;
@@ -213,7 +213,7 @@ TEST(RefreshDecisionTest, ListSelectionNamesTheSlotShown) {
 }
 
 // The screen order differs from the record order for edit fields 2, 3 and 4.
-TEST(EditFieldsTest, EachFieldIsPairedWithItsRecordText) {
+TEST(ShellEditFields, EachFieldIsPairedWithItsRecordText) {
   CdRecord record = {};
   char *const expected[EDIT_FIELD_COUNT] = {
       record.name,         record.description, record.brand,        record.type,
@@ -231,7 +231,7 @@ TEST(EditFieldsTest, EachFieldIsPairedWithItsRecordText) {
 // counted or not, was pressed within the double-click time before it. Each case is a run's
 // clicks in turn, by the times of their presses in milliseconds, with a double-click time of
 // 500; a refresh reads the selection before each click unless told otherwise.
-TEST(DeleteGuardTest, OnlyAClickWellAfterEveryOtherCountsOnceTheSelectionIsRead) {
+TEST(ShellDeleteGuard, OnlyAClickWellAfterEveryOtherCountsOnceTheSelectionIsRead) {
   const unsigned kDouble = 500;
   struct Click {
     unsigned press;

@@ -3,15 +3,15 @@
 # when that is not root), with a Wine prefix of that user's: root writes through read-only
 # files (and under Wine too), an ordinary user does not. It also prepares two folders that the
 # user can read but not write in, one of them with a data file that the user cannot read. The
-# driver and the program are copied where the user can reach them (see ../unprivileged.sh),
-# with what makes the user's prefix and server ready.
+# driver and the program are copied where the user can reach them (see
+# tests/support/unprivileged.sh), with what makes the user's prefix and server ready.
 # Exits 77 (skipped) only when root finds no user nobody.
 #
 # Usage: as_nobody.sh <korvalith_reliability_outside_driver.exe> <Korvalith.exe>
 #                     <korvalith_wine_ready.exe>
 set -uo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../unprivileged.sh"
+source "$here/../../support/unprivileged.sh"
 driver=$1
 program=$2
 probe=$3
@@ -69,4 +69,4 @@ chmod 555 "$folder" "$unreadable"
 "${unprivileged[@]}" "${environment[@]}" bash "$run_folder/wine-prepare.sh" \
   "$run_folder/$(basename "$probe")" || exit 1
 "${unprivileged[@]}" "${environment[@]}" wine "$run_folder/$(basename "$driver")" \
-  --gtest_filter='AsOrdinaryUser.*'
+  --gtest_filter='ReliabilityAsOrdinaryUser.*'

@@ -42,7 +42,7 @@ struct HeldCase {
   bool settingsKept;   // else they hold this run's window position
 };
 
-TEST(FilesInTheWay, FileHeldByAnotherProgramLosesNothing) {
+TEST(ReliabilityFilesInTheWay, FileHeldByAnotherProgramLosesNothing) {
   const HeldCase cases[] = {
       {"data file held at start", "QZT.cdd", AT_START, false, true, false, true, false},
       {"data file held at exit", "QZT.cdd", AT_EXIT, false, false, true, true, false},

@@ -52,4 +52,4 @@ listen() {
 listen &
 listener=$!
 
-KORVALITH_KILL_FOLDER=$requests "$wine_run" "$driver" --gtest_filter='Killed.*'
+KORVALITH_KILL_FOLDER=$requests "$wine_run" "$driver" --gtest_filter='ReliabilityKilled.*'

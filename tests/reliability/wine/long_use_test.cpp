@@ -259,7 +259,7 @@ class LongUse {
 // Every Save and Delete rebuilds the list box, which under Wine costs about a second for 300
 // lines: the run fills the table once, then wanders between KORVALITH_LOAD_LOW and
 // KORVALITH_LOAD_HIGH records (default 0 and 300).
-TEST(LongUse, AddSaveDeleteCyclesEndWithTheModelsCatalogue) {
+TEST(ReliabilityLongUse, AddSaveDeleteCyclesEndWithTheModelsCatalogue) {
   const int cycles = EnvironmentNumber("KORVALITH_LOAD_CYCLES", 20);
   const int low = EnvironmentNumber("KORVALITH_LOAD_LOW", 0);
   const int high = EnvironmentNumber("KORVALITH_LOAD_HIGH", kSlots);

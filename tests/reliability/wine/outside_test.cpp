@@ -1,8 +1,9 @@
 // Cases that need help from outside Wine, given by the script that runs this program:
-// - Killed: the script SIGKILLs the program's Wine process when asked (KORVALITH_KILL_FOLDER);
-// - SmallDisk: a small tmpfs mounted by the script (KORVALITH_SMALL_DISK);
-// - AsOrdinaryUser: run as an unprivileged user, with a folder that user cannot write in
-//   (KORVALITH_READ_ONLY_FOLDER).
+// - ReliabilityKilled: the script SIGKILLs the program's Wine process when asked
+//   (KORVALITH_KILL_FOLDER);
+// - ReliabilitySmallDisk: a small tmpfs mounted by the script (KORVALITH_SMALL_DISK);
+// - ReliabilityAsOrdinaryUser: run as an unprivileged user, with a folder that user cannot
+//   write in (KORVALITH_READ_ONLY_FOLDER).
 // Each skips, saying so, when run without its script.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -44,7 +45,7 @@ std::string Told(const std::vector<MessageBoxSeen> &messages) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Killed
+// ReliabilityKilled
 
 // Asks the script to SIGKILL the run started with this token, and waits for its end.
 testing::AssertionResult KillFromOutside(ProgramRun &run, const std::string &token) {
@@ -69,7 +70,7 @@ std::string NewToken(void) {
 
 enum class AtKill { Idle, Editing, AfterChanges };
 
-TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
+TEST(ReliabilityKilled, FilesOnDiskAreThoseOfTheLastCleanExit) {
   if (EnvironmentValue("KORVALITH_KILL_FOLDER").empty()) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/kill.sh), which SIGKILLs the "
                     "program's Wine process from outside";
@@ -133,7 +134,7 @@ TEST(Killed, FilesOnDiskAreThoseOfTheLastCleanExit) {
 }
 
 // ---------------------------------------------------------------------------------------
-// SmallDisk
+// ReliabilitySmallDisk
 
 long long FreeBytesOf(const std::string &folder) {
   ULARGE_INTEGER available;
@@ -172,7 +173,7 @@ struct DiskCase {
   bool settingsLinked;  // the old settings file has a second name on the disk (a snapshot)
 };
 
-TEST(SmallDisk, FullDiskAtExitKeepsTheOldFilesAndTellsTheUser) {
+TEST(ReliabilitySmallDisk, FullDiskAtExitKeepsTheOldFilesAndTellsTheUser) {
   const std::string disk = EnvironmentValue("KORVALITH_SMALL_DISK");
   if (disk.empty()) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/small_disk.sh), which mounts a "
@@ -232,7 +233,7 @@ TEST(SmallDisk, FullDiskAtExitKeepsTheOldFilesAndTellsTheUser) {
 }
 
 // ---------------------------------------------------------------------------------------
-// AsOrdinaryUser
+// ReliabilityAsOrdinaryUser
 
 struct PermissionCase {
   const char *label;
@@ -242,7 +243,7 @@ struct PermissionCase {
   bool catalogueKept, settingsKept;
 };
 
-TEST(AsOrdinaryUser, ReadOnlyFilesLoseNothing) {
+TEST(ReliabilityAsOrdinaryUser, ReadOnlyFilesLoseNothing) {
   if (EnvironmentValue("KORVALITH_AS_ORDINARY_USER").empty()) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which runs this "
                     "program as an unprivileged user with a Wine prefix of that user's";
@@ -330,7 +331,7 @@ void SaveElsewhereAfterCancel(ProgramRun &run, const char *notSaved, const std::
 // be replaced, and the user is told why the catalogue was not saved. Cancelled, the box gives
 // way to the offer of another file, and the Save As dialog puts the CDs in a folder of the
 // user's own.
-TEST(AsOrdinaryUser, FolderWhereNothingCanBeWritten) {
+TEST(ReliabilityAsOrdinaryUser, FolderWhereNothingCanBeWritten) {
   const std::string unixFolder = EnvironmentValue("KORVALITH_READ_ONLY_FOLDER");
   if (unixFolder.empty()) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which prepares a "
@@ -365,7 +366,7 @@ TEST(AsOrdinaryUser, FolderWhereNothingCanBeWritten) {
 
 // The same folder with a data file that this user may not read: it is never replaced, and the
 // recovery file that cannot be made beside it gives way to another folder of the user's.
-TEST(AsOrdinaryUser, UnreadDataFileInAFolderWhereNothingCanBeWritten) {
+TEST(ReliabilityAsOrdinaryUser, UnreadDataFileInAFolderWhereNothingCanBeWritten) {
   const std::string unixFolder = EnvironmentValue("KORVALITH_UNREADABLE_FOLDER");
   if (unixFolder.empty()) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which prepares a "

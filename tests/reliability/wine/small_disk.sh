@@ -20,4 +20,4 @@ finish() {
 }
 trap finish EXIT
 
-KORVALITH_SMALL_DISK=$disk "$wine_run" "$driver" --gtest_filter='SmallDisk.*'
+KORVALITH_SMALL_DISK=$disk "$wine_run" "$driver" --gtest_filter='ReliabilitySmallDisk.*'
