@@ -170,10 +170,16 @@ SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form
 // The old file stays as it was until the new one is complete on disk: a full disk or any
 // other failure part-way must not cost the user the catalogue saved last time.
 int SaveRecordsTo(const char *name, const CdRecord *records, int count) {
+  // More than the table holds would be saved short, and that as a success.
+  if (count < 0 || count > MAX_CDS) return 0;
   return SaveRecordsAs(name, SaveOf(records, count), SAVE_REPLACING, NULL) == SAVE_DONE;
 }
 
-int SaveCatalogueTo(const char *name) { return SaveRecordsTo(name, catalogue.slots, recordCount); }
+int SaveCatalogueTo(const char *name) {
+  // The window's count is trusted no further than the table: the slots it names are saved.
+  int count = recordCount < 0 ? 0 : recordCount > MAX_CDS ? MAX_CDS : recordCount;
+  return SaveRecordsTo(name, catalogue.slots, count);
+}
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
 

@@ -60,10 +60,10 @@ int LoadCatalogue(void);
 int SaveCatalogue(void);
 // The same, into the file of that name (at most 255 characters) instead of dataFileName.
 int SaveCatalogueTo(const char *name);
-// The same with records of the caller's instead of the catalogue's: of the first `count` of
-// them (none beyond MAX_CDS), those in use (used 1), each written with zeros after its texts'
-// terminators, into the file of that name. catalogue, recordCount and dataFileName are left
-// alone; records may be NULL when count is 0.
+// The same with records of the caller's instead of the catalogue's: of the `count` of them,
+// those in use (used 1), each written with zeros after its texts' terminators, into the file of
+// that name. 0, with nothing written, for a count beyond MAX_CDS. catalogue, recordCount and
+// dataFileName are left alone; records may be NULL when count is 0.
 int SaveRecordsTo(const char *name, const CdRecord *records, int count);
 
 // The number-th name (from 1) of a recovery file beside the data file, for the CDs of a run

@@ -38,9 +38,6 @@ int ClaimDataFile(const char *path);
 void ReleaseDataFileClaim(void);
 // Records the main window in this process's claim, so that a second start can bring it forward.
 void PublishClaimWindow(HWND window);
-// 1 when another running Korvalith holds the data file at path, in this session or prefix or
-// in any other.
-int DataFileInUse(const char *path);
 // The main window of the other Korvalith of this session or prefix that holds the data file at
 // path; NULL when there is none, or when it has not shown its window yet.
 HWND DataFileHolderWindow(const char *path);

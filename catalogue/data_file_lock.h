@@ -29,4 +29,8 @@ void ReleaseDataFileLock(void);
 // opened is one that no Korvalith could have locked either.
 int DataFileLocked(const char *path);
 
+// 1 when a running Korvalith holds the data file at path: its lock, and on Windows also its
+// claim in this session or prefix (data_file_claim.h), which a copy starting up takes first.
+int DataFileInUse(const char *path);
+
 #endif

@@ -10,10 +10,6 @@
 #include "text/messages.h"
 #include "text/standard_streams.h"
 
-#ifdef _WIN32
-#include "data_file_claim.h"
-#endif
-
 namespace {
 
 int NameDataFile(const std::string &path) {
@@ -22,7 +18,6 @@ int NameDataFile(const std::string &path) {
                                      std::to_string(DATA_FILE_NAME_MAX - 1) +
                                      " caractères : " + SaidName(path));
   }
-  strcpy(dataFileName, path.c_str());
   return 0;
 }
 
@@ -89,11 +84,7 @@ int ShownExit(const DataFile &file) {
 }
 
 bool HoldDataFile(const std::string &path) {
-#ifdef _WIN32
   bool held = DataFileInUse(path.c_str());
-#else
-  bool held = DataFileLocked(path.c_str());
-#endif
   return !held && TakeDataFileLock(path.c_str());
 }
 
@@ -117,12 +108,9 @@ int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *
 int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records) {
   const std::string &path = file.path;
   bool existed = file.exists;
-  if (int failed = NameDataFile(path)) return failed;
-  if (records.size() > MAX_CDS) return Fail(CDD_EXIT_DATA, CatalogueOverfull());
-  ClearCatalogue(&catalogue);
-  for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
-  recordCount = static_cast<int>(records.size());
-  if (SaveCatalogue()) return 0;
+  // Each import and the repair keep within MAX_CDS before they come here, saying where.
+  int count = static_cast<int>(records.size());
+  if (SaveRecordsTo(path.c_str(), records.data(), count)) return 0;
   return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) +
                                    (existed ? " ; le fichier est resté tel qu'il était"
                                             : " ; aucun fichier n'a été créé"));

@@ -3,18 +3,17 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "data_file.h"
 #include "record_texts.h"
 #include "text/field_labels.h"
 #include "text/messages.h"
 
 namespace {
 
-const size_t kHeaderSize = 16;
-const size_t kImageSize = sizeof(CdRecord);
-const char kTag[8] = {'[', 'Q', 'Z', 'T', ']', 0, 0, 0};
-const char kVersion[4] = {0x00, 0x00, static_cast<char>(0x80), 0x3f};
-const size_t kTagSize = 5;  // "[QZT]", what a cut header still shows
-const size_t kTextsOffset = 8;
+const size_t kHeaderSize = DATA_FILE_HEADER_SIZE;
+const size_t kImageSize = CD_RECORD_SIZE;
+// "[QZT]", what a cut header still shows.
+const size_t kTagSize = DATA_FILE_TAG_TEXT_LENGTH;
 
 // Little-endian, as the file holds its integers, whatever the machine.
 int32_t Int32At(const char *bytes) {
@@ -51,7 +50,7 @@ size_t WholeImages(const std::string &bytes) {
 std::string TextsWhere(const char *image, bool (*fault)(const char *text)) {
   std::string labels;
   for (int i = 0; i < CD_TEXT_COUNT; i++) {
-    if (!fault(image + kTextsOffset + i * CD_TEXT_MAX)) continue;
+    if (!fault(image + CD_RECORD_TEXTS_OFFSET + i * CD_TEXT_MAX)) continue;
     labels += (labels.empty() ? "" : ", ") + Label(i);
   }
   return labels;
@@ -68,8 +67,8 @@ bool HasLeftovers(const char *text) {
   return false;
 }
 
-int32_t UsedOf(const char *image) { return Int32At(image); }
-int32_t NotMineOf(const char *image) { return Int32At(image + 4); }
+int32_t UsedOf(const char *image) { return Int32At(image + CD_RECORD_USED_OFFSET); }
+int32_t NotMineOf(const char *image) { return Int32At(image + CD_RECORD_NOT_MINE_OFFSET); }
 
 // A record as the program writes it, but for bytes after terminators, which mean nothing.
 bool IsSoundImage(const char *image) {
@@ -106,12 +105,13 @@ void Finding(Judging *j, const std::string &text) { j->judgement->findings.push_
 void Note(Judging *j, const std::string &text) { j->judgement->notes.push_back(text); }
 
 void JudgeHeader(Judging *j) {
-  if (memcmp(j->bytes.data(), kTag, sizeof kTag) != 0) {
+  if (memcmp(j->bytes.data() + DATA_FILE_TAG_OFFSET, kDataFileTag, sizeof kDataFileTag) != 0) {
     Note(j,
          "en-tête : la marque n'est pas « [QZT] » suivi de trois zéros ; le programme ne "
          "la lit pas");
   }
-  if (memcmp(j->bytes.data() + 8, kVersion, sizeof kVersion) != 0) {
+  if (memcmp(j->bytes.data() + DATA_FILE_VERSION_OFFSET, kDataFileVersionBytes,
+             sizeof kDataFileVersionBytes) != 0) {
     Note(j,
          "en-tête : la version n'est pas 1.0 (octets 00 00 80 3F) ; le programme ne la lit "
          "pas");
@@ -206,21 +206,22 @@ void JudgeTail(Judging *j, size_t taken) {
 // A short file: what is left of a cut header, or anything else.
 void JudgeShort(Judging *j) {
   size_t compared = j->bytes.size() < kTagSize ? j->bytes.size() : kTagSize;
-  bool cutHeader = memcmp(j->bytes.data(), kTag, compared) == 0;
+  bool cutHeader = memcmp(j->bytes.data(), kDataFileTag, compared) == 0;
   if (!cutHeader) {
     j->judgement->kind = DATA_FILE_FOREIGN;
-    Finding(j, Bytes(j->bytes.size()) +
-                   ", moins que les 16 de l'en-tête, qui ne commencent pas "
-                   "par « [QZT] »");
+    Finding(j, Bytes(j->bytes.size()) + ", moins que les " + Number(kHeaderSize) +
+                   " de l'en-tête, qui ne commencent pas "
+                   "par « " DATA_FILE_TAG_TEXT " »");
     return;
   }
   j->judgement->kind = DATA_FILE_DAMAGED;
-  Finding(j, "en-tête incomplet : " + Bytes(j->bytes.size()) + " sur 16");
+  Finding(j, "en-tête incomplet : " + Bytes(j->bytes.size()) + " sur " + Number(kHeaderSize));
 }
 
 bool HeaderIsForeign(const std::string &bytes) {
-  return memcmp(bytes.data(), kTag, sizeof kTag) != 0 &&
-         memcmp(bytes.data() + 8, kVersion, sizeof kVersion) != 0;
+  return memcmp(bytes.data() + DATA_FILE_TAG_OFFSET, kDataFileTag, sizeof kDataFileTag) != 0 &&
+         memcmp(bytes.data() + DATA_FILE_VERSION_OFFSET, kDataFileVersionBytes,
+                sizeof kDataFileVersionBytes) != 0;
 }
 
 }  // namespace
@@ -239,7 +240,7 @@ DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong) {
     return judgement;
   }
   JudgeHeader(&j);
-  int32_t count = Int32At(bytes.data() + 12);
+  int32_t count = Int32At(bytes.data() + DATA_FILE_COUNT_OFFSET);
   size_t taken = ImagesTaken(count, bytes);
   JudgeCount(&j, count, taken);
   for (size_t i = 0; i < taken; i++) JudgeTakenImage(&j, i);
@@ -259,6 +260,6 @@ DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong) {
 }
 
 bool LooksLikeDataFile(const std::string &bytes) {
-  if (bytes.compare(0, kTagSize, kTag, kTagSize) == 0) return true;
+  if (bytes.compare(0, kTagSize, kDataFileTag, kTagSize) == 0) return true;
   return bytes.size() >= kHeaderSize && JudgeDataFile(bytes, false).kind != DATA_FILE_FOREIGN;
 }

@@ -438,17 +438,22 @@ TEST(CatalogueSaveRecordsTo, WritesTheRecordsGivenAndLeavesTheCatalogueAlone) {
   CdRecord lent = MakeRecord(1, 1, TextsFor("lent"));
   CdRecord freed = MakeRecord(0, 0, TextsFor("freed"));
   std::vector<CdRecord> full = VariedRecords(MAX_CDS);
-  full.push_back(own);
+  std::vector<CdRecord> overfull = full;
+  overfull.push_back(own);
   struct Case {
     const char *label;
     std::vector<CdRecord> given;
+    bool saved;
     std::vector<CdRecord> written;
   } cases[] = {
-      {"none", {}, {}},
+      {"none", {}, true, {}},
       {"texts cleaned, a record not in use left out",
        {own, freed, lent},
+       true,
        {AsSaved(own), AsSaved(lent)}},
-      {"none beyond the table's size", full, VariedRecords(MAX_CDS)},
+      {"a full table", full, true, full},
+      // Saved short, it would lose a CD as a success.
+      {"one more than the table holds, refused", overfull, false, {}},
   };
   const std::vector<CdRecord> table = {MakeRecord(1, 0, TextsFor("table"))};
   for (const Case &c : cases) {
@@ -459,12 +464,16 @@ TEST(CatalogueSaveRecordsTo, WritesTheRecordsGivenAndLeavesTheCatalogueAlone) {
 
     ASSERT_EQ(SaveRecordsTo("cdd.cdd", c.given.empty() ? NULL : c.given.data(),
                             static_cast<int>(c.given.size())),
-              1);
+              c.saved ? 1 : 0);
 
-    EXPECT_EQ(ListCurrentFolder(), "cdd.cdd");
-    EXPECT_TRUE(ReadFileBytes("cdd.cdd") == DataFileBytes(c.written));
     EXPECT_STREQ(dataFileName, "QZT.cdd");
     ExpectCatalogueHolds(table);
+    if (!c.saved) {
+      EXPECT_EQ(ListCurrentFolder(), "");
+      continue;
+    }
+    EXPECT_EQ(ListCurrentFolder(), "cdd.cdd");
+    EXPECT_TRUE(ReadFileBytes("cdd.cdd") == DataFileBytes(c.written));
     UseDataFile("cdd.cdd");
     ASSERT_EQ(LoadFromClearedTable(), 1);
     ExpectCatalogueHolds(c.written);

@@ -1,0 +1,3 @@
+#include "data_file_lock.h"
+
+int DataFileInUse(const char *path) { return DataFileLocked(path); }
