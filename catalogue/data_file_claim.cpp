@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "data_file_lock.h"
+#include "file_identity.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ int LongForm(const char *full, char *longForm, DWORD size) {
 
 }  // namespace
 
-int ComparablePath(const char *path, char *comparable, DWORD size) {
+int ComparablePath(const char *givenPath, char *comparable, DWORD size) {
+  // An existing file by the path it has in the end, its links followed (Wine's host links too).
+  char finalPath[MAX_PATH * 2];
+  const char *path = FinalFilePath(givenPath, finalPath, sizeof finalPath) ? finalPath : givenPath;
   char full[MAX_PATH * 2];
   DWORD length = GetFullPathNameA(path, sizeof full, full, NULL);
   if (length == 0 || length >= sizeof full) return 0;

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "file_identity.h"
 #include "file_lock.h"
 #include "platform.h"
 
@@ -50,7 +51,11 @@ FileLockOutcome TryLock(void) {
 
 }  // namespace
 
-int DataFileLockPath(const char *path, char *lockPath, size_t size) {
+int DataFileLockPath(const char *givenPath, char *lockPath, size_t size) {
+  // The file that the path names in the end, so that a link to a held file, or a folder
+  // reached through one, meets the lock of that file.
+  char finalPath[FILE_LOCK_PATH_MAX];
+  const char *path = FinalFilePath(givenPath, finalPath, sizeof finalPath) ? finalPath : givenPath;
   size_t start = PathLeafStart(path);
   if (start >= size) return 0;
   memcpy(lockPath, path, start);

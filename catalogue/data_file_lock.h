@@ -12,8 +12,10 @@
 // lock; a range below 2^63 is one that Wine passes on to the host.
 #define DATA_FILE_LOCK_OFFSET 0
 
-// The lock file's path for the data file at path: in the same folder, under a name made of the
-// data file's as the folder spells it when the file exists. 0 when it does not fit.
+// The lock file's path for the data file at path: for an existing file, beside the file that
+// the path names in the end (links followed: file_identity.h), under a name made of that
+// file's as its folder spells it; for a file not there yet, beside the path as given. 0 when it
+// does not fit.
 int DataFileLockPath(const char *path, char *lockPath, size_t size);
 
 // Takes the lock of the data file at path for this process, giving up any it held, until

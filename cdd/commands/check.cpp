@@ -84,6 +84,7 @@ int RunCheck(const Invocation &invocation) {
                                    " n'est pas un catalogue : la réparation ne le remplace "
                                    "qu'avec --force");
   }
+  if (int failed = RefuseSeveralNames(path)) return failed;
   if (!held) return RefuseHeldFile(path);
   return Repair(file);
 }

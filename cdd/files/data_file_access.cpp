@@ -5,6 +5,7 @@
 #include "data_file.h"
 #include "data_file_lock.h"
 #include "failure.h"
+#include "file_identity.h"
 #include "files/file_names.h"
 #include "files/input_files.h"
 #include "text/messages.h"
@@ -28,6 +29,15 @@ std::string Joined(const std::vector<std::string> &parts) {
 }
 
 }  // namespace
+
+int RefuseSeveralNames(const std::string &path) {
+  int names = FileNameCount(path.c_str());
+  if (names <= 1) return 0;
+  return Fail(CDD_EXIT_ACCESS, SaidName(path) + " porte " + std::to_string(names) +
+                                   " noms sur le disque (des liens physiques) : le réécrire "
+                                   "n'en changerait qu'un ; travaillez sur une copie qui n'a "
+                                   "qu'un nom");
+}
 
 int InputFailure(InputRead read, const std::string &name) {
   switch (read) {
@@ -59,6 +69,7 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
 
 int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file) {
   if (int failed = NameDataFile(path)) return failed;
+  if (int failed = RefuseSeveralNames(path)) return failed;
   if (!HoldDataFile(path)) return RefuseHeldFile(path);
   return ReadDataFile(path, mayBeMissing, file);
 }

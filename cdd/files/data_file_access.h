@@ -48,6 +48,11 @@ std::string NotACatalogue(const DataFile &file);
 bool HoldDataFile(const std::string &path);
 // The refusal of a file that a running Korvalith holds: the exit code after the message.
 int RefuseHeldFile(const std::string &path);
+// 0 unless the file has several names (hard links); else the exit code after the message. The
+// new file would take the place of one name only, the others keeping the old catalogue, and a
+// Korvalith holding the file under another name would not be seen; writing it in place under
+// every name would give up the save's whole-or-nothing replacement. So it is refused.
+int RefuseSeveralNames(const std::string &path);
 // Gives up the data file that RefuseHeldFile took, once the command is done: a Korvalith that
 // starts meanwhile waits for it.
 void ReleaseHeldFile(void);

@@ -3,6 +3,7 @@
 #include "data_file_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,27 @@ TEST(CatalogueDataFileLock, TakenHeldAndRemovedWithItsFile) {
     EXPECT_EQ(LockedForAnotherProcess("autre.cdd"), 0);
     ReleaseDataFileLock();
     EXPECT_EQ(ListCurrentFolder(), "");
+    EXPECT_EQ(LockedForAnotherProcess("QZT.cdd"), 0);
+  }
+}
+
+// Any path to one file meets its lock: a link to it, a link to its folder, a chain of links;
+// and the lock of a link's file is the one that a path to the file itself meets.
+TEST(CatalogueDataFileLock, EveryPathToTheFileMeetsOneLock) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", "catalogue"));
+  ASSERT_EQ(mkdir("sous", 0755), 0);
+  ASSERT_EQ(symlink("QZT.cdd", "lien.cdd"), 0);
+  ASSERT_EQ(symlink("lien.cdd", "lien-de-lien.cdd"), 0);
+  ASSERT_EQ(symlink("..", "sous/parent"), 0);
+  const char *const paths[] = {"QZT.cdd", "lien.cdd", "lien-de-lien.cdd", "sous/parent/QZT.cdd",
+                               "sous/../lien.cdd"};
+  for (const char *held : paths) {
+    SCOPED_TRACE(held);
+    ASSERT_EQ(TakeDataFileLock(held), 1);
+    for (const char *other : paths) EXPECT_EQ(LockedForAnotherProcess(other), 1) << other;
+    EXPECT_EQ(LockedForAnotherProcess("autre.cdd"), 0);
+    ReleaseDataFileLock();
     EXPECT_EQ(LockedForAnotherProcess("QZT.cdd"), 0);
   }
 }

@@ -56,21 +56,42 @@ program_pid=$!
 window=$(wait_for_x_window 120 "Korvalith window" --all --pid "$program_pid" \
   --name '^Korvalith Version 1\.00$') || fail "no Korvalith window appeared"
 
-# refused <label> <command...>: exit code 2 with the refusal, and the data file as it was.
-refused() {
-  local label=$1 status=0
-  shift
+# refused_as <why> <label> <command...>: exit code 2 with that refusal, and the data file as it
+# was.
+refused_as() {
+  local why=$1 label=$2 status=0
+  shift 2
   "$@" >"$work/out" 2>"$work/err" || status=$?
   [ "$status" -eq 2 ] || fail "$label: exit code $status instead of 2: $(cat "$work/err")"
-  grep -q "est ouvert dans Korvalith" "$work/err" ||
-    fail "$label: not refused as held: $(cat "$work/err")"
+  grep -q "$why" "$work/err" || fail "$label: not refused for « $why »: $(cat "$work/err")"
   cmp -s QZT.cdd "$work/five.cdd" || fail "$label: the data file was changed"
 }
+refused() { refused_as "est ouvert dans Korvalith" "$@"; }
 
 refused "the native korvalith-cdd" "$native_cdd" import ten.csv QZT.cdd
 refused "the native korvalith-cdd, through another path" \
   "$native_cdd" import ten.csv "$work/other/../Catalogue de la famille/QZT.cdd"
 refused "korvalith-cdd from the other prefix" "$other_wine_run" "$windows_cdd" import ten.csv QZT.cdd
+
+# Any path to the held file meets its lock: a symbolic link to it, or to its folder. A second
+# name of the file itself (a hard link) is refused for what it is.
+ln -s QZT.cdd lien.cdd
+ln -s "$folder" "$work/dossier-lien"
+native=("$native_cdd")
+windows=("$other_wine_run" "$windows_cdd")
+refused "the native korvalith-cdd through a link" "${native[@]}" import ten.csv lien.cdd
+refused "korvalith-cdd from the other prefix through a link" \
+  "${windows[@]}" import ten.csv lien.cdd
+refused "the native korvalith-cdd through a linked folder" \
+  "${native[@]}" import ten.csv "$work/dossier-lien/QZT.cdd"
+refused "korvalith-cdd from the other prefix through a linked folder" \
+  "${windows[@]}" import ten.csv "$work/dossier-lien/QZT.cdd"
+ln QZT.cdd dur.cdd
+refused_as "porte 2 noms sur le disque" "the native korvalith-cdd on a second name" \
+  "${native[@]}" import ten.csv dur.cdd
+refused_as "porte 2 noms sur le disque" "korvalith-cdd from the other prefix on a second name" \
+  "${windows[@]}" import ten.csv dur.cdd
+rm lien.cdd dur.cdd "$work/dossier-lien"
 
 # A second Korvalith in the other prefix, whose settings name the data file by its full path.
 windows_path="Z:${folder//\//\\}\\QZT.cdd"
