@@ -12,7 +12,8 @@
 // host's links). 0 when no file is there or the path does not fit in `size` bytes.
 int FinalFilePath(const char *path, char *finalPath, size_t size);
 
-// How many names (hard links) the existing file at path has; 0 when no file is there.
+// How many names (hard links) the plain file at path has; 0 when no plain file is there (a
+// folder's names are of another kind).
 int FileNameCount(const char *path);
 
 #endif

@@ -18,6 +18,6 @@ int FinalFilePath(const char *path, char *finalPath, size_t size) {
 
 int FileNameCount(const char *path) {
   struct stat status;
-  if (stat(path, &status) != 0) return 0;
+  if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
   return static_cast<int>(status.st_nlink);
 }

@@ -45,7 +45,10 @@ int FileNameCount(const char *path) {
   HANDLE file = OpenToLookAt(path);
   if (file == INVALID_HANDLE_VALUE) return 0;
   BY_HANDLE_FILE_INFORMATION information;
-  int count = GetFileInformationByHandle(file, &information) ? information.nNumberOfLinks : 0;
+  int count = GetFileInformationByHandle(file, &information) &&
+                      !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                  ? information.nNumberOfLinks
+                  : 0;
   CloseHandle(file);
   return count;
 }

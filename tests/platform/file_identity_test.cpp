@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "test_support.h"
@@ -28,6 +29,8 @@ TEST(PlatformFileIdentity, NamesOfAFileAreCountedAndMissingOnesAreNone) {
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", "catalogue"));
   EXPECT_EQ(FileNameCount("QZT.cdd"), 1);
   EXPECT_EQ(FileNameCount("absent.cdd"), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("dossier"));
+  EXPECT_EQ(FileNameCount("dossier"), 0);
   ASSERT_TRUE(MakeSecondName("QZT.cdd", "second.cdd"));
   EXPECT_EQ(FileNameCount("QZT.cdd"), 2);
   EXPECT_EQ(FileNameCount("second.cdd"), 2);
