@@ -119,13 +119,15 @@ struct WriteCase {
   std::vector<std::string> arguments;
 };
 
-// The two commands that write a data file, naming it as given; in.csv is laid out for the
+// The commands that write a data file, naming it as given; in.csv is laid out for the
 // import.
 std::vector<WriteCase> DataFileWrites(const std::string &importName,
                                       const std::string &repairName) {
   EXPECT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "A;;;;;;;;;;oui\r\n"));
   return {
       {"import", SmallCatalogue(), {"import", "in.csv", importName}},
+      // Refused before its copy of the original is made, which would stay behind.
+      {"replacing import", SmallCatalogue(), {"import", "--replace", "in.csv", importName}},
       {"repair", SmallCatalogue() + "tail", {"check", "--repair", repairName}},
   };
 }
