@@ -5,6 +5,8 @@
 #include "data_file.h"
 #include "data_file_lock.h"
 #include "failure.h"
+#include "file_ops.h"
+#include "files/failure_cause.h"
 #include "files/file_names.h"
 #include "files/input_files.h"
 #include "text/messages.h"
@@ -107,14 +109,29 @@ void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
 
 int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy) {
   const std::string &path = file.path;
+  // Every name taken says nothing of its own: no earlier failure may speak for it.
+  ForgetFileFailure();
   if (WriteUnderFreeName(
           file.bytes, path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
     return 0;
   }
-  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + tail);
+  return Fail(CDD_EXIT_ACCESS,
+              "impossible de garder une copie de " + SaidName(path) + LastFailureCause() + tail);
 }
 
-int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records) {
+namespace {
+
+// After a failed save the file is as it was, so its copy only repeats it; one that cannot go
+// is named, so that the user knows what it is.
+std::string RemovedCopy(const std::string &copy) {
+  if (copy.empty() || FileRemove(copy.c_str())) return "";
+  return " ; sa copie " + SaidName(copy) + " est restée";
+}
+
+}  // namespace
+
+int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records,
+                const std::string &copy) {
   const std::string &path = file.path;
   bool existed = file.exists;
   if (int failed = NameDataFile(path)) return failed;
@@ -123,7 +140,9 @@ int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records) {
   for (size_t i = 0; i < records.size(); i++) catalogue.slots[i] = records[i];
   recordCount = static_cast<int>(records.size());
   if (SaveCatalogue()) return 0;
-  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) +
+  std::string cause = LastFailureCause();  // the save's, whatever the copy's removal meets
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) + cause +
                                    (existed ? " ; le fichier est resté tel qu'il était"
-                                            : " ; aucun fichier n'a été créé"));
+                                            : " ; aucun fichier n'a été créé") +
+                                   RemovedCopy(copy));
 }

@@ -151,7 +151,7 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "QZT.ini existe et n'est pas un export de korvalith-cdd ; l'export ne l'écrase qu'avec "
        "--force"},
       {"export over a folder", {"export", "--force", "QZT.cdd", "dossier"}, 2, "",
-       "impossible d'écrire dossier"},
+       "impossible d'écrire dossier : ce nom est celui d'un dossier, pas d'un fichier"},
       {"export of a damaged file over the catalogue", {"export", "cut.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase qu'avec --force"},
       {"backup into itself", {"backup", "QZT.cdd", "QZT.cdd"}, 2, "",
@@ -159,7 +159,7 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
       {"backup into a file", {"backup", "QZT.cdd", "QZT.csv"}, 2, "",
        "QZT.csv n'est pas un dossier"},
       {"import into a missing folder", {"import", "in.csv", "absent/QZT.cdd"}, 2, "",
-       "impossible d'écrire absent/QZT.cdd ; aucun fichier n'a été créé"},
+       "impossible d'écrire absent/QZT.cdd : le dossier n'existe pas ; aucun fichier n'a été créé"},
       {"import with the arguments swapped", {"import", "QZT.cdd", "in.csv"}, 1, "",
        "QZT.cdd est un fichier de catalogue, pas un tableau CSV ; l'import s'écrit "
        "« korvalith-cdd import ENTRÉE.csv FICHIER »"},
@@ -173,7 +173,7 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "lire\n",
        "QZT.ini n'est pas un catalogue : la réparation ne le remplace qu'avec --force"},
       {"export into a missing folder", {"export", "QZT.cdd", "absent/out.csv"}, 2, "",
-       "impossible d'écrire absent/out.csv"},
+       "impossible d'écrire absent/out.csv : le dossier n'existe pas"},
   });
   // clang-format on
 }

@@ -3,13 +3,18 @@
 // each step and may act between two of them, as another program could.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "cdd_fixture.h"
 #include "cdd_in_process.h"
+#include "cdd_run.h"
 #include "file_ops.h"
 #include "test_support.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,6 +41,7 @@ std::vector<Command> WritingCommands(void) {
   return {
       {"export", {"export", "QZT.cdd", "liste.csv"}, 1},
       {"import", {"import", "n.csv", "QZT.cdd"}, 1},
+      {"replacing import", {"import", "--replace", "n.csv", "QZT.cdd"}, 2},
       {"repair", {"check", "--repair", "abime.cdd"}, 2},
       {"backup", {"backup", "QZT.cdd"}, 1},
   };
@@ -246,6 +252,139 @@ TEST(CddInProcess, TwoBackupsAtOnceKeepTwoCopies) {
   for (const std::string &name : names) {
     if (name.compare(0, 4, "QZT-") != 0) continue;
     EXPECT_TRUE(ReadFileBytes(name) == original) << name;
+  }
+}
+
+// How many calls of a step a command makes before its first save's own (on a name beside,
+// for an open): the reads that come first must not be the ones that fail.
+FileStep countedStep;
+int callsBeforeTheSave;
+bool saveBegun;
+void CountCallsBeforeTheSave(FileStep step, const char *path) {
+  std::string name = path != NULL ? path : "";
+  bool beside = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+  if (step == FILE_STEP_OPEN && beside) saveBegun = true;
+  if (step == countedStep && !saveBegun) callsBeforeTheSave++;
+}
+
+int CallsBeforeTheSave(const std::vector<std::string> &arguments, FileStep step) {
+  ScratchFolder folder;
+  LayOutInputs();
+  countedStep = step;
+  callsBeforeTheSave = 0;
+  saveBegun = step != FILE_STEP_OPEN;
+  WatchFileSteps(CountCallsBeforeTheSave);
+  InProcessResult result = RunCddCaught(arguments);
+  ClearFileFaults();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  return callsBeforeTheSave;
+}
+
+// The causes that the file seam records, each in the user's words in the message of every
+// command that writes; what follows the cause (what stayed as it was) comes after it.
+TEST(CddInProcess, EveryFailedWriteSaysWhy) {
+  struct Cause {
+    FileStep step;
+    FileFailure cause;
+    const char *words;
+  } causes[] = {
+      {FILE_STEP_WRITE, FILE_FAILURE_DISK_FULL, "le disque est plein"},
+      {FILE_STEP_REPLACE, FILE_FAILURE_READ_ONLY, "le fichier est en lecture seule"},
+      {FILE_STEP_OPEN, FILE_FAILURE_ACCESS_DENIED, "le dossier est en lecture seule"},
+      {FILE_STEP_REPLACE, FILE_FAILURE_IN_USE, "un autre programme tient le fichier"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NO_FOLDER, "le dossier n'existe pas"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NAME_TOO_LONG, "nom trop long"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NOT_A_FILE, "ce nom est celui d'un dossier, pas d'un fichier"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NO_FREE_NAME,
+       "les noms de fichier temporaire à côté (.tmp) sont tous pris par des fichiers qui ne "
+       "sont pas à Korvalith"},
+      {FILE_STEP_FLUSH, FILE_FAILURE_OTHER, "erreur inattendue du système"},
+  };
+  struct Write {
+    std::vector<std::string> arguments;
+    std::string before;  // the message up to the cause
+    std::string copy;    // a pattern for the name of a copy that the message holds, if any
+    std::string after;   // the message after the cause
+  } writes[] = {
+      {{"export", "QZT.cdd", "liste.csv"}, "impossible d'écrire liste.csv", "", ""},
+      {{"import", "n.csv", "QZT.cdd"},
+       "impossible d'écrire QZT.cdd",
+       "",
+       " ; le fichier est resté tel qu'il était"},
+      {{"check", "--repair", "abime.cdd"},
+       "impossible de garder une copie de abime.cdd",
+       "",
+       " ; rien n'a été réparé"},
+      {{"backup", "QZT.cdd"},
+       "impossible de copier QZT.cdd dans ",
+       "QZT-[0-9]{8}-[0-9]{6}\\.cdd",
+       ""},
+  };
+  for (const Write &write : writes) {
+    for (const Cause &cause : causes) {
+      SCOPED_TRACE(write.arguments[0] + ", " + cause.words);
+      const int successes = CallsBeforeTheSave(write.arguments, cause.step);
+      ScratchFolder folder;
+      LayOutInputs();
+      const std::string before = FolderState();
+      FailFileStepBecause(cause.step, successes, cause.cause);
+      InProcessResult result = RunCddCaught(write.arguments);
+      ClearFileFaults();
+      EXPECT_EQ(result.exitCode, 2);
+      const std::string err = AsUtf8Text(result.err);
+      const std::string start = "korvalith-cdd : " + write.before;
+      const std::string end = std::string(" : ") + cause.words + write.after + "\n";
+      ASSERT_GE(err.size(), start.size() + end.size()) << err;
+      EXPECT_EQ(err.substr(0, start.size()), start) << err;
+      EXPECT_EQ(err.substr(err.size() - end.size()), end) << err;
+      const std::string between = err.substr(start.size(), err.size() - start.size() - end.size());
+      EXPECT_TRUE(std::regex_match(between, std::regex(write.copy))) << err;
+      EXPECT_EQ(FolderState(), before);
+    }
+  }
+}
+
+// A replacing import keeps the catalogue in a copy first; when the catalogue cannot then be
+// written it is as it was, and the copy goes, or, when it cannot go, the message names it.
+// Once the copy is in place, as the catalogue's save begins, a folder takes its name.
+void MakeTheCopyStay(FileStep step, const char *path) {
+  if (step != FILE_STEP_OPEN || std::string(path) != "QZT.cdd.tmp") return;
+  WatchFileSteps(NULL);
+  ASSERT_TRUE(fs::remove("QZT.cdd.bak"));
+  ASSERT_TRUE(fs::create_directory("QZT.cdd.bak"));
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd.bak/inside", "kept"));
+}
+
+TEST(CddInProcess, AFailedReplacingImportLeavesNoCopyUnsaid) {
+  struct Row {
+    const char *label;
+    bool copyStays;
+    const char *said;
+  } rows[] = {
+      {"the copy goes", false,
+       "korvalith-cdd : impossible d'écrire QZT.cdd : le disque est plein ; le fichier est resté "
+       "tel qu'il était\n"},
+      {"the copy cannot go", true,
+       "korvalith-cdd : impossible d'écrire QZT.cdd : le disque est plein ; le fichier est resté "
+       "tel qu'il était ; sa copie QZT.cdd.bak est restée\n"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.label);
+    ScratchFolder folder;
+    LayOutInputs();
+    const std::string before = FolderState();
+    if (row.copyStays) WatchFileSteps(MakeTheCopyStay);
+    // The first write is the copy's; the second, the catalogue's, fails.
+    FailFileStepBecause(FILE_STEP_WRITE, 1, FILE_FAILURE_DISK_FULL);
+    InProcessResult result = RunCddCaught({"import", "--replace", "n.csv", "QZT.cdd"});
+    ClearFileFaults();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(AsUtf8Text(result.err), row.said);
+    if (!row.copyStays) {
+      EXPECT_EQ(FolderState(), before);
+    }
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
+    EXPECT_EQ(PathExists("QZT.cdd.bak"), row.copyStays);
   }
 }
 
