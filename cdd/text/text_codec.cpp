@@ -73,6 +73,15 @@ unsigned long NextCharacter(const std::string &utf8, size_t *at) {
 
 }  // namespace
 
+std::string OwnTextToCp1252(const std::string &utf8) {
+  std::string cp1252;
+  char byte;
+  for (size_t at = 0; at < utf8.size();) {
+    if (Cp1252Byte(NextCharacter(utf8, &at), &byte)) cp1252.push_back(byte);
+  }
+  return cp1252;
+}
+
 bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position,
                                std::string *character) {
   if (character != NULL) character->clear();
@@ -148,9 +157,9 @@ TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252) {
   return Convert(CP_UTF8, kCp1252, utf8, cp1252);
 }
 
-bool IsUtf8(const std::string &bytes) {
+TextConversion CheckUtf8(const std::string &bytes) {
   std::wstring wide;
-  return ToWide(CP_UTF8, bytes, &wide);
+  return ToWide(CP_UTF8, bytes, &wide) ? CONVERSION_DONE : CONVERSION_INVALID_INPUT;
 }
 
 #else
@@ -175,9 +184,9 @@ void AppendUtf8(unsigned long codePoint, std::string *utf8) {
 }  // namespace
 
 // Without //TRANSLIT or //IGNORE, iconv stops with EILSEQ at bytes that are no UTF-8.
-bool IsUtf8(const std::string &bytes) {
+TextConversion CheckUtf8(const std::string &bytes) {
   iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  if (converter == reinterpret_cast<iconv_t>(-1)) return CONVERSION_NO_CONVERTER;
   char *inBytes = const_cast<char *>(bytes.data());
   size_t inLeft = bytes.size();
   char buffer[4096];
@@ -189,7 +198,7 @@ bool IsUtf8(const std::string &bytes) {
     valid = result != static_cast<size_t>(-1) || errno == E2BIG;
   }
   iconv_close(converter);
-  return valid;
+  return valid ? CONVERSION_DONE : CONVERSION_INVALID_INPUT;
 }
 
 TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8) {
@@ -200,7 +209,8 @@ TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8) {
 
 TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252) {
   cp1252->clear();
-  if (!IsUtf8(utf8)) return CONVERSION_INVALID_INPUT;
+  TextConversion checked = CheckUtf8(utf8);
+  if (checked != CONVERSION_DONE) return checked;
   for (size_t at = 0; at < utf8.size();) {
     char byte;
     if (!Cp1252Byte(NextCharacter(utf8, &at), &byte)) return CONVERSION_NO_FORM;

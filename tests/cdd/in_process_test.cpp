@@ -14,6 +14,12 @@
 #include "file_ops.h"
 #include "test_support.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#include <errno.h>
+#include <iconv.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -387,6 +393,70 @@ TEST(CddInProcess, AFailedReplacingImportLeavesNoCopyUnsaid) {
     EXPECT_EQ(PathExists("QZT.cdd.bak"), row.copyStays);
   }
 }
+
+#ifndef _WIN32
+// The system's text converter, natively iconv, made to fail to open as it may (no module for
+// the conversion, no descriptor left): this definition stands in for the C library's.
+bool converterFails = false;
+
+}  // namespace
+
+extern "C" iconv_t iconv_open(const char *to, const char *from) {
+  if (converterFails) {
+    errno = EMFILE;
+    return reinterpret_cast<iconv_t>(-1);
+  }
+  using Open = iconv_t (*)(const char *, const char *);
+  static Open systemOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
+  return systemOpen(to, from);
+}
+
+namespace {
+
+// What needs the converter says that it would not open, and blames no file; what needs none
+// works without it.
+TEST(CddInProcess, AConverterThatWillNotOpenIsToldAsSuch) {
+  const std::string noConverter =
+      " impossible : le module de conversion de texte du système (iconv) ne s'ouvre pas";
+  const std::string discogs =
+      "Catalog#,Artist,Title,Label,Format,Rating,Released,release_id,CollectionFolder,Date "
+      "Added,Collection Media Condition,Collection Sleeve Condition,Collection Notes\r\n"
+      "X1,Artiste,Titre,Label,CD,,2020,1,Tout,2023-05-01 10:12:00,,,\r\n";
+  struct Row {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string said;  // in the message; empty for none
+  } rows[] = {
+      {{"import", "n.csv", "QZT.cdd"}, 1, "n.csv, lecture" + noConverter},
+      {{"import", "--encoding", "utf-8", "n.csv", "QZT.cdd"}, 1, "n.csv, lecture" + noConverter},
+      {{"import", "--discogs", "d.csv", "QZT.cdd"}, 1, "d.csv, lecture" + noConverter},
+      {{"find", "QZT.cdd", "Abbey"}, 2, "recherche" + noConverter},
+      {{"import", "--encoding", "cp1252", "w.csv", "QZT.cdd"}, 0, ""},
+      {{"export", "--encoding", "cp1252", "QZT.cdd", "out.csv"}, 0, ""},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.arguments[0] + " " + row.arguments[1]);
+    ScratchFolder folder;
+    LayOutInputs();
+    ASSERT_TRUE(WriteFileBytes("w.csv", Cp1252(CsvHeader() + "Nouveau;;;;;;;;;;oui\r\n")));
+    ASSERT_TRUE(WriteFileBytes("d.csv", discogs));
+    converterFails = true;
+    InProcessResult result = RunCddCaught(row.arguments);
+    converterFails = false;
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    if (row.said.empty()) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_NE(result.err.find(row.said), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(result.err.find("en-tête"), std::string::npos) << result.err;
+    if (row.arguments[0] == "export") {
+      const std::string header = Cp1252(CsvHeader());
+      EXPECT_EQ(ReadFileBytes("out.csv").substr(0, header.size()), header);
+    }
+  }
+}
+#endif
 
 // No catalogue's CSV comes near 16 MiB: a larger file is refused unread, one of that size is
 // read (and refused here for what it holds).
