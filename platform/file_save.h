@@ -38,7 +38,7 @@
 #define FILE_SAVE_NAME_MAX 4096
 #endif
 
-// How many names beside one place are tried before the save gives up.
+// How many names beside one place are tried before the oldest leftover of ours is reused.
 #define FILE_SAVE_MOST_NAMES 100
 
 enum SaveForm { SAVE_REPLACING, SAVE_NEW_NAME };
