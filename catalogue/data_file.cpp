@@ -212,7 +212,7 @@ int SaveRecoveryCatalogue(char *name) {
   for (int number = 1; number < INT_MAX; number++) {
     if (!MakeRecoveryFileName(number, &when, name)) {
       name[0] = '\0';
-      NoteFileFailure(FILE_FAILURE_OTHER);
+      NoteFileFailure(FILE_FAILURE_NAME_TOO_LONG);
       return 0;
     }
     // A name that is plainly taken costs no writing; one taken after this look is still

@@ -39,3 +39,12 @@ unsigned long NextUtf8Character(const std::string &utf8, size_t *at) {
   }
   return codePoint;
 }
+
+std::string OwnTextToCp1252(const std::string &utf8) {
+  std::string cp1252;
+  char byte;
+  for (size_t at = 0; at < utf8.size();) {
+    if (Cp1252Byte(NextUtf8Character(utf8, &at), &byte)) cp1252.push_back(byte);
+  }
+  return cp1252;
+}

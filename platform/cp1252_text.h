@@ -14,6 +14,7 @@ enum TextConversion {
   CONVERSION_DONE,
   CONVERSION_INVALID_INPUT,  // bytes that are no text in the code page they come from
   CONVERSION_NO_FORM,        // a character that the target code page cannot hold
+  CONVERSION_NO_CONVERTER,   // natively, iconv would not open: nothing was read, text or not
 };
 
 // Every byte has a character; CONVERSION_INVALID_INPUT only if the system's converter says
@@ -23,8 +24,11 @@ TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8);
 // that Windows-1252 has no form for.
 TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252);
 
-// True when the bytes are UTF-8 text.
-bool IsUtf8(const std::string &bytes);
+// CONVERSION_DONE when the bytes are UTF-8 text, CONVERSION_INVALID_INPUT when they are not,
+// CONVERSION_NO_CONVERTER when the system's converter would not open to tell.
+TextConversion CheckUtf8(const std::string &bytes);
+// The program's own UTF-8 texts, every character of which has its form: no converter needed.
+std::string OwnTextToCp1252(const std::string &utf8);
 
 // In both builds, the table of Windows: the character (its code point) of a byte, and the byte
 // of a character; false when the code page has none for it.

@@ -23,9 +23,9 @@ void AppendUtf8(unsigned long codePoint, std::string *utf8) {
 }  // namespace
 
 // Without //TRANSLIT or //IGNORE, iconv stops with EILSEQ at bytes that are no UTF-8.
-bool IsUtf8(const std::string &bytes) {
+TextConversion CheckUtf8(const std::string &bytes) {
   iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  if (converter == reinterpret_cast<iconv_t>(-1)) return CONVERSION_NO_CONVERTER;
   char *inBytes = const_cast<char *>(bytes.data());
   size_t inLeft = bytes.size();
   char buffer[4096];
@@ -37,7 +37,7 @@ bool IsUtf8(const std::string &bytes) {
     valid = result != static_cast<size_t>(-1) || errno == E2BIG;
   }
   iconv_close(converter);
-  return valid;
+  return valid ? CONVERSION_DONE : CONVERSION_INVALID_INPUT;
 }
 
 TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8) {
@@ -48,7 +48,8 @@ TextConversion Cp1252ToUtf8(const std::string &cp1252, std::string *utf8) {
 
 TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252) {
   cp1252->clear();
-  if (!IsUtf8(utf8)) return CONVERSION_INVALID_INPUT;
+  TextConversion checked = CheckUtf8(utf8);
+  if (checked != CONVERSION_DONE) return checked;
   for (size_t at = 0; at < utf8.size();) {
     char byte;
     if (!Cp1252Byte(NextUtf8Character(utf8, &at), &byte)) return CONVERSION_NO_FORM;

@@ -26,8 +26,8 @@ TextConversion Utf8ToCp1252(const std::string &utf8, std::string *cp1252) {
   return Convert(CP_UTF8, kCp1252, utf8, cp1252);
 }
 
-bool IsUtf8(const std::string &bytes) {
+TextConversion CheckUtf8(const std::string &bytes) {
   bool exact = false;
   WideFromCodePage(CP_UTF8, bytes, &exact);
-  return exact;
+  return exact ? CONVERSION_DONE : CONVERSION_INVALID_INPUT;
 }

@@ -42,6 +42,10 @@ FileFailure FailureOfErrno(int error) {
     case ENOENT:
     case ENOTDIR:
       return FILE_FAILURE_NO_FOLDER;
+    case ENAMETOOLONG:
+      return FILE_FAILURE_NAME_TOO_LONG;
+    case EISDIR:
+      return FILE_FAILURE_NOT_A_FILE;
     default:
       return FILE_FAILURE_OTHER;
   }
@@ -66,6 +70,9 @@ FileFailure FailureOfSystemError(DWORD error) {
     case ERROR_NOT_READY:
     case ERROR_BAD_NETPATH:
       return FILE_FAILURE_NO_FOLDER;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:  // the system's "the file name is too long"
+      return FILE_FAILURE_NAME_TOO_LONG;
     default:
       return FILE_FAILURE_OTHER;
   }
@@ -137,6 +144,8 @@ void ClearFileFaults(void) {
 FileFailure LastFileFailure(void) { return lastFailure; }
 
 void NoteFileFailure(FileFailure cause) { lastFailure = cause; }
+
+void ForgetFileFailure(void) { lastFailure = FILE_FAILURE_NONE; }
 
 void NoteSystemFailure(void) {
 #ifdef _WIN32

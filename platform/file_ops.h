@@ -27,6 +27,9 @@ enum FileFailure {
   FILE_FAILURE_ACCESS_DENIED,  // the system refuses the file or its folder to this user
   FILE_FAILURE_IN_USE,         // another program holds the file
   FILE_FAILURE_NO_FOLDER,      // the file's folder (or its disk) is not there
+  FILE_FAILURE_NAME_TOO_LONG,  // the name is longer than the system takes: no new try can help
+  FILE_FAILURE_NOT_A_FILE,     // a folder, or anything but a plain file, holds the name
+  FILE_FAILURE_NO_FREE_NAME,   // every name beside the file (file_save.h) is held by another's
   FILE_FAILURE_OTHER
 };
 
@@ -41,7 +44,8 @@ void FailFileStepFromNowOn(enum FileStep step, enum FileFailure cause);
 void ClearFileFaults(void);
 
 // The cause of the last failure of one of the calls below (FileRemove and FileExists aside,
-// which a failed save makes to clean up after itself); FILE_FAILURE_NONE when none failed yet.
+// which a failed save makes to clean up after itself) since the last save began
+// (BeginFileSave, file_save.h); FILE_FAILURE_NONE when none failed since.
 enum FileFailure LastFileFailure(void);
 
 // Called before each step is tried, with the file's name where the step has one (NULL for the
@@ -57,6 +61,8 @@ int FileStepFails(enum FileStep step, const char *path);
 // system call that has just failed (GetLastError on Windows, errno elsewhere).
 void NoteFileFailure(enum FileFailure cause);
 void NoteSystemFailure(void);
+// Forgets the last cause, so that a failure that follows is never told by an earlier one's.
+void ForgetFileFailure(void);
 
 // fopen; NULL on failure.
 FILE *FileOpen(const char *path, const char *mode);

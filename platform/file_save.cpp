@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -19,6 +20,10 @@
 namespace {
 
 const char kBesideEnd[] = ".tmp";
+// After what is left of a place's name that was cut short to fit in a name beside.
+const char kShortenedMark[] = "~";
+// How often the name of a leftover, once freed, may be taken by another program first.
+const int kLeftoverTries = 3;
 const int kReplaceAttempts = 10;
 const int kReplacePauseMs = 100;
 
@@ -29,12 +34,231 @@ int CopyName(const char *path, char *name) {
   return 1;
 }
 
-// "NAME.tmp", then "NAME.2.tmp", "NAME.3.tmp"...; 0 when it does not fit.
+// "NAME.tmp", then "NAME.2.tmp", "NAME.3.tmp"...: what follows the place's name in the
+// number-th name beside it.
+void EndBeside(int number, char *end, size_t size) {
+  if (number == 1) {
+    snprintf(end, size, "%s", kBesideEnd);
+  } else {
+    snprintf(end, size, ".%d%s", number, kBesideEnd);
+  }
+}
+
+// The longest start of `leaf` of at most `most` bytes that ends between two characters, so that
+// a shortened name is still text in the system's code page (natively, UTF-8).
+size_t WholeCharacters(const char *leaf, size_t most) {
+#ifdef _WIN32
+  const char *end = leaf;
+  for (;;) {
+    const char *next = CharNextA(end);
+    if (next == end || static_cast<size_t>(next - leaf) > most) break;
+    end = next;
+  }
+  return static_cast<size_t>(end - leaf);
+#else
+  size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(leaf[cut]) & 0xc0) == 0x80) cut--;
+  return cut;
+#endif
+}
+
+int SameLeaf(const char *one, const char *other) {
+#ifdef _WIN32
+  return lstrcmpiA(one, other) == 0;
+#else
+  return strcmp(one, other) == 0;
+#endif
+}
+
+size_t Smaller(size_t one, size_t other) { return one < other ? one : other; }
+
+#ifdef _WIN32
+
+// 255 characters, counted here as bytes, which are never fewer.
+size_t LeafMost(const char *) { return 255; }
+
+// Within the name as given, under MAX_PATH, and in the full path that the system makes of it:
+// under MAX_PATH too, or, for a place that the system reaches beyond it, as Wine does, within
+// the place's own length.
+size_t RoomForLeaf(const char *place) {
+  size_t room = FILE_SAVE_NAME_MAX - 1 - PathLeafStart(place);
+  char full[FILE_SAVE_NAME_MAX * 2];
+  DWORD length = GetFullPathNameA(place, sizeof full, full, NULL);
+  if (length == 0 || length >= sizeof full) return room;
+  size_t most = length > MAX_PATH - 1 ? length : MAX_PATH - 1;
+  return Smaller(room, most - PathLeafStart(full));
+}
+
+#else
+
+// The folder that holds the place, as a name that the system takes: "." for none.
+void FolderOf(const char *place, char *folder) {
+  size_t leaf = PathLeafStart(place);
+  if (leaf == 0) {
+    strcpy(folder, ".");
+  } else {
+    memcpy(folder, place, leaf);
+    folder[leaf] = '\0';
+  }
+}
+
+// As many bytes as the place's file system takes (NAME_MAX when it does not say).
+size_t LeafMost(const char *place) {
+  char folder[FILE_SAVE_NAME_MAX];
+  FolderOf(place, folder);
+  long most = pathconf(folder, _PC_NAME_MAX);
+  return most > 0 ? static_cast<size_t>(most) : NAME_MAX;
+}
+
+size_t RoomForLeaf(const char *place) { return FILE_SAVE_NAME_MAX - 1 - PathLeafStart(place); }
+
+#endif
+
+// The number-th name beside the place: "NAME.tmp", "NAME.2.tmp"...; where that is longer than
+// the folder takes, the place's name cut short and marked: "NA~.tmp", "NA~.2.tmp"..., never the
+// place's own name. 0 when the place's name is itself too long, or not one character of it
+// would be left.
 int NameBeside(const char *place, int number, char *beside) {
-  int length = number == 1
-                   ? snprintf(beside, FILE_SAVE_NAME_MAX, "%s%s", place, kBesideEnd)
-                   : snprintf(beside, FILE_SAVE_NAME_MAX, "%s.%d%s", place, number, kBesideEnd);
-  return length > 0 && length < FILE_SAVE_NAME_MAX;
+  char end[32];
+  EndBeside(number, end, sizeof end);
+  size_t leafStart = PathLeafStart(place);
+  const char *leaf = place + leafStart;
+  size_t leafLength = strlen(leaf), endLength = strlen(end), markLength = strlen(kShortenedMark);
+  size_t leafMost = LeafMost(place);
+  if (leafLength > leafMost) return 0;
+  size_t room = Smaller(leafMost, RoomForLeaf(place));
+  memcpy(beside, place, leafStart);
+  char *besideLeaf = beside + leafStart;
+  if (leafLength + endLength <= room) {
+    snprintf(besideLeaf, FILE_SAVE_NAME_MAX - leafStart, "%s%s", leaf, end);
+    return 1;
+  }
+  if (room <= markLength + endLength) return 0;
+  for (size_t kept = WholeCharacters(leaf, room - markLength - endLength); kept > 0;
+       kept = WholeCharacters(leaf, kept - 1)) {
+    snprintf(besideLeaf, FILE_SAVE_NAME_MAX - leafStart, "%.*s%s%s", static_cast<int>(kept), leaf,
+             kShortenedMark, end);
+    if (!SameLeaf(besideLeaf, leaf)) return 1;
+  }
+  return 0;
+}
+
+#ifdef _WIN32
+
+// The user that this process runs as, or the owner that it gives the files it makes (for a
+// member of the administrators, their group).
+int IsOwnSid(PSID sid) {
+  HANDLE token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return 0;
+  union {
+    TOKEN_USER user;
+    TOKEN_OWNER owner;
+    BYTE bytes[256];
+  } answer;
+  DWORD size;
+  int own = (GetTokenInformation(token, TokenUser, &answer, sizeof answer, &size) &&
+             EqualSid(sid, answer.user.User.Sid)) ||
+            (GetTokenInformation(token, TokenOwner, &answer, sizeof answer, &size) &&
+             EqualSid(sid, answer.owner.Owner));
+  CloseHandle(token);
+  return own;
+}
+
+// The owner is read from the file's security alone: the file itself is never opened.
+int OwnedByUs(const char *name) {
+  DWORD size = 0;
+  GetFileSecurityA(name, OWNER_SECURITY_INFORMATION, NULL, 0, &size);
+  if (size == 0 || size > 64 * 1024) return 0;
+  BYTE *descriptor = new BYTE[size];
+  PSID owner = NULL;
+  BOOL defaulted;
+  int own = GetFileSecurityA(name, OWNER_SECURITY_INFORMATION, descriptor, size, &size) &&
+            GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) && owner != NULL &&
+            IsOwnSid(owner);
+  delete[] descriptor;
+  return own;
+}
+
+// Whether the file at `name` is certainly a leftover of an earlier save of ours: a plain file,
+// no folder and no link, that this user owns. *written is when it was last written.
+int IsOurLeftover(const char *name, unsigned long long *written) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(name, &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  FindClose(search);
+  const DWORD notPlain =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+  if ((found.dwFileAttributes & notPlain) != 0 || !OwnedByUs(name)) return 0;
+  *written = static_cast<unsigned long long>(found.ftLastWriteTime.dwHighDateTime) << 32 |
+             found.ftLastWriteTime.dwLowDateTime;
+  return 1;
+}
+
+int RemoveLeftover(const char *name) {
+  return DeleteFileA(name) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+#else
+
+// Whether the file at `name` is certainly a leftover of an earlier save of ours: a plain file,
+// no link, with no other name, that this user owns. *written is when it was last written.
+int IsOurLeftover(const char *name, unsigned long long *written) {
+  struct stat info;
+  if (lstat(name, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+      info.st_uid != geteuid()) {
+    return 0;
+  }
+  *written = static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000u +
+             static_cast<unsigned long long>(info.st_mtim.tv_nsec);
+  return 1;
+}
+
+// The name alone goes: nothing is opened, and a file put there meanwhile in its place would lose
+// a name in a folder where its owner lets this user remove names, never a byte.
+int RemoveLeftover(const char *name) { return unlink(name) == 0 || errno == ENOENT; }
+
+#endif
+
+// Once every name beside is taken: the oldest leftover of ours among them goes, and its name is
+// the one to create, exclusively as ever. 0, with the cause, when none is certainly ours or it
+// could not go.
+int FreeOldestLeftover(FileSave *save) {
+  char name[FILE_SAVE_NAME_MAX];
+  int oldest = 0;
+  unsigned long long oldestWritten = 0;
+  for (int number = 1; number <= FILE_SAVE_MOST_NAMES; number++) {
+    if (!NameBeside(save->place, number, name)) break;
+    unsigned long long written;
+    if (!IsOurLeftover(name, &written) || (oldest != 0 && written >= oldestWritten)) continue;
+    oldest = number;
+    oldestWritten = written;
+  }
+  if (oldest == 0) {
+    NoteFileFailure(FILE_FAILURE_NO_FREE_NAME);
+    return 0;
+  }
+  NameBeside(save->place, oldest, save->beside);
+  if (!RemoveLeftover(save->beside)) {
+    NoteSystemFailure();
+    return 0;
+  }
+  return 1;
+}
+
+// The name that the number-th try creates, in save->beside: the names beside in turn, then, when
+// they are all taken or the next one does not fit, that of the oldest leftover of ours, a few
+// times over should another program take it again first. 0 with the cause when there is none.
+int NextNameBeside(FileSave *save, int number) {
+  if (number <= FILE_SAVE_MOST_NAMES && NameBeside(save->place, number, save->beside)) return 1;
+  if (number == 1) {
+    NoteFileFailure(FILE_FAILURE_NAME_TOO_LONG);
+    return 0;
+  }
+  if (number > FILE_SAVE_MOST_NAMES + kLeftoverTries) {
+    NoteFileFailure(FILE_FAILURE_NO_FREE_NAME);
+    return 0;
+  }
+  return FreeOldestLeftover(save);
 }
 
 // Whether a failed replacement may succeed if tried again a moment later.
@@ -49,13 +273,17 @@ int ReplaceMayClear(void) {
 }
 
 // Windows refuses to put a file in the place of a read-only one; Wine and a POSIX rename do
-// not look. A file that the user made read-only must stay as it is whatever runs the program.
+// not look. A file that the user made read-only must stay as it is whatever runs the program:
+// natively a file with no write bit for anyone is one, refused to root as well, as Windows
+// refuses its read-only attribute to an administrator; so is one that this user may not write.
 int IsReadOnlyFile(const char *path) {
 #ifdef _WIN32
   DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 #else
-  return access(path, F_OK) == 0 && access(path, W_OK) != 0;
+  struct stat info;
+  if (stat(path, &info) != 0) return 0;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0;
 #endif
 }
 
@@ -143,10 +371,7 @@ FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
   DWORD attributes = AttributesOf(model);
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int number = 1; file == INVALID_HANDLE_VALUE; number++) {
-    if (number > FILE_SAVE_MOST_NAMES || !NameBeside(save->place, number, save->beside)) {
-      NoteFileFailure(FILE_FAILURE_OTHER);
-      return NULL;
-    }
+    if (!NextNameBeside(save, number)) return NULL;
     if (FileStepFails(FILE_STEP_OPEN, save->beside)) return NULL;
     file = CreateFileA(save->beside, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_NEW, attributes,
                        NULL);
@@ -236,8 +461,7 @@ int TakeModel(int descriptor, const Model &model) {
 // A descriptor on a new file beside the place, under the first free name; -1 when none could
 // be made. Until it has the model's mode the file is the process's alone.
 int CreateBesideDescriptor(FileSave *save, const Model &model) {
-  for (int number = 1; number <= FILE_SAVE_MOST_NAMES; number++) {
-    if (!NameBeside(save->place, number, save->beside)) break;
+  for (int number = 1; NextNameBeside(save, number); number++) {
     if (FileStepFails(FILE_STEP_OPEN, save->beside)) return -1;
     int descriptor = open(save->beside, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           model.exists ? 0600 : 0666);
@@ -247,7 +471,6 @@ int CreateBesideDescriptor(FileSave *save, const Model &model) {
       return -1;
     }
   }
-  NoteFileFailure(FILE_FAILURE_OTHER);
   return -1;
 }
 
@@ -283,13 +506,7 @@ int StillOurs(const FileSave *save) {
 // system that cannot flush a folder changes nothing in the outcome: the file is in place.
 void FlushFolder(const char *place) {
   char folder[FILE_SAVE_NAME_MAX];
-  size_t leaf = PathLeafStart(place);
-  if (leaf == 0) {
-    strcpy(folder, ".");
-  } else {
-    memcpy(folder, place, leaf);
-    folder[leaf] = '\0';
-  }
+  FolderOf(place, folder);
   if (FileStepFails(FILE_STEP_FOLDER_FLUSH, folder)) return;
   int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
@@ -298,6 +515,33 @@ void FlushFolder(const char *place) {
 }
 
 #endif
+
+// Why FindPlace found no place: the name too long, something other than a plain file there, or
+// what the system said of the name.
+void NoteNoPlace(const char *path, const char *place) {
+  if (path != NULL && strlen(path) >= FILE_SAVE_NAME_MAX) {
+    NoteFileFailure(FILE_FAILURE_NAME_TOO_LONG);
+    return;
+  }
+  if (path == NULL || place[0] == '\0') {
+    NoteFileFailure(FILE_FAILURE_OTHER);
+    return;
+  }
+#ifdef _WIN32
+  DWORD attributes = GetFileAttributesA(place);
+  int otherThanAFile =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+  struct stat info;
+  if (lstat(place, &info) != 0) {
+    NoteSystemFailure();
+    return;
+  }
+  // A link still there is the end of a chain too long to follow.
+  int otherThanAFile = !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
+#endif
+  NoteFileFailure(otherThanAFile ? FILE_FAILURE_NOT_A_FILE : FILE_FAILURE_OTHER);
+}
 
 void RemoveBeside(const FileSave *save) {
   if (save->beside[0] == '\0' || !StillOurs(save)) return;
@@ -320,8 +564,9 @@ int BeginFileSave(FileSave *save, const char *path, SaveForm form, SaveStreamMod
                   const char *model) {
   memset(save, 0, sizeof *save);
   save->form = form;
+  ForgetFileFailure();
   if (path == NULL || !FindPlace(path, form, save->place)) {
-    NoteFileFailure(FILE_FAILURE_OTHER);
+    NoteNoPlace(path, save->place);
     return 0;
   }
   if (model == NULL && form == SAVE_REPLACING) model = save->place;

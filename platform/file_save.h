@@ -7,12 +7,22 @@
 // "NAME.tmp", "NAME.2.tmp", "NAME.3.tmp"... After a crash at most that one file remains, and
 // it holds the save that was being written; it may be deleted.
 //
+// A name beside always fits where the place does: where "NAME.tmp" would be longer than a
+// leaf may be (natively as many bytes as the folder's file system takes, 255 on most; on
+// Windows 255 characters, in a full path under MAX_PATH), the place's name is cut short and
+// marked, "NA~.tmp", "NA~.2.tmp"..., never the place's own name. Leftovers of earlier saves
+// never stop a save: once FILE_SAVE_MOST_NAMES names are taken, or the next does not fit, the
+// oldest that is certainly ours (a plain file, no link, owned by this user, under one of these
+// names; natively with no other name) is removed, and its name created anew, exclusively.
+//
 // Two forms:
 // - SAVE_REPLACING takes the place of the file there, if any. When the name is a link
 //   (natively), the file that it names is the one replaced and the link stays a link. The new
 //   file keeps the old one's permission bits and, where the process may set them, its owner and
 //   group (natively), or its hidden, system and archive attributes (on Windows); a file that
-//   did not exist gets the usual mode under the umask. A read-only file refuses the save.
+//   did not exist gets the usual mode under the umask. A read-only file refuses the save, root
+//   or not: on Windows one with the read-only attribute, natively one with no write bit for
+//   anyone or that this user may not write.
 // - SAVE_NEW_NAME takes the name only if nothing holds it, a link or a dangling link included.
 //
 // Every step goes through the file seam of file_ops.h: FILE_STEP_OPEN creates the file beside,
@@ -28,7 +38,7 @@
 #define FILE_SAVE_NAME_MAX 4096
 #endif
 
-// How many names beside one place are tried before the save gives up.
+// How many names beside one place are tried before the oldest leftover of ours is reused.
 #define FILE_SAVE_MOST_NAMES 100
 
 enum SaveForm { SAVE_REPLACING, SAVE_NEW_NAME };
@@ -59,7 +69,8 @@ struct FileSave {
 // does not exist (natively, one that is no plain file too), or NULL for SAVE_NEW_NAME, gives
 // the usual mode under the umask natively and the usual attributes on Windows.
 // 1 on success; 0 when a name is too long, something other than a plain file holds the place,
-// no free name is left beside it or the creation failed: nothing was created then.
+// every name beside it is held by something not ours or the creation failed: nothing was
+// created then, and LastFileFailure (file_ops.h) says why.
 int BeginFileSave(struct FileSave *save, const char *path, enum SaveForm form,
                   enum SaveStreamMode mode, const char *model);
 

@@ -43,6 +43,16 @@ const FailureAdvice kFailureAdvice[] = {
     {FILE_FAILURE_NO_FOLDER,
      "Le dossier de ce fichier est introuvable : rebranchez le disque qui le porte, puis "
      "choisissez Réessayer."},
+    // Nothing changes these between two tries: the box says so rather than advise a Retry.
+    {FILE_FAILURE_NAME_TOO_LONG,
+     "Le nom de ce fichier, avec celui de son dossier, est trop long pour Windows : un nouvel "
+     "essai échouerait de même."},
+    {FILE_FAILURE_NOT_A_FILE,
+     "Ce nom est celui d'un dossier, pas d'un fichier : un nouvel essai échouerait de même."},
+    {FILE_FAILURE_NO_FREE_NAME,
+     "Les noms de fichier temporaire à côté de ce fichier, qui finissent par .tmp, sont tous "
+     "pris par des fichiers qui ne sont pas à Korvalith : déplacez-les ou supprimez-les, puis "
+     "choisissez Réessayer."},
 };
 // When the system gave no cause that the user can act on.
 const char kGeneralAdvice[] =

@@ -1,6 +1,7 @@
 // backup: a dated copy of the data file, compared byte for byte before it takes its name.
 #include "commands/command.h"
 #include "file_ops.h"
+#include "files/failure_cause.h"
 #include "files/file_names.h"
 #include "platform.h"
 #include "text/standard_streams.h"
@@ -23,9 +24,10 @@ int RunBackup(const Invocation &invocation) {
   LocalTime now = CurrentLocalTime();
   std::string copy;
   auto nameFor = [&](int number) { return DatedCopyName(path, folder, now, number); };
+  ForgetFileFailure();
   if (!CopyUnderFreeName(path, nameFor, &copy)) {
-    return Fail(CDD_EXIT_ACCESS,
-                "impossible de copier " + SaidName(path) + " dans " + SaidName(copy));
+    return Fail(CDD_EXIT_ACCESS, "impossible de copier " + SaidName(path) + " dans " +
+                                     SaidName(copy) + LastFailureCause());
   }
   WriteOut("copie vérifiée : " + SaidName(copy) + "\n");
   return CDD_EXIT_DONE;

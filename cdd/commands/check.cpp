@@ -1,6 +1,5 @@
 // check and check --repair: the data file's soundness and its repair.
 #include "commands/command.h"
-#include "file_ops.h"
 #include "files/data_file_access.h"
 #include "files/file_names.h"
 #include "files/input_files.h"
@@ -55,12 +54,9 @@ int Repair(const DataFile &file) {
   for (CdRecord &record : records) MakeSound(&record);
   std::string copy;
   if (int failed = KeepOldDataFile(file, " ; rien n'a été réparé", &copy)) return failed;
-  if (int failed = SaveRecords(file, records)) {
-    // The original is still there as it was: a copy of it would only be one more file to
-    // explain at each new try.
-    FileRemove(copy.c_str());
-    return failed;
-  }
+  // On a failure the original is still there as it was, and its copy goes: it would only be
+  // one more file to explain at each new try.
+  if (int failed = SaveRecords(file, records, copy)) return failed;
   WriteOut(Listed("  laissé de côté : ", file.judgement.dropped) +
            RepairDone(file, records.size(), copy));
   return CDD_EXIT_DONE;

@@ -9,6 +9,7 @@
 #include "record_texts.h"
 #include "text/field_labels.h"
 #include "text/listing_rows.h"
+#include "text/messages.h"
 #include "text/standard_streams.h"
 #include "text/text_codec.h"
 #include "text/text_fold.h"
@@ -30,6 +31,9 @@ int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string
   for (size_t i = 1; i < arguments.size(); i++) {
     std::string cp1252;
     TextConversion conversion = Utf8ToCp1252(SaidName(arguments[i]), &cp1252);
+    if (conversion == CONVERSION_NO_CONVERTER) {
+      return Fail(CDD_EXIT_ACCESS, NoTextConverter("recherche"));
+    }
     if (conversion == CONVERSION_INVALID_INPUT) {
       return Fail(CDD_EXIT_ACCESS, "ce mot n'est pas du texte : " + SaidName(arguments[i]));
     }

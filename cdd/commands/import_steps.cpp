@@ -68,7 +68,8 @@ int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *recor
   if (replace) {
     if (int failed = KeepOriginal(file, &copy)) return failed;
   }
-  if (int failed = SaveRecords(file, *records)) return failed;
+  // A failed save leaves the catalogue as it was: its copy goes too.
+  if (int failed = SaveRecords(file, *records, copy)) return failed;
   if (copy.empty()) {
     *said = CountOf(added.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
             std::to_string(records->size());

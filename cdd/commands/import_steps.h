@@ -20,7 +20,8 @@ int ReadImportTarget(const std::string &path, bool replace, DataFile *file,
 // Adds `added` to the records (those of the catalogue, or none for a replacement), keeps the
 // original first when `replace`, and writes the data file; *said is what the import tells:
 // "3 CD ajoutés ; le catalogue en compte 7", or the replacement and its copy. 0 when written,
-// else the exit code after the message.
+// else the exit code after the message; a write that fails leaves the catalogue as it was and
+// removes the copy (SaveRecords).
 int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *records,
                 const std::vector<CdRecord> &added, std::string *said);
 

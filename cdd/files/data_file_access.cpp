@@ -6,6 +6,8 @@
 #include "data_file_lock.h"
 #include "failure.h"
 #include "file_identity.h"
+#include "file_ops.h"
+#include "files/failure_cause.h"
 #include "files/file_names.h"
 #include "files/input_files.h"
 #include "text/messages.h"
@@ -109,20 +111,37 @@ void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
 
 int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy) {
   const std::string &path = file.path;
+  // Every name taken says nothing of its own: no earlier failure may speak for it.
+  ForgetFileFailure();
   if (WriteUnderFreeName(
           file.bytes, path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
     return 0;
   }
-  return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + tail);
+  return Fail(CDD_EXIT_ACCESS,
+              "impossible de garder une copie de " + SaidName(path) + LastFailureCause() + tail);
 }
 
-int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records) {
+namespace {
+
+// After a failed save the file is as it was, so its copy only repeats it; one that cannot go
+// is named, so that the user knows what it is.
+std::string RemovedCopy(const std::string &copy) {
+  if (copy.empty() || FileRemove(copy.c_str())) return "";
+  return " ; sa copie " + SaidName(copy) + " est restée";
+}
+
+}  // namespace
+
+int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records,
+                const std::string &copy) {
   const std::string &path = file.path;
   bool existed = file.exists;
   // Each import and the repair keep within MAX_CDS before they come here, saying where.
   int count = static_cast<int>(records.size());
   if (SaveRecordsTo(path.c_str(), records.data(), count)) return 0;
-  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) +
+  std::string cause = LastFailureCause();  // the save's, whatever the copy's removal meets
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) + cause +
                                    (existed ? " ; le fichier est resté tel qu'il était"
-                                            : " ; aucun fichier n'a été créé"));
+                                            : " ; aucun fichier n'a été créé") +
+                                   RemovedCopy(copy));
 }

@@ -60,13 +60,16 @@ void ReleaseHeldFile(void);
 // Before a command that holds the data file (ReadDataFileToWrite) puts a new one in its
 // place: keeps the bytes that it read and judged as FILE.bak (FILE.2.bak... never over a
 // file), with the file's permissions, read back and compared before it takes its name, named
-// in *copy. 0 when kept, else the exit code after the message, which ends with `tail`
-// (" ; rien n'a été réparé").
+// in *copy. 0 when kept, else the exit code after the message, which says why and ends with
+// `tail` (" ; rien n'a été réparé").
 int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy);
 
 // Writes the records in the place of the data file that the command holds, through the core's
-// atomic save; 0 on success, else the exit code after the message, which says whether a file
-// was there.
-int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records);
+// atomic save; 0 on success, else the exit code after the message, which says why and whether
+// a file was there. On a failure the file is as it was, and `copy`, the copy of it that the
+// command kept first (KeepOldDataFile), if any, is removed; the message names it only when it
+// could not be.
+int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records,
+                const std::string &copy = "");
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "file_ops.h"
+#include "files/failure_cause.h"
 #include "files/file_writes.h"
 #include "files/input_files.h"
 #include "text/standard_streams.h"
@@ -17,5 +18,5 @@ int WriteOutputFile(const std::string &out, const std::string &bytes, bool repla
     return Fail(CDD_EXIT_ACCESS,
                 SaidName(out) + " est apparu pendant l'écriture ; rien n'a été écrit");
   }
-  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out));
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(out) + LastFailureCause());
 }

@@ -52,7 +52,7 @@ CsvRow HeaderRow(CsvEncoding encoding) {
   CsvRow header;
   for (int i = 0; i < kColumnCount; i++) {
     header.push_back(ColumnLabel(i));
-    if (encoding == CSV_ENCODING_CP1252) Utf8ToCp1252(ColumnLabel(i), &header.back());
+    if (encoding == CSV_ENCODING_CP1252) header.back() = OwnTextToCp1252(ColumnLabel(i));
   }
   return header;
 }
@@ -102,6 +102,9 @@ bool Decode(const std::string &cell, CsvEncoding encoding, int line, int column,
     case CONVERSION_INVALID_INPUT:
       *problem = CellPlace(line, column) + " : ce n'est pas du texte UTF-8";
       return false;
+    case CONVERSION_NO_CONVERTER:
+      *problem = NoTextConverter("lecture");
+      return false;
     case CONVERSION_NO_FORM:
       break;
   }
@@ -133,8 +136,11 @@ std::string Body(const std::string &csv, CsvEncoding encoding) {
   return encoding == CSV_ENCODING_UTF8 ? WithoutByteOrderMark(csv) : csv;
 }
 
-CsvEncoding EncodingShown(const std::string &csv) {
-  return StartsWithByteOrderMark(csv) || IsUtf8(csv) ? CSV_ENCODING_UTF8 : CSV_ENCODING_CP1252;
+// False when the system's converter would not open to tell.
+bool EncodingShown(const std::string &csv, CsvEncoding *encoding) {
+  TextConversion utf8 = StartsWithByteOrderMark(csv) ? CONVERSION_DONE : CheckUtf8(csv);
+  *encoding = utf8 == CONVERSION_DONE ? CSV_ENCODING_UTF8 : CSV_ENCODING_CP1252;
+  return utf8 != CONVERSION_NO_CONVERTER;
 }
 
 // The rows of a table, with the line each begins on; whatever was read before a fault too.
@@ -335,7 +341,12 @@ bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encod
                 CsvTable *table, std::string *problem) {
   table->records.clear();
   table->blankRows = 0;
-  table->encoding = encoding != NULL ? *encoding : EncodingShown(csv);
+  if (encoding != NULL) {
+    table->encoding = *encoding;
+  } else if (!EncodingShown(csv, &table->encoding)) {
+    *problem = NoTextConverter("lecture");
+    return false;
+  }
   CsvFormat format = {separator, table->encoding};
   CsvRows rows = Rows(csv, format);
   int header = HeaderIndex(rows);

@@ -106,6 +106,9 @@ bool StoredText(const std::string &utf8, const std::string &what, std::string *c
     case CONVERSION_INVALID_INPUT:
       *reason = what + " : ce n'est pas du texte UTF-8";
       return false;
+    case CONVERSION_NO_CONVERTER:
+      *reason = what + " : " + NoTextConverter("lecture");
+      return false;
     case CONVERSION_NO_FORM:
       *reason = what + " : le caractère « " + UnstorableCharacter(utf8) + " »" + kNoCp1252Form;
       return false;
@@ -234,6 +237,12 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   rows->records.clear();
   rows->unstorable.clear();
   rows->otherFormats = rows->otherFolders = 0;
+  // An empty text asks only whether the converter opens: without it no row could be stored,
+  // and the rows are not to blame.
+  if (CheckUtf8("") == CONVERSION_NO_CONVERTER) {
+    *problem = NoTextConverter("lecture");
+    return false;
+  }
   std::vector<CsvRow> cells;
   // The file's own lines, as the plain import names them: a note may hold line breaks.
   std::vector<int> lines;

@@ -22,3 +22,9 @@ std::string CatalogueOverfull(void) {
 std::string OverInputLimit(void) {
   return "plus de " + std::to_string(kInputLimit / (1024 * 1024)) + " Mo";
 }
+
+std::string NoTextConverter(const char *work) {
+  return std::string(work) +
+         " impossible : le module de conversion de texte du système (iconv) "
+         "ne s'ouvre pas";
+}

@@ -414,7 +414,7 @@ TEST(CatalogueSaveRecovery, FailedSaveLeavesNothingAndSaysWhy) {
   ClearFileFaults();
   EXPECT_EQ(SaveRecoveryCatalogue(name), 0);
   EXPECT_STREQ(name, "");
-  EXPECT_EQ(LastFileFailure(), FILE_FAILURE_OTHER) << "not the cause of an earlier save";
+  EXPECT_EQ(LastFileFailure(), FILE_FAILURE_NAME_TOO_LONG) << "not the cause of an earlier save";
   EXPECT_EQ(ListCurrentFolder(), "");
 }
 

@@ -105,14 +105,6 @@ TEST(CddBackup, NeverTakesTheNameOfAnotherFile) {
   }
 }
 
-bool RunningAsRoot(void) {
-#ifdef _WIN32
-  return false;
-#else
-  return geteuid() == 0;
-#endif
-}
-
 struct WriteCase {
   const char *label;
   std::string bytes;  // of the data file, which the command would change
@@ -139,18 +131,17 @@ std::string ErrorOf(const WriteCase &c) {
   return AsUtf8Text(result.err);
 }
 
-// A read-only data file stays as it is: Windows refuses to replace one, and the core's save
-// refuses it on every platform. Root writes through permissions, so natively the test command
-// runs this as an unprivileged user.
-TEST(CddPermissions, AReadOnlyDataFileIsNotWritten) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root writes through permissions; run again as nobody";
+// A read-only data file stays as it is, whoever runs the command: Windows refuses to replace
+// one, and the core's save refuses one natively too, to root as well.
+TEST(CddReadOnly, AReadOnlyDataFileIsNotWritten) {
   ScratchFolder folder;
   for (const WriteCase &c : DataFileWrites("QZT.cdd", "QZT.cdd")) {
     SCOPED_TRACE(c.label);
     ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
     ASSERT_EQ(chmod("QZT.cdd", S_IREAD), 0);
     std::string err = ErrorOf(c);
-    EXPECT_NE(err.find("impossible d'écrire QZT.cdd ; le fichier est resté tel qu'il était"),
+    EXPECT_NE(err.find("impossible d'écrire QZT.cdd : le fichier est en lecture seule ; le fichier "
+                       "est resté tel qu'il était"),
               std::string::npos)
         << err;
     chmod("QZT.cdd", S_IREAD | S_IWRITE);
@@ -158,6 +149,52 @@ TEST(CddPermissions, AReadOnlyDataFileIsNotWritten) {
     remove("QZT.cdd.bak");
   }
 }
+
+#ifndef _WIN32
+// A folder where nothing can be written: each command that writes says so, and nothing
+// changes. Root writes through permissions, so the test command runs this as the user nobody.
+TEST(CddPermissions, AFolderWhereNothingCanBeWrittenIsSaidSo) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions; run again as nobody";
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string start, end;  // the message, around the name of a copy where it has one
+  } rows[] = {
+      {{"import", "in.csv", "data/QZT.cdd"},
+       "impossible d'écrire data/QZT.cdd : le dossier est en lecture seule ; le fichier est "
+       "resté tel qu'il était",
+       ""},
+      {{"check", "--repair", "data/QZT.cdd"},
+       "impossible de garder une copie de data/QZT.cdd : le dossier est en lecture seule ; rien "
+       "n'a été réparé",
+       ""},
+      {{"export", "data/QZT.cdd", "data/out.csv"},
+       "impossible d'écrire data/out.csv : le dossier est en lecture seule",
+       ""},
+      {{"backup", "data/QZT.cdd"},
+       "impossible de copier data/QZT.cdd dans data/QZT-",
+       ".cdd : le dossier est en lecture seule"},
+  };
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "A;;;;;;;;;;oui\r\n"));
+  ASSERT_EQ(mkdir("data", 0755), 0);
+  ASSERT_TRUE(WriteFileBytes("data/QZT.cdd", SmallCatalogue() + "tail"));
+  ASSERT_EQ(chmod("data", 0555), 0);
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.arguments[0]);
+    CddResult result = RunCdd(row.arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    const std::string err = AsUtf8Text(result.err);
+    const std::string start = "korvalith-cdd : " + row.start, end = row.end + "\n";
+    EXPECT_EQ(err.compare(0, start.size(), start), 0) << err;
+    EXPECT_TRUE(err.size() >= start.size() + end.size() &&
+                err.compare(err.size() - end.size(), end.size(), end) == 0)
+        << err;
+    EXPECT_EQ(FolderNames("data"), std::vector<std::string>{"QZT.cdd"});
+    EXPECT_TRUE(ReadFileBytes("data/QZT.cdd") == SmallCatalogue() + "tail");
+  }
+  chmod("data", 0755);
+}
+#endif
 
 // A running Korvalith would write its own table over the change when it closes. The names
 // differ from the claim's as paths to one file differ.

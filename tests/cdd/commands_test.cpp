@@ -167,7 +167,7 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
       {"backup into a file", {"backup", "QZT.cdd", "QZT.csv"}, 2, "",
        "QZT.csv n'est pas un dossier"},
       {"import into a missing folder", {"import", "in.csv", "absent/QZT.cdd"}, 2, "",
-       "impossible d'écrire absent/QZT.cdd ; aucun fichier n'a été créé"},
+       "impossible d'écrire absent/QZT.cdd : le dossier n'existe pas ; aucun fichier n'a été créé"},
       {"import with the arguments swapped", {"import", "QZT.cdd", "in.csv"}, 1, "",
        "QZT.cdd est un fichier de catalogue, pas un tableau CSV ; l'import s'écrit "
        "« korvalith-cdd import ENTRÉE.csv FICHIER »"},
@@ -181,7 +181,7 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "lire\n",
        "QZT.ini n'est pas un catalogue : la réparation ne le remplace qu'avec --force"},
       {"export into a missing folder", {"export", "QZT.cdd", "absent/out.csv"}, 2, "",
-       "impossible d'écrire absent/out.csv"},
+       "impossible d'écrire absent/out.csv : le dossier n'existe pas"},
   });
   // clang-format on
 }

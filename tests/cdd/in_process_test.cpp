@@ -3,6 +3,8 @@
 // each step and may act between two of them, as another program could.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,14 @@
 #include "cdd_run.h"
 #include "file_ops.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <dlfcn.h>
+#include <errno.h>
+#include <iconv.h>
+#endif
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +47,7 @@ std::vector<Command> WritingCommands(void) {
   return {
       {"export", {"export", "QZT.cdd", "liste.csv"}, 1},
       {"import", {"import", "n.csv", "QZT.cdd"}, 1},
+      {"replacing import", {"import", "--replace", "n.csv", "QZT.cdd"}, 2},
       {"repair", {"check", "--repair", "abime.cdd"}, 2},
       {"backup", {"backup", "QZT.cdd"}, 1},
   };
@@ -280,6 +291,203 @@ TEST(CddInProcess, TwoBackupsAtOnceKeepTwoCopies) {
     EXPECT_TRUE(ReadFileBytes(name) == original) << name;
   }
 }
+
+// How many calls of a step a command makes before its first save's own (on a name beside,
+// for an open): the reads that come first must not be the ones that fail.
+FileStep countedStep;
+int callsBeforeTheSave;
+bool saveBegun;
+void CountCallsBeforeTheSave(FileStep step, const char *path) {
+  std::string name = path != NULL ? path : "";
+  bool beside = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+  if (step == FILE_STEP_OPEN && beside) saveBegun = true;
+  if (step == countedStep && !saveBegun) callsBeforeTheSave++;
+}
+
+int CallsBeforeTheSave(const std::vector<std::string> &arguments, FileStep step) {
+  ScratchFolder folder;
+  LayOutInputs();
+  countedStep = step;
+  callsBeforeTheSave = 0;
+  saveBegun = step != FILE_STEP_OPEN;
+  WatchFileSteps(CountCallsBeforeTheSave);
+  InProcessResult result = RunCddCaught(arguments);
+  ClearFileFaults();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  return callsBeforeTheSave;
+}
+
+// The causes that the file seam records, each in the user's words in the message of every
+// command that writes; what follows the cause (what stayed as it was) comes after it.
+TEST(CddInProcess, EveryFailedWriteSaysWhy) {
+  struct Cause {
+    FileStep step;
+    FileFailure cause;
+    const char *words;
+  } causes[] = {
+      {FILE_STEP_WRITE, FILE_FAILURE_DISK_FULL, "le disque est plein"},
+      {FILE_STEP_REPLACE, FILE_FAILURE_READ_ONLY, "le fichier est en lecture seule"},
+      {FILE_STEP_OPEN, FILE_FAILURE_ACCESS_DENIED, "le dossier est en lecture seule"},
+      {FILE_STEP_REPLACE, FILE_FAILURE_IN_USE, "un autre programme tient le fichier"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NO_FOLDER, "le dossier n'existe pas"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NAME_TOO_LONG, "nom trop long"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NOT_A_FILE, "ce nom est celui d'un dossier, pas d'un fichier"},
+      {FILE_STEP_OPEN, FILE_FAILURE_NO_FREE_NAME,
+       "les noms de fichier temporaire à côté (.tmp) sont tous pris par des fichiers qui ne "
+       "sont pas à Korvalith"},
+      {FILE_STEP_FLUSH, FILE_FAILURE_OTHER, "erreur inattendue du système"},
+  };
+  struct Write {
+    std::vector<std::string> arguments;
+    std::string before;  // the message up to the cause
+    std::string copy;    // a pattern for the name of a copy that the message holds, if any
+    std::string after;   // the message after the cause
+  } writes[] = {
+      {{"export", "QZT.cdd", "liste.csv"}, "impossible d'écrire liste.csv", "", ""},
+      {{"import", "n.csv", "QZT.cdd"},
+       "impossible d'écrire QZT.cdd",
+       "",
+       " ; le fichier est resté tel qu'il était"},
+      {{"check", "--repair", "abime.cdd"},
+       "impossible de garder une copie de abime.cdd",
+       "",
+       " ; rien n'a été réparé"},
+      {{"backup", "QZT.cdd"},
+       "impossible de copier QZT.cdd dans ",
+       "QZT-[0-9]{8}-[0-9]{6}\\.cdd",
+       ""},
+  };
+  for (const Write &write : writes) {
+    for (const Cause &cause : causes) {
+      SCOPED_TRACE(write.arguments[0] + ", " + cause.words);
+      const int successes = CallsBeforeTheSave(write.arguments, cause.step);
+      ScratchFolder folder;
+      LayOutInputs();
+      const std::string before = FolderState();
+      FailFileStepBecause(cause.step, successes, cause.cause);
+      InProcessResult result = RunCddCaught(write.arguments);
+      ClearFileFaults();
+      EXPECT_EQ(result.exitCode, 2);
+      const std::string err = AsUtf8Text(result.err);
+      const std::string start = "korvalith-cdd : " + write.before;
+      const std::string end = std::string(" : ") + cause.words + write.after + "\n";
+      ASSERT_GE(err.size(), start.size() + end.size()) << err;
+      EXPECT_EQ(err.substr(0, start.size()), start) << err;
+      EXPECT_EQ(err.substr(err.size() - end.size()), end) << err;
+      const std::string between = err.substr(start.size(), err.size() - start.size() - end.size());
+      EXPECT_TRUE(std::regex_match(between, std::regex(write.copy))) << err;
+      EXPECT_EQ(FolderState(), before);
+    }
+  }
+}
+
+// A replacing import keeps the catalogue in a copy first; when the catalogue cannot then be
+// written it is as it was, and the copy goes, or, when it cannot go, the message names it.
+// Once the copy is in place, as the catalogue's save begins, a folder takes its name.
+void MakeTheCopyStay(FileStep step, const char *path) {
+  if (step != FILE_STEP_OPEN || std::string(path) != "QZT.cdd.tmp") return;
+  WatchFileSteps(NULL);
+  ASSERT_TRUE(fs::remove("QZT.cdd.bak"));
+  ASSERT_TRUE(fs::create_directory("QZT.cdd.bak"));
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd.bak/inside", "kept"));
+}
+
+TEST(CddInProcess, AFailedReplacingImportLeavesNoCopyUnsaid) {
+  struct Row {
+    const char *label;
+    bool copyStays;
+    const char *said;
+  } rows[] = {
+      {"the copy goes", false,
+       "korvalith-cdd : impossible d'écrire QZT.cdd : le disque est plein ; le fichier est resté "
+       "tel qu'il était\n"},
+      {"the copy cannot go", true,
+       "korvalith-cdd : impossible d'écrire QZT.cdd : le disque est plein ; le fichier est resté "
+       "tel qu'il était ; sa copie QZT.cdd.bak est restée\n"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.label);
+    ScratchFolder folder;
+    LayOutInputs();
+    const std::string before = FolderState();
+    if (row.copyStays) WatchFileSteps(MakeTheCopyStay);
+    // The first write is the copy's; the second, the catalogue's, fails.
+    FailFileStepBecause(FILE_STEP_WRITE, 1, FILE_FAILURE_DISK_FULL);
+    InProcessResult result = RunCddCaught({"import", "--replace", "n.csv", "QZT.cdd"});
+    ClearFileFaults();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(AsUtf8Text(result.err), row.said);
+    if (!row.copyStays) {
+      EXPECT_EQ(FolderState(), before);
+    }
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
+    EXPECT_EQ(PathExists("QZT.cdd.bak"), row.copyStays);
+  }
+}
+
+#ifndef _WIN32
+// The system's text converter, natively iconv, made to fail to open as it may (no module for
+// the conversion, no descriptor left): this definition stands in for the C library's.
+bool converterFails = false;
+
+}  // namespace
+
+extern "C" iconv_t iconv_open(const char *to, const char *from) {
+  if (converterFails) {
+    errno = EMFILE;
+    return reinterpret_cast<iconv_t>(-1);
+  }
+  using Open = iconv_t (*)(const char *, const char *);
+  static Open systemOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
+  return systemOpen(to, from);
+}
+
+namespace {
+
+// What needs the converter says that it would not open, and blames no file; what needs none
+// works without it.
+TEST(CddInProcess, AConverterThatWillNotOpenIsToldAsSuch) {
+  const std::string noConverter =
+      " impossible : le module de conversion de texte du système (iconv) ne s'ouvre pas";
+  const std::string discogs =
+      "Catalog#,Artist,Title,Label,Format,Rating,Released,release_id,CollectionFolder,Date "
+      "Added,Collection Media Condition,Collection Sleeve Condition,Collection Notes\r\n"
+      "X1,Artiste,Titre,Label,CD,,2020,1,Tout,2023-05-01 10:12:00,,,\r\n";
+  struct Row {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string said;  // in the message; empty for none
+  } rows[] = {
+      {{"import", "n.csv", "QZT.cdd"}, 1, "n.csv, lecture" + noConverter},
+      {{"import", "--encoding", "utf-8", "n.csv", "QZT.cdd"}, 1, "n.csv, lecture" + noConverter},
+      {{"import", "--discogs", "d.csv", "QZT.cdd"}, 1, "d.csv, lecture" + noConverter},
+      {{"find", "QZT.cdd", "Abbey"}, 2, "recherche" + noConverter},
+      {{"import", "--encoding", "cp1252", "w.csv", "QZT.cdd"}, 0, ""},
+      {{"export", "--encoding", "cp1252", "QZT.cdd", "out.csv"}, 0, ""},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.arguments[0] + " " + row.arguments[1]);
+    ScratchFolder folder;
+    LayOutInputs();
+    ASSERT_TRUE(WriteFileBytes("w.csv", Cp1252(CsvHeader() + "Nouveau;;;;;;;;;;oui\r\n")));
+    ASSERT_TRUE(WriteFileBytes("d.csv", discogs));
+    converterFails = true;
+    InProcessResult result = RunCddCaught(row.arguments);
+    converterFails = false;
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    if (row.said.empty()) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_NE(result.err.find(row.said), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(result.err.find("en-tête"), std::string::npos) << result.err;
+    if (row.arguments[0] == "export") {
+      const std::string header = Cp1252(CsvHeader());
+      EXPECT_EQ(ReadFileBytes("out.csv").substr(0, header.size()), header);
+    }
+  }
+}
+#endif
 
 // No catalogue's CSV comes near 16 MiB: a larger file is refused unread, one of that size is
 // read (and refused here for what it holds).

@@ -178,9 +178,9 @@ TEST(CddMessageBytes, FilesThatCannotBeUsed) {
       {{"export", "QZT.cdd", "empty.cdd"}, "",
        "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase jamais, m\xeame avec --force : donnez un autre nom, par exemple empty.csv\n"},
       {{"export", "QZT.cdd", "absent/out.csv"}, "",
-       "korvalith-cdd : impossible d'\xe9" "crire absent/out.csv\n"},
+       "korvalith-cdd : impossible d'\xe9" "crire absent/out.csv : le dossier n'existe pas\n"},
       {{"import", "one.csv", "absent/QZT.cdd"}, "",
-       "korvalith-cdd : impossible d'\xe9" "crire absent/QZT.cdd ; aucun fichier n'a \xe9t\xe9 cr\xe9\xe9\n"},
+       "korvalith-cdd : impossible d'\xe9" "crire absent/QZT.cdd : le dossier n'existe pas ; aucun fichier n'a \xe9t\xe9 cr\xe9\xe9\n"},
       {{"import", "one.csv", "cut.cdd"}, "",
        "korvalith-cdd : cut.cdd est endommag\xe9 (l'en-t\xeate annonce 3 CD, le fichier n'en contient que 2 en entier (5152 octets au lieu de 7720)) ; r\xe9parez-le d'abord avec \xab korvalith-cdd check --repair \xbb\n"},
   });

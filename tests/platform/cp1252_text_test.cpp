@@ -14,7 +14,7 @@ TEST(PlatformCp1252Text, EveryByteComesBackFromItsUtf8) {
     std::string utf8;
     std::string back;
     ASSERT_EQ(Cp1252ToUtf8(cp1252, &utf8), CONVERSION_DONE) << byte;
-    EXPECT_TRUE(IsUtf8(utf8)) << byte;
+    EXPECT_EQ(CheckUtf8(utf8), CONVERSION_DONE) << byte;
     ASSERT_EQ(Utf8ToCp1252(utf8, &back), CONVERSION_DONE) << byte;
     EXPECT_EQ(back, cp1252) << byte;
   }
@@ -38,7 +38,8 @@ TEST(PlatformCp1252Text, Utf8ThatIsNoTextOrHasNoFormIsRefused) {
   for (const Case &c : cases) {
     std::string cp1252;
     EXPECT_EQ(Utf8ToCp1252(c.utf8, &cp1252), c.conversion) << c.utf8;
-    EXPECT_EQ(IsUtf8(c.utf8), c.conversion != CONVERSION_INVALID_INPUT) << c.utf8;
+    EXPECT_EQ(CheckUtf8(c.utf8) == CONVERSION_DONE, c.conversion != CONVERSION_INVALID_INPUT)
+        << c.utf8;
     if (c.cp1252 != NULL) {
       EXPECT_EQ(cp1252, c.cp1252) << c.utf8;
     }

@@ -367,6 +367,42 @@ TEST(ReliabilityWritePaths, WhatStandsInTheWayStaysAndTheNamedFileChanges) {
   }
 }
 
+// A hundred leftovers of earlier saves at the names beside each file that a path writes stop
+// none of its writes: of each hundred, one at most is reused, the others stay as they were.
+TEST(ReliabilityWritePaths, AHundredLeftoversBesideStopNoWrite) {
+  const int leftovers = 100;
+  for (const WritePath &path : WritePaths()) {
+    std::vector<std::string> written = path.copyNames();
+    if (written.size() > 1) continue;  // dated copies: any of a hundred names may be the one
+    if (!path.replaced.empty()) written.push_back(path.replaced);
+    const Reference reference = ReferenceRun(path);
+    SCOPED_TRACE(path.label);
+    ScratchFolder folder;
+    LayOutInputs();
+    for (const std::string &file : written) {
+      for (int number = 1; number <= leftovers; number++) {
+        std::string name = file + (number == 1 ? "" : "." + std::to_string(number)) + ".tmp";
+        ASSERT_TRUE(WriteFileBytes(name, "leftover of an earlier save"));
+      }
+    }
+    const std::map<std::string, std::string> before = FolderState();
+    ASSERT_TRUE(path.run());
+    const std::map<std::string, std::string> after = FolderState();
+    size_t gone = 0;
+    for (const auto &file : before) {
+      if (file.first == path.replaced) continue;
+      bool kept = after.count(file.first) == 1 && after.at(file.first) == file.second;
+      EXPECT_TRUE(kept || file.second == "leftover of an earlier save") << file.first;
+      gone += !kept;
+    }
+    EXPECT_LE(gone, written.size());
+    if (!path.replaced.empty()) {
+      EXPECT_TRUE(after.at(path.replaced) == reference.replacedBytes);
+    }
+    EXPECT_EQ(after.size() + gone, before.size() + reference.copies);
+  }
+}
+
 #ifndef _WIN32
 // Permissions mean nothing to root: the test command runs this case as the user nobody.
 TEST(ReliabilityWritePathsUnprivileged, AFolderWhereNothingCanBeWrittenLosesNothing) {

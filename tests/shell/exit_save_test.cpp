@@ -44,6 +44,19 @@ const char kNoFolder[] =
     "Le dossier de ce fichier est introuvable : rebranchez le disque qui le porte, puis "
     "choisissez R\xe9"
     "essayer.";
+// Nothing that a Retry could change: no advice to try again.
+const char kTooLong[] =
+    "Le nom de ce fichier, avec celui de son dossier, est trop long pour Windows : un nouvel "
+    "essai \xe9"
+    "chouerait de m\xeame.";
+const char kNotAFile[] =
+    "Ce nom est celui d'un dossier, pas d'un fichier : un nouvel essai \xe9"
+    "chouerait de m\xeame.";
+const char kNoFreeName[] =
+    "Les noms de fichier temporaire \xe0 c\xf4t\xe9 de ce fichier, qui finissent par .tmp, sont "
+    "tous pris par des fichiers qui ne sont pas \xe0 Korvalith : d\xe9placez-les ou "
+    "supprimez-les, puis choisissez R\xe9"
+    "essayer.";
 const char kGeneral[] =
     "Lib\xe9rez de la place sur le disque ou fermez le programme qui utilise ce fichier, puis "
     "choisissez R\xe9"
@@ -161,6 +174,12 @@ TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
        FILE_FAILURE_ACCESS_DENIED, kAccessDenied},
       {"a cause the system does not name", "QZT.cdd", OLD_FILE, FILE_STEP_FLUSH, FILE_FAILURE_OTHER,
        kGeneral},
+      {"a name too long", "QZT.cdd", OLD_FILE, FILE_STEP_OPEN, FILE_FAILURE_NAME_TOO_LONG,
+       kTooLong},
+      {"a folder of that name", "QZT.cdd", OLD_FILE, FILE_STEP_OPEN, FILE_FAILURE_NOT_A_FILE,
+       kNotAFile},
+      {"every name beside held by another's", "QZT.cdd", OLD_FILE, FILE_STEP_OPEN,
+       FILE_FAILURE_NO_FREE_NAME, kNoFreeName},
   };
   const std::string oldBytes = DataFileBytes({NamedRecord("Old", 0)});
   for (const Case &c : cases) {
