@@ -16,6 +16,8 @@
 
 #include "file_ops.h"
 #include "platform.h"
+#include "unix_calls.h"
+#include "unix_model.h"
 
 namespace {
 
@@ -72,6 +74,17 @@ int SameLeaf(const char *one, const char *other) {
 
 size_t Smaller(size_t one, size_t other) { return one < other ? one : other; }
 
+// The folder that holds the place, as a name that the system takes: "." for none.
+void FolderOf(const char *place, char *folder) {
+  size_t leaf = PathLeafStart(place);
+  if (leaf == 0) {
+    strcpy(folder, ".");
+  } else {
+    memcpy(folder, place, leaf);
+    folder[leaf] = '\0';
+  }
+}
+
 #ifdef _WIN32
 
 // 255 characters, counted here as bytes, which are never fewer.
@@ -90,17 +103,6 @@ size_t RoomForLeaf(const char *place) {
 }
 
 #else
-
-// The folder that holds the place, as a name that the system takes: "." for none.
-void FolderOf(const char *place, char *folder) {
-  size_t leaf = PathLeafStart(place);
-  if (leaf == 0) {
-    strcpy(folder, ".");
-  } else {
-    memcpy(folder, place, leaf);
-    folder[leaf] = '\0';
-  }
-}
 
 // As many bytes as the place's file system takes (NAME_MAX when it does not say).
 size_t LeafMost(const char *place) {
@@ -287,8 +289,35 @@ int IsReadOnlyFile(const char *path) {
 #endif
 }
 
+#ifdef _WIN32
+// Whether MoveFileEx is right after ReplaceFileA failed: no file is at the place (none was, or
+// ReplaceFileA removed it and could not put the new one there), or the file system has no
+// ReplaceFile.
+int MoveIsRight(DWORD error, const char *to) {
+  if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) return 1;
+  return GetFileAttributesA(to) == INVALID_FILE_ATTRIBUTES &&
+         GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+#endif
+
+// On Windows, ReplaceFileA gives the new file the old one's attributes, ACL and owner, which a
+// move would not. Wine's is no such thing: it renames the old file away and deletes it before
+// the new one takes the name, leaving for a moment no file there; it replaces a link, deleting
+// the file that the link leads to; and it keeps neither the hidden attribute nor the Unix mode,
+// owner and group. Under Wine the file beside has the model's already (CreateBeside), and the
+// move, one rename, puts it in place.
 int ReplaceOnce(const char *from, const char *to) {
 #ifdef _WIN32
+  if (!RunningUnderWine()) {
+    if (ReplaceFileA(to, from, NULL, 0, NULL, NULL)) return 1;
+    DWORD error = GetLastError();
+    if (!MoveIsRight(error, to)) {
+      // The old file is still in its place: one that could not be removed is held by another
+      // program, as a move would have been told.
+      SetLastError(error == ERROR_UNABLE_TO_REMOVE_REPLACED ? ERROR_SHARING_VIOLATION : error);
+      return 0;
+    }
+  }
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
   return rename(from, to) == 0;
@@ -322,37 +351,102 @@ SaveOutcome Replace(const char *from, const char *to) {
   }
 }
 
+// The outcome of TakeFreeUnixName, its failure noted.
+SaveOutcome FreeNameOutcome(int taken) {
+  if (taken == 0) return SAVE_DONE;
+  if (taken == -UNIX_EEXIST) return SAVE_NAME_TAKEN;
+#ifdef _WIN32
+  SetLastError(WindowsErrorOfUnixError(-taken));
+#else
+  errno = -taken;
+#endif
+  NoteSystemFailure();
+  return SAVE_FAILED;
+}
+
 // Gives `from` the name `to` unless something holds it.
 SaveOutcome TakeFreeName(const char *from, const char *to) {
 #ifdef _WIN32
+  // Wine's move takes the place of a link that leads nowhere: there the Unix side's rename.
+  char unixFrom[UNIX_NAME_MAX];
+  char unixTo[UNIX_NAME_MAX];
+  if (UnixCallsAvailable() && UnixNameOf(from, unixFrom) && UnixNameOf(to, unixTo)) {
+    return FreeNameOutcome(TakeFreeUnixName(unixFrom, unixTo));
+  }
   // Without MOVEFILE_REPLACE_EXISTING the system refuses to take an existing file's place.
   if (MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return SAVE_DONE;
   DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return SAVE_NAME_TAKEN;
-#else
-  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return SAVE_DONE;
-  if (errno == EEXIST) return SAVE_NAME_TAKEN;
-  if (errno == EINVAL || errno == ENOSYS) {
-    // A file system without that kind of rename: a hard link is made only where no name is
-    // either, and the name beside then goes.
-    if (link(from, to) == 0) {
-      unlink(from);
-      return SAVE_DONE;
-    }
-    if (errno == EEXIST) return SAVE_NAME_TAKEN;
-  }
-#endif
   NoteSystemFailure();
   return SAVE_FAILED;
+#else
+  return FreeNameOutcome(TakeFreeUnixName(from, to));
+#endif
 }
 
 #ifdef _WIN32
 
 const DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+const char kLongNamePrefix[] = "\\\\?\\";
+const char kLongNetworkPrefix[] = "\\\\?\\UNC\\";
 
-int FindPlace(const char *path, SaveForm, char *place) {
+// A name of GetFinalPathNameByHandleA's without its prefix of long names.
+int WithoutLongNamePrefix(const char *found, char *place) {
+  if (strncmp(found, kLongNetworkPrefix, strlen(kLongNetworkPrefix)) == 0) {
+    char network[FILE_SAVE_NAME_MAX];
+    int length = snprintf(network, sizeof network, "\\\\%s", found + strlen(kLongNetworkPrefix));
+    return length > 0 && length < FILE_SAVE_NAME_MAX && CopyName(network, place);
+  }
+  if (strncmp(found, kLongNamePrefix, strlen(kLongNamePrefix)) == 0) {
+    found += strlen(kLongNamePrefix);
+  }
+  return CopyName(found, place);
+}
+
+// On Windows a symbolic link at the name is followed to the file that it leads to, which the
+// system names; a link that leads nowhere is neither followed nor replaced.
+int FollowWindowsLink(const char *path, char *place) {
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return 1;
+  }
+  HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  char found[FILE_SAVE_NAME_MAX + 8];
+  DWORD length =
+      GetFinalPathNameByHandleA(file, found, sizeof found, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(file);
+  return length > 0 && length < sizeof found && WithoutLongNamePrefix(found, place);
+}
+
+int IsPlainFileOrNothing(const char *unixName) {
+  UnixFileInfo info;
+  int found = UnixInfoOfName(unixName, 0, &info);
+  if (found == -UNIX_ENOENT) return 1;
+  return found == 0 && (info.mode & UNIX_TYPE_MASK) == UNIX_TYPE_FILE;
+}
+
+// Under Wine on Linux, links are followed on the Unix side as natively (Wine shows no link as
+// one, and GetFinalPathNameByHandleA finds no end to a link that leads nowhere), and nothing
+// but a plain file is replaced.
+int FollowUnixSideLinks(const char *path, char *place) {
+  char unixName[UNIX_NAME_MAX];
+  if (!UnixNameOf(path, unixName)) return 1;  // no folder: the save fails at its creation
+  char end[UNIX_NAME_MAX];
+  if (!FollowUnixLinks(unixName, end) || !IsPlainFileOrNothing(end)) return 0;
+  return strcmp(end, unixName) == 0 || WindowsNameOf(end, place, FILE_SAVE_NAME_MAX);
+}
+
+int FindPlace(const char *path, SaveForm form, char *place) {
   if (!CopyName(path, place)) return 0;
+  if (form == SAVE_REPLACING) {
+    int followed =
+        UnixCallsAvailable() ? FollowUnixSideLinks(path, place) : FollowWindowsLink(path, place);
+    if (!followed) return 0;
+  }
   DWORD attributes = GetFileAttributesA(place);
   return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
@@ -365,16 +459,108 @@ DWORD AttributesOf(const char *model) {
   return attributes & kKeptAttributes;
 }
 
+// Under Wine on Linux, the model's Unix side; none elsewhere.
+void ReadUnixSideModel(const char *model, UnixModel *found) {
+  char unixName[UNIX_NAME_MAX];
+  if (model == NULL || !UnixCallsAvailable() || !UnixNameOf(model, unixName)) {
+    found->exists = 0;
+    return;
+  }
+  ReadUnixModel(unixName, found);
+}
+
+// Removes the file that a descriptor of the Unix side's is open on, if the name still holds it.
+void RemoveIfStillOurs(const char *unixName, int descriptor) {
+  UnixFileInfo ours;
+  UnixFileInfo named;
+  if (UnixInfoOfDescriptor(descriptor, &ours) == 0 && UnixInfoOfName(unixName, 0, &named) == 0 &&
+      ours.device == named.device && ours.inode == named.inode) {
+    UnixRemoveName(unixName);
+  }
+}
+
+// A file of the model's is created on the Unix side under Wine, of mode 0600 as natively, and
+// only then opened: Wine would create it with the umask's mode, open to others' reading until
+// it took the model's. `descriptor` is then the Unix side's own, -1 otherwise.
+HANDLE CreateBesideFile(const char *name, DWORD attributes, const UnixModel &model,
+                        int *descriptor) {
+  *descriptor = -1;
+  if (!model.exists) {
+    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_NEW, attributes, NULL);
+  }
+  char unixName[UNIX_NAME_MAX];
+  if (!UnixNameOf(name, unixName)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  int created = UnixCreateExclusive(unixName);
+  if (created < 0) {
+    SetLastError(WindowsErrorOfUnixError(-created));
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    RemoveIfStillOurs(unixName, created);
+    UnixClose(created);
+    // Not a name found taken, which would send the caller to the next one.
+    SetLastError(error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? ERROR_GEN_FAILURE
+                                                                             : error);
+    return INVALID_HANDLE_VALUE;
+  }
+  *descriptor = created;
+  return file;
+}
+
+// Under Wine, what tells our file beside from any other, as natively: the Unix side of the
+// file opened must be the one under the name.
+int NoteBesideIdentity(FileSave *save, HANDLE file) {
+  if (!UnixCallsAvailable()) return 1;
+  BY_HANDLE_FILE_INFORMATION opened;
+  char unixName[UNIX_NAME_MAX];
+  UnixFileInfo named;
+  if (!GetFileInformationByHandle(file, &opened) || !UnixNameOf(save->beside, unixName) ||
+      UnixInfoOfName(unixName, 0, &named) != 0) {
+    return 0;
+  }
+  unsigned long long index =
+      static_cast<unsigned long long>(opened.nFileIndexHigh) << 32 | opened.nFileIndexLow;
+  save->besideDevice = named.device;
+  save->besideInode = named.inode;
+  return index == named.inode;
+}
+
+// The model's Unix side for the file just made; 0 with the failure noted.
+int TakeUnixSide(FileSave *save, HANDLE file, int descriptor, const UnixModel &model) {
+  int error = descriptor < 0 ? 0 : TakeUnixModel(descriptor, &model);
+  if (descriptor >= 0) UnixClose(descriptor);
+  if (error != 0) {
+    SetLastError(WindowsErrorOfUnixError(-error));
+    NoteSystemFailure();
+    return 0;
+  }
+  if (!NoteBesideIdentity(save, file)) {
+    // Another file took the name between its creation and its opening: it is not ours to remove.
+    NoteFileFailure(FILE_FAILURE_OTHER);
+    save->beside[0] = '\0';
+    return 0;
+  }
+  return 1;
+}
+
 // The stream on a new file beside the place, under the first free name; NULL when none could
 // be made.
-FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
-  DWORD attributes = AttributesOf(model);
+FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *modelName) {
+  DWORD attributes = AttributesOf(modelName);
+  UnixModel model;
+  ReadUnixSideModel(modelName, &model);
   HANDLE file = INVALID_HANDLE_VALUE;
+  int descriptor = -1;
   for (int number = 1; file == INVALID_HANDLE_VALUE; number++) {
     if (!NextNameBeside(save, number)) return NULL;
     if (FileStepFails(FILE_STEP_OPEN, save->beside)) return NULL;
-    file = CreateFileA(save->beside, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_NEW, attributes,
-                       NULL);
+    file = CreateBesideFile(save->beside, attributes, model, &descriptor);
     DWORD error = GetLastError();
     if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
         error != ERROR_ALREADY_EXISTS) {
@@ -382,85 +568,64 @@ FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *model) {
       return NULL;
     }
   }
+  if (!TakeUnixSide(save, file, descriptor, model)) {
+    CloseHandle(file);
+    if (save->beside[0] != '\0') DeleteFileA(save->beside);
+    return NULL;
+  }
   int text = mode == SAVE_TEXT;
-  int descriptor =
+  int opened =
       _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | (text ? _O_TEXT : _O_BINARY));
-  if (descriptor == -1) {
+  if (opened == -1) {
     CloseHandle(file);
   } else {
-    FILE *stream = _fdopen(descriptor, text ? "w+t" : "w+b");
+    FILE *stream = _fdopen(opened, text ? "w+t" : "w+b");
     if (stream != NULL) return stream;
-    _close(descriptor);
+    _close(opened);
   }
   NoteFileFailure(FILE_FAILURE_OTHER);
   DeleteFileA(save->beside);
   return NULL;
 }
 
-int StillOurs(const FileSave *) { return 1; }
+// Under Wine, the file under the name beside must still be the one that this save created.
+int StillOurs(const FileSave *save) {
+  if (!UnixCallsAvailable()) return 1;
+  char unixName[UNIX_NAME_MAX];
+  UnixFileInfo info;
+  return UnixNameOf(save->beside, unixName) && UnixInfoOfName(unixName, 0, &info) == 0 &&
+         info.device == save->besideDevice && info.inode == save->besideInode;
+}
 
-void FlushFolder(const char *) {}  // MOVEFILE_WRITE_THROUGH has done it
+// MOVEFILE_WRITE_THROUGH makes a move durable on Windows, but ReplaceFileA takes no such flag
+// (REPLACEFILE_WRITE_THROUGH is documented as unsupported), and Wine ignores it: its move is a
+// rename, and nothing pushes the folder to the disk. The folder is flushed itself, which Wine
+// makes an fsync of the folder. A file system that cannot flush a folder changes nothing in
+// the outcome: the file is in place.
+void FlushOpenFolder(const char *folder) {
+  HANDLE opened =
+      CreateFileA(folder, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (opened == INVALID_HANDLE_VALUE) return;
+  FlushFileBuffers(opened);
+  CloseHandle(opened);
+}
 
 #else
-
-const int kMostLinks = 40;
-
-// The end of the chain of links that starts at `path`, which need not exist yet; the name
-// itself when it is no link. 0 when the chain is too long or a name does not fit.
-int FollowLinks(const char *path, char *place) {
-  if (!CopyName(path, place)) return 0;
-  for (int hop = 0; hop < kMostLinks; hop++) {
-    char target[FILE_SAVE_NAME_MAX];
-    ssize_t length = readlink(place, target, sizeof target);
-    if (length < 0) return errno == EINVAL || errno == ENOENT;
-    if (length >= static_cast<ssize_t>(sizeof target)) return 0;
-    target[length] = '\0';
-    size_t folder = target[0] == '/' ? 0 : PathLeafStart(place);
-    if (folder + static_cast<size_t>(length) >= FILE_SAVE_NAME_MAX) return 0;
-    memcpy(place + folder, target, static_cast<size_t>(length) + 1);
-  }
-  return 0;
-}
 
 // Links are followed for the replacing form alone: a new name is taken only where nothing,
 // not even a link, is. Nothing but a plain file may be replaced.
 int FindPlace(const char *path, SaveForm form, char *place) {
   if (form == SAVE_NEW_NAME) return CopyName(path, place);
-  if (!FollowLinks(path, place)) return 0;
+  if (!FollowUnixLinks(path, place)) return 0;
   struct stat info;
   if (lstat(place, &info) != 0) return errno == ENOENT;
   return S_ISREG(info.st_mode);
 }
 
-struct Model {
-  int exists;
-  struct stat info;
-};
-
-Model ModelFor(const char *model) {
-  Model found = {};
-  found.exists = model != NULL && stat(model, &found.info) == 0 && S_ISREG(found.info.st_mode);
-  return found;
-}
-
-// The owner and group where the process may set them, then the permission bits; a group that
-// could not be kept gets none of the old group's rights.
-int TakeModel(int descriptor, const Model &model) {
-  if (!model.exists) return 1;
-  if (fchown(descriptor, model.info.st_uid, model.info.st_gid) != 0 &&
-      fchown(descriptor, static_cast<uid_t>(-1), model.info.st_gid) != 0) {
-    // Neither could be set: the file stays the process's own, as any new file would be.
-  }
-  struct stat now;
-  if (fstat(descriptor, &now) != 0) return 0;
-  mode_t mode = model.info.st_mode & 0777;
-  if (now.st_gid != model.info.st_gid) mode &= ~static_cast<mode_t>(070);
-  return fchmod(descriptor, mode) == 0;
-}
-
 // A descriptor on a new file beside the place, under the first free name; -1 when none could
 // be made. Until it has the model's mode the file is the process's alone.
-int CreateBesideDescriptor(FileSave *save, const Model &model) {
+int CreateBesideDescriptor(FileSave *save, const UnixModel &model) {
   for (int number = 1; NextNameBeside(save, number); number++) {
     if (FileStepFails(FILE_STEP_OPEN, save->beside)) return -1;
     int descriptor = open(save->beside, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -474,8 +639,16 @@ int CreateBesideDescriptor(FileSave *save, const Model &model) {
   return -1;
 }
 
+// The model's owner, group, attributes and permissions (unix_model.h), for a model that exists.
+int TakeModel(int descriptor, const UnixModel &model) {
+  int error = model.exists ? TakeUnixModel(descriptor, &model) : 0;
+  if (error != 0) errno = -error;
+  return error == 0;
+}
+
 FILE *CreateBeside(FileSave *save, SaveStreamMode mode, const char *modelName) {
-  Model model = ModelFor(modelName);
+  UnixModel model;
+  ReadUnixModel(modelName, &model);
   int descriptor = CreateBesideDescriptor(save, model);
   if (descriptor < 0) return NULL;
   struct stat info;
@@ -502,12 +675,9 @@ int StillOurs(const FileSave *save) {
          info.st_ino == save->besideInode;
 }
 
-// A rename is durable only once the folder that holds the names has reached the disk. A file
-// system that cannot flush a folder changes nothing in the outcome: the file is in place.
-void FlushFolder(const char *place) {
-  char folder[FILE_SAVE_NAME_MAX];
-  FolderOf(place, folder);
-  if (FileStepFails(FILE_STEP_FOLDER_FLUSH, folder)) return;
+// A file system that cannot flush a folder changes nothing in the outcome: the file is in
+// place.
+void FlushOpenFolder(const char *folder) {
   int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
   fsync(descriptor);
@@ -515,6 +685,14 @@ void FlushFolder(const char *place) {
 }
 
 #endif
+
+// A rename is durable only once the folder that holds the names has reached the disk.
+void FlushFolder(const char *place) {
+  char folder[FILE_SAVE_NAME_MAX];
+  FolderOf(place, folder);
+  if (FileStepFails(FILE_STEP_FOLDER_FLUSH, folder)) return;
+  FlushOpenFolder(folder);
+}
 
 // Why FindPlace found no place: the name too long, something other than a plain file there, or
 // what the system said of the name.
@@ -545,6 +723,13 @@ void NoteNoPlace(const char *path, const char *place) {
 
 void RemoveBeside(const FileSave *save) {
   if (save->beside[0] == '\0' || !StillOurs(save)) return;
+#ifdef _WIN32
+  // Under Wine the copy of a read-only original is read-only, which Windows does not remove.
+  DWORD attributes = GetFileAttributesA(save->beside);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetFileAttributesA(save->beside, attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
+#endif
   FileRemove(save->beside);
 }
 

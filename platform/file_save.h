@@ -16,13 +16,15 @@
 // names; natively with no other name) is removed, and its name created anew, exclusively.
 //
 // Two forms:
-// - SAVE_REPLACING takes the place of the file there, if any. When the name is a link
-//   (natively), the file that it names is the one replaced and the link stays a link. The new
-//   file keeps the old one's permission bits and, where the process may set them, its owner and
-//   group (natively), or its hidden, system and archive attributes (on Windows); a file that
-//   did not exist gets the usual mode under the umask. A read-only file refuses the save, root
-//   or not: on Windows one with the read-only attribute, natively one with no write bit for
-//   anyone or that this user may not write.
+// - SAVE_REPLACING takes the place of the file there, if any. When the name is a link, the
+//   file that it leads to is the one replaced and the link stays a link (on Windows, a
+//   symbolic link that leads to no file refuses the save). Natively and under Wine on Linux,
+//   the new file keeps the old one's permission bits, ACL and extended attributes (Wine's
+//   hidden and system flags among them) and, where the process may set them, its owner and
+//   group: a group that could not be kept gets none of the old group's rights. What must be
+//   kept and cannot be fails the save (unix_model.h). On Windows the new file keeps the old
+//   one's hidden, system and archive attributes, its ACL and its owner (ReplaceFileA). A file
+//   that did not exist gets the usual mode under the umask. A read-only file refuses the save.
 // - SAVE_NEW_NAME takes the name only if nothing holds it, a link or a dangling link included.
 //
 // Every step goes through the file seam of file_ops.h: FILE_STEP_OPEN creates the file beside,
@@ -59,18 +61,20 @@ struct FileSave {
   char place[FILE_SAVE_NAME_MAX];   // the file that gets the new bytes, links followed
   char beside[FILE_SAVE_NAME_MAX];  // the file of ours written beside it
   enum SaveForm form;
-  unsigned long long besideDevice;  // natively, what tells our file beside from any other
+  unsigned long long besideDevice;  // natively and under Wine, what tells our file beside
+                                    // from any other
   unsigned long long besideInode;
 };
 
 // Creates the file beside `path` and opens save->stream on it. `model` names the file whose
-// permissions, owner and group (natively) or attributes (on Windows) the new file takes, such
-// as the original of a copy; NULL means the file in the place for SAVE_REPLACING. A model that
-// does not exist (natively, one that is no plain file too), or NULL for SAVE_NEW_NAME, gives
-// the usual mode under the umask natively and the usual attributes on Windows.
+// permissions, ACL, attributes, owner and group (natively and under Wine) or attributes (on
+// Windows) the new file takes, such as the original of a copy; NULL means the file in the
+// place for SAVE_REPLACING, whose ACL and owner ReplaceFileA also keeps on Windows. A model
+// that does not exist (natively and under Wine, one that is no plain file too), or NULL for
+// SAVE_NEW_NAME, gives the usual mode under the umask and the usual attributes.
 // 1 on success; 0 when a name is too long, something other than a plain file holds the place,
-// every name beside it is held by something not ours or the creation failed: nothing was
-// created then, and LastFileFailure (file_ops.h) says why.
+// every name beside it is held by something not ours, the creation failed or the model's could
+// not be given: nothing was created then, and LastFileFailure (file_ops.h) says why.
 int BeginFileSave(struct FileSave *save, const char *path, enum SaveForm form,
                   enum SaveStreamMode mode, const char *model);
 

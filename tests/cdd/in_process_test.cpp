@@ -99,7 +99,7 @@ TEST(CddInProcess, EveryFailingCallLeavesTheFolderAsItWas) {
 std::vector<FileStep> stepsSeen;
 void RecordStep(FileStep step, const char *) { stepsSeen.push_back(step); }
 
-// Each file reaches the disk before it takes its name, and natively the folder follows.
+// Each file reaches the disk before it takes its name, and the folder follows.
 TEST(CddInProcess, EachFileReachesTheDiskBeforeItsNameAndTheFolderAfter) {
   for (const Command &command : WritingCommands()) {
     SCOPED_TRACE(command.label);
@@ -118,10 +118,8 @@ TEST(CddInProcess, EachFileReachesTheDiskBeforeItsNameAndTheFolderAfter) {
       replaced++;
       EXPECT_TRUE(flushed) << "file " << replaced << " took its name before reaching the disk";
       flushed = false;
-#ifndef _WIN32
       EXPECT_TRUE(i + 1 < stepsSeen.size() && stepsSeen[i + 1] == FILE_STEP_FOLDER_FLUSH)
           << "the folder of file " << replaced << " was not pushed to the disk";
-#endif
     }
     EXPECT_EQ(replaced, command.placed);
   }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "file_ops.h"
+#include "small_disk.h"
 #include "test_support.h"
+#include "unix_side.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,9 +29,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // A whole save of `bytes` into `path`: its outcome, or SAVE_FAILED when it could not begin.
-SaveOutcome SaveBytes(const char *path, SaveForm form, const std::string &bytes) {
+SaveOutcome SaveBytes(const char *path, SaveForm form, const std::string &bytes,
+                      const char *model = NULL) {
   FileSave save;
-  if (!BeginFileSave(&save, path, form, SAVE_BINARY, NULL)) return SAVE_FAILED;
+  if (!BeginFileSave(&save, path, form, SAVE_BINARY, model)) return SAVE_FAILED;
   bool written = FileWrite(bytes.data(), bytes.size(), save.stream) == bytes.size() &&
                  FileFlushToDisk(save.stream);
   if (!FileClose(save.stream) || !written) {
@@ -292,51 +295,72 @@ TEST(PlatformFileSave, SomethingOtherThanAPlainFileIsNeverReplaced) {
   EXPECT_EQ(ListCurrentFolder(), "folder.cdd");
 }
 
-#ifndef _WIN32
-
+// Links are made and read on the Unix side: under Wine too, where links are followed as
+// natively.
 TEST(PlatformFileSave, FollowsAChainOfRelativeLinksToTheFileItNames) {
   ScratchFolder folder;
   for (const char *name : {"sub", "mid", "real"}) fs::create_directory(name);
   ASSERT_TRUE(WriteFileBytes("real/QZT.cdd", "old"));
-  ASSERT_EQ(symlink("../real/QZT.cdd", "mid/link"), 0);
-  ASSERT_EQ(symlink("../mid/link", "sub/QZT.cdd"), 0);
+  ASSERT_TRUE(MakeUnixLink("../real/QZT.cdd", "mid/link"));
+  ASSERT_TRUE(MakeUnixLink("../mid/link", "sub/QZT.cdd"));
   EXPECT_EQ(SaveBytes("sub/QZT.cdd", SAVE_REPLACING, "new"), SAVE_DONE);
   EXPECT_EQ(ReadFileBytes("real/QZT.cdd"), "new");
-  EXPECT_EQ(fs::read_symlink("sub/QZT.cdd"), "../mid/link");
-  EXPECT_EQ(fs::read_symlink("mid/link"), "../real/QZT.cdd");
+  EXPECT_EQ(UnixLinkTarget("sub/QZT.cdd"), "../mid/link");
+  EXPECT_EQ(UnixLinkTarget("mid/link"), "../real/QZT.cdd");
   EXPECT_EQ(FolderNames("real").size(), 1u);
 }
 
 TEST(PlatformFileSave, ADanglingLinkGetsTheFileItNamesAndALoopNothing) {
   ScratchFolder folder;
-  ASSERT_EQ(symlink("target.cdd", "QZT.cdd"), 0);
+  ASSERT_TRUE(MakeUnixLink("target.cdd", "QZT.cdd"));
   EXPECT_EQ(SaveBytes("QZT.cdd", SAVE_REPLACING, "new"), SAVE_DONE);
   EXPECT_EQ(ReadFileBytes("target.cdd"), "new");
-  EXPECT_EQ(fs::read_symlink("QZT.cdd"), "target.cdd");
+  EXPECT_EQ(UnixLinkTarget("QZT.cdd"), "target.cdd");
 
-  ASSERT_EQ(symlink("b", "a"), 0);
-  ASSERT_EQ(symlink("a", "b"), 0);
+  ASSERT_TRUE(MakeUnixLink("b", "a"));
+  ASSERT_TRUE(MakeUnixLink("a", "b"));
   EXPECT_EQ(SaveBytes("a", SAVE_REPLACING, "new"), SAVE_FAILED);
-  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd a b target.cdd");
+  EXPECT_EQ(ListCurrentFolderUnixSide(), "QZT.cdd a b target.cdd");
 }
 
 TEST(PlatformFileSave, ANewNameHeldByADanglingLinkIsTaken) {
   ScratchFolder folder;
-  ASSERT_EQ(symlink("absent", "copy.cdd"), 0);
+  ASSERT_TRUE(MakeUnixLink("absent", "copy.cdd"));
   EXPECT_EQ(SaveBytes("copy.cdd", SAVE_NEW_NAME, "copy"), SAVE_NAME_TAKEN);
-  EXPECT_EQ(fs::read_symlink("copy.cdd"), "absent");
-  EXPECT_EQ(ListCurrentFolder(), "copy.cdd");
+  EXPECT_EQ(UnixLinkTarget("copy.cdd"), "absent");
+  EXPECT_EQ(ListCurrentFolderUnixSide(), "copy.cdd");
 }
 
 TEST(PlatformFileSave, AFifoIsNeverReplaced) {
   ScratchFolder folder;
-  ASSERT_EQ(mkfifo("pipe.cdd", 0600), 0);
+  ASSERT_TRUE(MakeUnixFifo("pipe.cdd"));
   EXPECT_EQ(SaveBytes("pipe.cdd", SAVE_REPLACING, "new"), SAVE_FAILED);
+#ifndef _WIN32
+  // Windows knows no named pipe in a folder: under Wine its cause is only that the save failed.
   EXPECT_EQ(LastFileFailure(), FILE_FAILURE_NOT_A_FILE);
-  struct stat info;
-  ASSERT_EQ(lstat("pipe.cdd", &info), 0);
-  EXPECT_TRUE(S_ISFIFO(info.st_mode));
-  EXPECT_EQ(ListCurrentFolder(), "pipe.cdd");
+#endif
+  EXPECT_EQ(UnixSideOf("pipe.cdd").type, kUnixFifo);
+  EXPECT_EQ(ListCurrentFolderUnixSide(), "pipe.cdd");
+}
+
+#ifndef _WIN32
+
+// A copy to a file system that keeps no extended attribute (ramfs, which root mounts): the
+// user's attributes cannot follow and do not stop it, but an ACL that cannot follow refuses it,
+// as the permission bits alone would give other rights.
+TEST(PlatformFileSave, ACopyWhereNoAttributeIsKeptRefusesOnlyToLoseAnAcl) {
+  ScratchFolder folder;
+  SmallDisk disk("elsewhere", 0, "ramfs");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a ramfs here (needs root): " << disk.why();
+  ASSERT_TRUE(WriteFileBytes("noted.cdd", "noted"));
+  ASSERT_TRUE(SetUnixAttribute("noted.cdd", "user.korvalith.note", "lent"));
+  ASSERT_TRUE(WriteFileBytes("shared.cdd", "shared"));
+  ASSERT_TRUE(SetUnixAttribute("shared.cdd", kAclAttribute, AclGivingAnotherUser()));
+
+  EXPECT_EQ(SaveBytes("elsewhere/noted.cdd", SAVE_NEW_NAME, "noted", "noted.cdd"), SAVE_DONE);
+  EXPECT_EQ(ReadFileBytes("elsewhere/noted.cdd"), "noted");
+  EXPECT_EQ(SaveBytes("elsewhere/shared.cdd", SAVE_NEW_NAME, "shared", "shared.cdd"), SAVE_FAILED);
+  EXPECT_EQ(FolderNames("elsewhere"), std::vector<std::string>{"noted.cdd"});
 }
 
 TEST(PlatformFileSave, AFirstFileGetsTheUsualModeUnderTheUmask) {

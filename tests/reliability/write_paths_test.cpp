@@ -1,8 +1,8 @@
 // Every write path of the program and of korvalith-cdd against what may stand in its way: a
 // file or a link at the names beside its files, the file it replaces a link, its permissions,
-// another writer at the same moment, a folder where nothing can be written. Whatever stands
-// there stays as it was, the file that changes is the one that the user named, with its
-// permissions, and nothing is left beside it.
+// owner, group, ACL and attributes, another writer at the same moment, a folder where nothing
+// can be written. Whatever stands there stays as it was, the file that changes is the one that
+// the user named, with its permissions, and nothing is left beside it.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <time.h>
@@ -20,6 +20,7 @@
 #include "data_file.h"
 #include "file_ops.h"
 #include "test_support.h"
+#include "unix_side.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,7 +28,9 @@
 #include "program_files.h"
 #include "settings.h"
 #else
-#include <sys/stat.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -139,13 +142,13 @@ std::vector<std::string> BesideNames(const WritePath &path) {
 std::map<std::string, std::string> FolderState(void) {
   std::map<std::string, std::string> state;
   for (const char *folder : {".", "copies", "real"}) {
-    std::error_code missing;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder, missing)) {
-      std::string name = (std::string(folder) == "." ? "" : std::string(folder) + "/") +
-                         entry.path().filename().string();
-      if (entry.is_symlink()) {
-        state[name] = "-> " + fs::read_symlink(entry.path()).string();
-      } else if (entry.is_regular_file()) {
+    for (const std::string &leaf : FolderNamesUnixSide(folder)) {
+      std::string name = (std::string(folder) == "." ? "" : std::string(folder) + "/") + leaf;
+      std::string target = UnixLinkTarget(name);
+      std::error_code missing;
+      if (!target.empty()) {
+        state[name] = "-> " + target;
+      } else if (fs::is_regular_file(name, missing)) {
         state[name] = ReadFileBytes(name);
       }
     }
@@ -177,6 +180,8 @@ struct Obstacle {
   Check check;
   int runs;          // how many runs of the path end in place: 2 with another writer at once
   bool linkedPlace;  // the replaced file is a link to real/ and the file there changes
+  // Runs the path as another user; empty for the test's own.
+  std::function<bool(const std::function<bool()> &)> runAs;
 };
 
 void NoCheck(const WritePath &, const std::vector<std::string> &) {}
@@ -198,6 +203,21 @@ void RunAnotherWriter(FileStep step, const char *) {
   EXPECT_TRUE(anotherWriter()) << "the other writer failed";
 }
 
+// Gives the replaced file and the copied one what an obstacle below lays on them, which the
+// new file and the copies must keep.
+void GiveBoth(const WritePath &path, const std::function<void(const std::string &)> &give) {
+  for (const std::string &name : {path.replaced, path.copied}) {
+    if (!name.empty()) give(name);
+  }
+}
+
+// The replaced file and the copies that the run made.
+void CheckChanged(const WritePath &path, const std::vector<std::string> &added,
+                  const std::function<void(const std::string &)> &kept) {
+  if (!path.replaced.empty()) kept(path.replaced);
+  for (const std::string &name : added) kept(name);
+}
+
 #ifdef _WIN32
 
 void AddHiddenObstacle(std::vector<Obstacle> *obstacles) {
@@ -207,26 +227,23 @@ void AddHiddenObstacle(std::vector<Obstacle> *obstacles) {
   };
   obstacles->push_back({"a hidden file",
                         [](const WritePath &p) {
-                          for (const std::string &name : {p.replaced, p.copied}) {
-                            if (name.empty()) continue;
+                          GiveBoth(p, [](const std::string &name) {
                             ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_HIDDEN));
-                          }
+                          });
                         },
                         [=](const WritePath &p, const std::vector<std::string> &added) {
-                          std::vector<std::string> changed = added;
-                          if (!p.replaced.empty()) changed.push_back(p.replaced);
-                          for (const std::string &name : changed) {
+                          CheckChanged(p, added, [=](const std::string &name) {
                             EXPECT_TRUE(hidden(name)) << name;
-                          }
+                          });
                         },
-                        1, false});
+                        1, false, nullptr});
 }
 
-#else
+#endif
 
 void LinkBeside(const WritePath &path, const std::string &target) {
   for (const std::string &name : BesideNames(path)) {
-    ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
+    ASSERT_TRUE(MakeUnixLink(target, name)) << name;
   }
 }
 
@@ -234,64 +251,155 @@ void AddLinkObstacles(std::vector<Obstacle> *obstacles) {
   obstacles->push_back({"a link to a file at the names beside",
                         [](const WritePath &p) {
                           ASSERT_TRUE(WriteFileBytes("victim.txt", kVictim));
-                          LinkBeside(p, fs::absolute("victim.txt").string());
+                          LinkBeside(p, UnixNameOfPath(fs::absolute("victim.txt").string()));
                         },
-                        NoCheck, 1, false});
-  obstacles->push_back({"a dangling link at the names beside",
-                        [](const WritePath &p) { LinkBeside(p, fs::absolute("absent").string()); },
-                        [](const WritePath &, const std::vector<std::string> &) {
-                          EXPECT_FALSE(PathExists("absent"));
-                        },
-                        1, false});
+                        NoCheck, 1, false, nullptr});
+  obstacles->push_back(
+      {"a dangling link at the names beside",
+       [](const WritePath &p) { LinkBeside(p, UnixNameOfPath(fs::absolute("absent").string())); },
+       [](const WritePath &, const std::vector<std::string> &) {
+         EXPECT_FALSE(PathExists("absent"));
+       },
+       1, false, nullptr});
   obstacles->push_back({"the replaced file a link to another folder",
                         [](const WritePath &p) {
                           if (p.replaced.empty()) return;
                           fs::create_directory("real");
                           fs::rename(p.replaced, "real/" + p.replaced);
-                          fs::create_symlink("real/" + p.replaced, p.replaced);
+                          ASSERT_TRUE(MakeUnixLink("real/" + p.replaced, p.replaced));
                         },
-                        NoCheck, 1, true});
+                        NoCheck, 1, true, nullptr});
 }
 
 // The mode, owner and group of the replaced file and of the copied one, which the new file and
 // the copies must keep.
-void AddModeObstacle(std::vector<Obstacle> *obstacles, const char *label, mode_t mode, uid_t owner,
-                     gid_t group) {
-  auto give = [=](const std::string &name) {
-    if (name.empty()) return;
-    ASSERT_EQ(chmod(name.c_str(), mode), 0);
-    if (owner == static_cast<uid_t>(-1)) return;
-    ASSERT_EQ(chown(name.c_str(), owner, group), 0);
-  };
-  auto kept = [=](const std::string &name) {
-    struct stat info;
-    ASSERT_EQ(stat(name.c_str(), &info), 0) << name;
-    EXPECT_EQ(info.st_mode & 07777, mode) << name;
-    if (owner == static_cast<uid_t>(-1)) return;
-    EXPECT_EQ(info.st_uid, owner) << name;
-    EXPECT_EQ(info.st_gid, group) << name;
-  };
+void AddModeObstacle(std::vector<Obstacle> *obstacles, const char *label, unsigned mode,
+                     unsigned owner, unsigned group) {
+  const unsigned anyOwner = static_cast<unsigned>(-1);
   obstacles->push_back({label,
                         [=](const WritePath &p) {
-                          give(p.replaced);
-                          give(p.copied);
+                          GiveBoth(p, [=](const std::string &name) {
+                            ASSERT_TRUE(SetUnixMode(name, mode)) << name;
+                            if (owner == anyOwner) return;
+                            ASSERT_TRUE(SetUnixOwner(name, owner, group)) << name;
+                          });
                         },
                         [=](const WritePath &p, const std::vector<std::string> &added) {
-                          if (!p.replaced.empty()) kept(p.replaced);
-                          for (const std::string &name : added) kept(name);
+                          CheckChanged(p, added, [=](const std::string &name) {
+                            UnixSide side = UnixSideOf(name);
+                            ASSERT_TRUE(side.exists) << name;
+                            EXPECT_EQ(side.mode, mode) << name;
+                            if (owner == anyOwner) return;
+                            EXPECT_EQ(side.owner, owner) << name;
+                            EXPECT_EQ(side.group, group) << name;
+                          });
                         },
-                        1, false});
+                        1, false, nullptr});
+}
+
+// An extended attribute of the replaced file and of the copied one, set after the mode, which
+// the new file and the copies must keep, with the mode that it leaves.
+void AddAttributeObstacle(std::vector<Obstacle> *obstacles, const char *label,
+                          const std::string &attribute, const std::string &value, unsigned mode) {
+  obstacles->push_back({label,
+                        [=](const WritePath &p) {
+                          GiveBoth(p, [=](const std::string &name) {
+                            ASSERT_TRUE(SetUnixMode(name, mode)) << name;
+                            ASSERT_TRUE(SetUnixAttribute(name, attribute, value)) << name;
+                          });
+                        },
+                        [=](const WritePath &p, const std::vector<std::string> &added) {
+                          CheckChanged(p, added, [=](const std::string &name) {
+                            EXPECT_EQ(UnixAttribute(name, attribute), value) << name;
+                            EXPECT_EQ(UnixSideOf(name).mode, mode) << name;
+                          });
+                        },
+                        1, false, nullptr});
+}
+
+// A folder whose ACL for new files gives another user rights, beside files that have no ACL of
+// their own: the new file and the copies have none either, as the files that they replace.
+void AddFolderAclObstacle(std::vector<Obstacle> *obstacles) {
+  obstacles->push_back(
+      {"the folders' ACL for new files, files without one",
+       [](const WritePath &) {
+         for (const char *folder : {".", "copies"}) {
+           ASSERT_TRUE(SetUnixAttribute(folder, "system.posix_acl_default", AclGivingAnotherUser()))
+               << folder;
+         }
+       },
+       [](const WritePath &p, const std::vector<std::string> &added) {
+         CheckChanged(p, added, [](const std::string &name) {
+           EXPECT_EQ(UnixAttribute(name, kAclAttribute), "(none)") << name;
+         });
+       },
+       1, false, nullptr});
+}
+
+#ifndef _WIN32
+
+// Runs the path as the user nobody, in a child process of the test's, whose folders it then
+// owns.
+bool RunAsNobody(const std::function<bool()> &run) {
+  struct passwd *nobody = getpwnam("nobody");
+  if (nobody == NULL) return false;
+  pid_t child = fork();
+  if (child == 0) {
+    bool become =
+        setgroups(0, NULL) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+    _exit(become && run() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// A file of nobody's in root's group, which nobody is not in, of mode 640 and maybe with an
+// ACL, saved by nobody: the new file cannot keep the group, so it gets nobody's own, and with it
+// none of the old group's rights: a mode of 600, or an ACL whose entry for the file's group
+// gives nothing.
+void AddSavedByAnotherUserObstacle(std::vector<Obstacle> *obstacles, const char *label,
+                                   const std::string &acl) {
+  struct passwd *nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == NULL) return;
+  const uid_t user = nobody->pw_uid;
+  const gid_t ownGroup = nobody->pw_gid;
+  const unsigned mode = acl.empty() ? 0600 : 0660;
+  obstacles->push_back({label,
+                        [=](const WritePath &p) {
+                          for (const char *folder : {".", "copies"}) {
+                            ASSERT_EQ(chown(folder, user, ownGroup), 0) << folder;
+                          }
+                          GiveBoth(p, [=](const std::string &name) {
+                            ASSERT_EQ(chown(name.c_str(), user, 0), 0) << name;
+                            ASSERT_EQ(chmod(name.c_str(), 0640), 0) << name;
+                            if (acl.empty()) return;
+                            ASSERT_TRUE(SetUnixAttribute(name, kAclAttribute, acl)) << name;
+                          });
+                        },
+                        [=](const WritePath &p, const std::vector<std::string> &added) {
+                          CheckChanged(p, added, [=](const std::string &name) {
+                            UnixSide side = UnixSideOf(name);
+                            EXPECT_EQ(side.mode, mode) << name;
+                            EXPECT_EQ(side.owner, user) << name;
+                            EXPECT_EQ(side.group, ownGroup) << name;
+                            if (acl.empty()) return;
+                            EXPECT_EQ(UnixAttribute(name, kAclAttribute), AclGivingAnotherUser(0))
+                                << name;
+                          });
+                        },
+                        1, false, RunAsNobody});
 }
 
 #endif
 
 std::vector<Obstacle> Obstacles(void) {
   std::vector<Obstacle> obstacles = {
-      {"nothing in the way", [](const WritePath &) {}, NoCheck, 1, false},
+      {"nothing in the way", [](const WritePath &) {}, NoCheck, 1, false, nullptr},
       {"a file at the first name beside", [](const WritePath &p) { PutFilesBeside(p, 1); }, NoCheck,
-       1, false},
+       1, false, nullptr},
       {"files at the first two names beside", [](const WritePath &p) { PutFilesBeside(p, 2); },
-       NoCheck, 1, false},
+       NoCheck, 1, false, nullptr},
       {"another writer at the same moment",
        [](const WritePath &p) {
          anotherWriterDone = false;
@@ -299,19 +407,28 @@ std::vector<Obstacle> Obstacles(void) {
          WatchFileSteps(RunAnotherWriter);
        },
        [](const WritePath &, const std::vector<std::string> &) { EXPECT_TRUE(anotherWriterDone); },
-       2, false},
+       2, false, nullptr},
   };
 #ifdef _WIN32
   AddHiddenObstacle(&obstacles);
 #else
+  AddSavedByAnotherUserObstacle(
+      &obstacles, "a file of nobody's in root's group, of mode 640, saved by nobody", "");
+  AddSavedByAnotherUserObstacle(&obstacles, "the same with an ACL", AclGivingAnotherUser());
+#endif
   AddLinkObstacles(&obstacles);
-  const uid_t anyOwner = static_cast<uid_t>(-1);
+  const unsigned anyOwner = static_cast<unsigned>(-1);
   AddModeObstacle(&obstacles, "mode 600", 0600, anyOwner, 0);
   AddModeObstacle(&obstacles, "mode 640", 0640, anyOwner, 0);
   AddModeObstacle(&obstacles, "mode 644", 0644, anyOwner, 0);
   // Only root may give a file to another user; an ordinary user's files stay the user's.
-  if (geteuid() == 0) AddModeObstacle(&obstacles, "another owner and group", 0640, 4242, 4343);
-#endif
+  if (UnixUser() == 0) AddModeObstacle(&obstacles, "another owner and group", 0640, 4242, 4343);
+  AddAttributeObstacle(&obstacles, "an attribute of the user's", "user.korvalith.note",
+                       "pr\xeat\xe9 \xe0 Marc", 0640);
+  AddAttributeObstacle(&obstacles, "Wine's hidden flag", "user.DOSATTRIB", "0x2", 0644);
+  AddAttributeObstacle(&obstacles, "an ACL giving another user rights", kAclAttribute,
+                       AclGivingAnotherUser(), 0660);
+  AddFolderAclObstacle(&obstacles);
   return obstacles;
 }
 
@@ -337,7 +454,7 @@ TEST(ReliabilityWritePaths, WhatStandsInTheWayStaysAndTheNamedFileChanges) {
       const std::string changing =
           obstacle.linkedPlace && !path.replaced.empty() ? "real/" + path.replaced : path.replaced;
       const std::map<std::string, std::string> before = FolderState();
-      bool done = path.run();
+      bool done = obstacle.runAs ? obstacle.runAs(path.run) : path.run();
       ClearFileFaults();
       ASSERT_TRUE(done);
       const std::map<std::string, std::string> after = FolderState();

@@ -6,10 +6,11 @@
 
 // Mounts a tmpfs of `bytes` on `place` (made if absent) for the life of the object; the
 // mount is detached before the scratch folder around it goes. Without the right to mount,
-// mounted() is false and why() says what the system answered, so the test can skip.
+// mounted() is false and why() says what the system answered, so the test can skip. Another
+// type may be asked for: "ramfs", of no size, keeps no extended attribute at all.
 class SmallDisk {
  public:
-  SmallDisk(const char *place, long bytes);
+  SmallDisk(const char *place, long bytes, const char *type = "tmpfs");
   ~SmallDisk();
   SmallDisk(const SmallDisk &) = delete;
   SmallDisk &operator=(const SmallDisk &) = delete;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "unix_side.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,6 +36,7 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
+  RemoveUnixOdditiesIn(path_);
   fs::remove_all(path_, ignored);
 }
 
