@@ -170,6 +170,10 @@ int FileStepFails(FileStep step, const char *path) {
   return 1;
 }
 
+void WatchFileStepAgain(FileStep step, const char *path) {
+  if (watcher != NULL) watcher(step, path);
+}
+
 FILE *FileOpen(const char *path, const char *mode) {
   if (FileStepFails(FILE_STEP_OPEN, path)) return NULL;
   ForgetCrtError();

@@ -57,6 +57,10 @@ void WatchFileSteps(FileStepWatcher watcher);
 // For the platform layer's own calls: tells the watcher, then 1 when the armed fault of `step`
 // strikes this call.
 int FileStepFails(enum FileStep step, const char *path);
+// Tells the watcher that a step is tried again after the system refused it for a moment (a
+// replacement of a file that another program holds), so that a test can end the hold between
+// two tries; no fault strikes a try again.
+void WatchFileStepAgain(enum FileStep step, const char *path);
 // For the platform layer's own calls too: the cause of their failure, given, or that of the
 // system call that has just failed (GetLastError on Windows, errno elsewhere).
 void NoteFileFailure(enum FileFailure cause);

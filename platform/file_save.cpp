@@ -348,6 +348,7 @@ SaveOutcome Replace(const char *from, const char *to) {
       return SAVE_FAILED;
     }
     Sleep(kReplacePauseMs);
+    WatchFileStepAgain(FILE_STEP_REPLACE, to);
   }
 }
 
@@ -733,6 +734,40 @@ void RemoveBeside(const FileSave *save) {
   FileRemove(save->beside);
 }
 
+// A file that another program removed, to put its own under the name, could otherwise get the
+// same number (natively its inode, which StillOurs compares), once ours had none left open.
+const long long kNoHold = -1;
+
+#ifdef _WIN32
+// Under Wine, on the Unix side, where StillOurs looks; checked to be the file noted, which the
+// stream, sharing nothing, still holds. Windows itself keeps no such number to compare.
+void HoldBeside(FileSave *save) {
+  char unixName[UNIX_NAME_MAX];
+  if (!UnixCallsAvailable() || !UnixNameOf(save->beside, unixName)) return;
+  int held = UnixOpenToHold(unixName);
+  UnixFileInfo info;
+  if (held < 0) return;
+  if (UnixInfoOfDescriptor(held, &info) == 0 && info.inode == save->besideInode) {
+    save->besideHold = held;
+  } else {
+    UnixClose(held);
+  }
+}
+
+void ReleaseBeside(FileSave *save) {
+  if (save->besideHold != kNoHold) UnixClose(static_cast<int>(save->besideHold));
+  save->besideHold = kNoHold;
+}
+#else
+
+void HoldBeside(FileSave *save) { save->besideHold = dup(StreamDescriptor(save->stream)); }
+
+void ReleaseBeside(FileSave *save) {
+  if (save->besideHold != kNoHold) close(static_cast<int>(save->besideHold));
+  save->besideHold = kNoHold;
+}
+#endif
+
 SaveOutcome PutInPlace(const FileSave *save) {
   if (FileStepFails(FILE_STEP_REPLACE, save->place)) return SAVE_FAILED;
   if (!StillOurs(save)) {
@@ -755,19 +790,22 @@ int BeginFileSave(FileSave *save, const char *path, SaveForm form, SaveStreamMod
     return 0;
   }
   if (model == NULL && form == SAVE_REPLACING) model = save->place;
+  save->besideHold = kNoHold;
   save->stream = CreateBeside(save, mode, model);
   if (save->stream == NULL) save->beside[0] = '\0';
+  if (save->stream != NULL) HoldBeside(save);
   return save->stream != NULL;
 }
 
 SaveOutcome FinishFileSave(FileSave *save) {
   SaveOutcome outcome = PutInPlace(save);
-  if (outcome != SAVE_DONE) {
-    RemoveBeside(save);
-    return outcome;
-  }
-  FlushFolder(save->place);
-  return SAVE_DONE;
+  if (outcome != SAVE_DONE) RemoveBeside(save);
+  ReleaseBeside(save);
+  if (outcome == SAVE_DONE) FlushFolder(save->place);
+  return outcome;
 }
 
-void AbandonFileSave(FileSave *save) { RemoveBeside(save); }
+void AbandonFileSave(FileSave *save) {
+  RemoveBeside(save);
+  ReleaseBeside(save);
+}

@@ -64,6 +64,9 @@ struct FileSave {
   unsigned long long besideDevice;  // natively and under Wine, what tells our file beside
                                     // from any other
   unsigned long long besideInode;
+  // A second hold on our file beside until the save ends, asking nothing of it: while it is
+  // open the file stays ours under its name, or its number cannot come to another file.
+  long long besideHold;
 };
 
 // Creates the file beside `path` and opens save->stream on it. `model` names the file whose

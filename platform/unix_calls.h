@@ -83,6 +83,8 @@ long UnixSystemCall(long number, long first, long second, long third, long fourt
 // A new file under that name, opened for reading and writing, mode 0600, never through a link;
 // its descriptor.
 int UnixCreateExclusive(const char *name);
+// The file under that name opened for reading alone, never through a link; its descriptor.
+int UnixOpenToHold(const char *name);
 void UnixClose(int descriptor);
 
 // What the name holds, the link itself or, with followLinks, what it leads to.

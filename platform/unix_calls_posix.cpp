@@ -32,6 +32,10 @@ int UnixCreateExclusive(const char *name) {
       Result(open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)));
 }
 
+int UnixOpenToHold(const char *name) {
+  return static_cast<int>(Result(open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)));
+}
+
 void UnixClose(int descriptor) { close(descriptor); }
 
 int UnixInfoOfName(const char *name, int followLinks, UnixFileInfo *info) {

@@ -26,6 +26,8 @@ enum CallNumber {
 };
 // O_RDWR | O_CREAT | O_EXCL | O_LARGEFILE | O_NOFOLLOW | O_CLOEXEC
 const long kOpenForCreation = 02 | 0100 | 0200 | 0100000 | 0400000 | 02000000;
+// O_RDONLY | O_LARGEFILE | O_NOFOLLOW | O_CLOEXEC.
+const long kOpenToHold = 0100000 | 0400000 | 02000000;
 const long kCurrentFolder = -100;       // AT_FDCWD
 const long kLinkItself = 0x100;         // AT_SYMLINK_NOFOLLOW
 const long kDescriptorItself = 0x1000;  // AT_EMPTY_PATH
@@ -174,6 +176,10 @@ long UnixSystemCall(long number, long first, long second, long third, long fourt
 
 int UnixCreateExclusive(const char *name) {
   return static_cast<int>(UnixSystemCall(CALL_OPEN, Word(name), kOpenForCreation, 0600, 0));
+}
+
+int UnixOpenToHold(const char *name) {
+  return static_cast<int>(UnixSystemCall(CALL_OPEN, Word(name), kOpenToHold, 0, 0));
 }
 
 void UnixClose(int descriptor) { UnixSystemCall(CALL_CLOSE, descriptor, 0, 0, 0); }

@@ -242,6 +242,64 @@ TEST(PlatformFileSave, WhatIsNotOurLeftoverIsNeverTouched) {
 
 // A read-only file stays as it is, whatever runs the program: on Windows the attribute,
 // natively a file with no write bit for anyone, which a root process is refused too.
+#ifdef _WIN32
+// Another program (an antivirus, a synchronisation) holds the file for a moment: the save
+// tries again and puts its file in place once the hold ends, here after the second refusal.
+HANDLE momentaryHold = INVALID_HANDLE_VALUE;
+int replaceTries = 0;
+void EndTheHoldAtTheThirdTry(FileStep step, const char *) {
+  if (step != FILE_STEP_REPLACE || ++replaceTries != 3) return;
+  CloseHandle(momentaryHold);
+  momentaryHold = INVALID_HANDLE_VALUE;
+}
+
+TEST(PlatformFileSave, AReplacementRefusedForAMomentIsTriedAgain) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", "old"));
+  momentaryHold = CreateFileA("QZT.cdd", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(momentaryHold, INVALID_HANDLE_VALUE);
+  replaceTries = 0;
+  WatchFileSteps(EndTheHoldAtTheThirdTry);
+  SaveOutcome saved = SaveBytes("QZT.cdd", SAVE_REPLACING, "new");
+  ClearFileFaults();
+  if (momentaryHold != INVALID_HANDLE_VALUE) CloseHandle(momentaryHold);
+  EXPECT_EQ(saved, SAVE_DONE);
+  EXPECT_EQ(replaceTries, 3);
+  EXPECT_EQ(ReadFileBytes("QZT.cdd"), "new");
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
+}
+#endif
+
+// Another program puts a file of its own under the name beside between the write and the
+// replacement: that file is never put in place nor removed, and the save fails.
+std::string swappedBeside;
+void SwapTheFileBeside(FileStep step, const char *) {
+  if (step != FILE_STEP_REPLACE || !swappedBeside.empty()) return;
+  swappedBeside = "QZT.cdd.tmp";
+  ASSERT_TRUE(fs::remove(swappedBeside));
+  ASSERT_TRUE(WriteFileBytes(swappedBeside, "another program's"));
+}
+
+TEST(PlatformFileSave, AFileBesideSwappedBeforeTheReplacementIsLeftAlone) {
+  for (SaveForm form : {SAVE_REPLACING, SAVE_NEW_NAME}) {
+    SCOPED_TRACE(form == SAVE_REPLACING ? "replacing" : "new name");
+    ScratchFolder folder;
+    if (form == SAVE_REPLACING) {
+      ASSERT_TRUE(WriteFileBytes("QZT.cdd", "old"));
+    }
+    swappedBeside.clear();
+    WatchFileSteps(SwapTheFileBeside);
+    SaveOutcome saved = SaveBytes("QZT.cdd", form, "new");
+    ClearFileFaults();
+    EXPECT_EQ(saved, SAVE_FAILED);
+    EXPECT_EQ(ReadFileBytes("QZT.cdd.tmp"), "another program's");
+    EXPECT_EQ(PathExists("QZT.cdd"), form == SAVE_REPLACING);
+    if (form == SAVE_REPLACING) {
+      EXPECT_EQ(ReadFileBytes("QZT.cdd"), "old");
+    }
+  }
+}
+
 TEST(PlatformFileSave, AReadOnlyFileRefusesTheSave) {
   struct Row {
     const char *label;
