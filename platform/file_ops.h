@@ -30,6 +30,8 @@ enum FileFailure {
   FILE_FAILURE_NAME_TOO_LONG,  // the name is longer than the system takes: no new try can help
   FILE_FAILURE_NOT_A_FILE,     // a folder, or anything but a plain file, holds the name
   FILE_FAILURE_NO_FREE_NAME,   // every name beside the file (file_save.h) is held by another's
+  FILE_FAILURE_SEVERAL_NAMES,  // the file has other names (hard links), which a save would leave
+                               // with the old bytes
   FILE_FAILURE_OTHER
 };
 

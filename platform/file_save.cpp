@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "file_identity.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -787,6 +789,13 @@ int BeginFileSave(FileSave *save, const char *path, SaveForm form, SaveStreamMod
   ForgetFileFailure();
   if (path == NULL || !FindPlace(path, form, save->place)) {
     NoteNoPlace(path, save->place);
+    return 0;
+  }
+  // A replacement gives the new bytes one name; every other name of the old file would go on
+  // showing the old ones, unseen. Writing in place under all of them would give up the
+  // whole-or-nothing replacement, so such a file is refused.
+  if (form == SAVE_REPLACING && FileNameCount(save->place) > 1) {
+    NoteFileFailure(FILE_FAILURE_SEVERAL_NAMES);
     return 0;
   }
   if (model == NULL && form == SAVE_REPLACING) model = save->place;

@@ -24,7 +24,8 @@
 //   group: a group that could not be kept gets none of the old group's rights. What must be
 //   kept and cannot be fails the save (unix_model.h). On Windows the new file keeps the old
 //   one's hidden, system and archive attributes, its ACL and its owner (ReplaceFileA). A file
-//   that did not exist gets the usual mode under the umask. A read-only file refuses the save.
+//   that did not exist gets the usual mode under the umask. A read-only file refuses the save,
+//   and so does a file of several names (hard links), of which only one would get the bytes.
 // - SAVE_NEW_NAME takes the name only if nothing holds it, a link or a dangling link included.
 //
 // Every step goes through the file seam of file_ops.h: FILE_STEP_OPEN creates the file beside,

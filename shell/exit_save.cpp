@@ -49,6 +49,9 @@ const FailureAdvice kFailureAdvice[] = {
      "essai échouerait de même."},
     {FILE_FAILURE_NOT_A_FILE,
      "Ce nom est celui d'un dossier, pas d'un fichier : un nouvel essai échouerait de même."},
+    {FILE_FAILURE_SEVERAL_NAMES,
+     "Ce fichier porte plusieurs noms sur le disque (des liens physiques), dont un seul "
+     "recevrait les CD : un nouvel essai échouerait de même."},
     {FILE_FAILURE_NO_FREE_NAME,
      "Les noms de fichier temporaire à côté de ce fichier, qui finissent par .tmp, sont tous "
      "pris par des fichiers qui ne sont pas à Korvalith : déplacez-les ou supprimez-les, puis "

@@ -17,6 +17,7 @@ const CauseWords kCauseWords[] = {
     {FILE_FAILURE_NO_FOLDER, "le dossier n'existe pas"},
     {FILE_FAILURE_NAME_TOO_LONG, "nom trop long"},
     {FILE_FAILURE_NOT_A_FILE, "ce nom est celui d'un dossier, pas d'un fichier"},
+    {FILE_FAILURE_SEVERAL_NAMES, "le fichier porte plusieurs noms (des liens physiques)"},
     {FILE_FAILURE_NO_FREE_NAME,
      "les noms de fichier temporaire à côté (.tmp) sont tous pris par des fichiers qui ne sont "
      "pas à Korvalith"},

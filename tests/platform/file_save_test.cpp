@@ -300,6 +300,24 @@ TEST(PlatformFileSave, AFileBesideSwappedBeforeTheReplacementIsLeftAlone) {
   }
 }
 
+// The new bytes would take one name; the others would go on showing the old ones.
+TEST(PlatformFileSave, AFileOfSeveralNamesRefusesTheReplacement) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", "old"));
+#ifdef _WIN32
+  ASSERT_TRUE(CreateHardLinkA("second.cdd", "QZT.cdd", NULL));
+#else
+  ASSERT_EQ(link("QZT.cdd", "second.cdd"), 0);
+#endif
+  EXPECT_EQ(SaveBytes("QZT.cdd", SAVE_REPLACING, "new"), SAVE_FAILED);
+  EXPECT_EQ(LastFileFailure(), FILE_FAILURE_SEVERAL_NAMES);
+  EXPECT_EQ(ReadFileBytes("QZT.cdd"), "old");
+  EXPECT_EQ(ReadFileBytes("second.cdd"), "old");
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd second.cdd");
+  // A copy under a new name is no replacement: the original's names are left as they are.
+  EXPECT_EQ(SaveBytes("QZT.cdd.bak", SAVE_NEW_NAME, "old"), SAVE_DONE);
+}
+
 TEST(PlatformFileSave, AReadOnlyFileRefusesTheSave) {
   struct Row {
     const char *label;

@@ -52,6 +52,10 @@ const char kTooLong[] =
 const char kNotAFile[] =
     "Ce nom est celui d'un dossier, pas d'un fichier : un nouvel essai \xe9"
     "chouerait de m\xeame.";
+const char kSeveralNames[] =
+    "Ce fichier porte plusieurs noms sur le disque (des liens physiques), dont un seul "
+    "recevrait les CD : un nouvel essai \xe9"
+    "chouerait de m\xeame.";
 const char kNoFreeName[] =
     "Les noms de fichier temporaire \xe0 c\xf4t\xe9 de ce fichier, qui finissent par .tmp, sont "
     "tous pris par des fichiers qui ne sont pas \xe0 Korvalith : d\xe9placez-les ou "
@@ -153,7 +157,7 @@ class HeldFile {
 // The box names the cause that the failing call gave, with what to do about it; the old file
 // stays as it was and the settings are saved either way.
 TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
-  enum Setup { NO_OLD_FILE, OLD_FILE, OLD_FILE_HELD, OLD_FILE_READ_ONLY };
+  enum Setup { NO_OLD_FILE, OLD_FILE, OLD_FILE_HELD, OLD_FILE_READ_ONLY, OLD_FILE_SECOND_NAME };
   struct Case {
     const char *row;
     const char *dataCd;
@@ -180,6 +184,8 @@ TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
        kNotAFile},
       {"every name beside held by another's", "QZT.cdd", OLD_FILE, FILE_STEP_OPEN,
        FILE_FAILURE_NO_FREE_NAME, kNoFreeName},
+      {"a second name of the file", "QZT.cdd", OLD_FILE_SECOND_NAME, FILE_STEP_COUNT,
+       FILE_FAILURE_NONE, kSeveralNames},
   };
   const std::string oldBytes = DataFileBytes({NamedRecord("Old", 0)});
   for (const Case &c : cases) {
@@ -189,6 +195,9 @@ TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
       WriteFileBytes("QZT.ini", std::string("PosX=10\nPosY=20\nDataCD=") + c.dataCd + "\n");
       if (c.setup != NO_OLD_FILE) WriteFileBytes(c.dataCd, oldBytes);
       if (c.setup == OLD_FILE_READ_ONLY) SetFileAttributesA(c.dataCd, FILE_ATTRIBUTE_READONLY);
+      if (c.setup == OLD_FILE_SECOND_NAME) {
+        ASSERT_TRUE(CreateHardLinkA("second.cdd", c.dataCd, NULL));
+      }
       StartProgramHere();
       PutRecords({NamedRecord("New", 1)});
       HeldFile held(c.setup == OLD_FILE_HELD ? c.dataCd : "");
@@ -199,6 +208,10 @@ TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
       SetFileAttributesA(c.dataCd, FILE_ATTRIBUTE_NORMAL);
       if (c.setup != NO_OLD_FILE) {
         EXPECT_EQ(ReadFileBytes(c.dataCd), oldBytes);
+      }
+      if (c.setup == OLD_FILE_SECOND_NAME) {
+        EXPECT_EQ(ReadFileBytes("second.cdd"), oldBytes);
+        DeleteFileA("second.cdd");
       }
       EXPECT_EQ(ListCurrentFolder(), c.setup != NO_OLD_FILE ? "QZT.cdd QZT.ini" : "QZT.ini");
       EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", c.dataCd));
