@@ -15,7 +15,7 @@ enum FileStep {
   FILE_STEP_FLUSH,
   FILE_STEP_CLOSE,
   FILE_STEP_REPLACE,       // a saved file takes its name (file_save.h)
-  FILE_STEP_FOLDER_FLUSH,  // natively, the folder of a saved file is pushed to the disk
+  FILE_STEP_FOLDER_FLUSH,  // the folder of a saved file is pushed to the disk
   FILE_STEP_COUNT
 };
 
