@@ -2,6 +2,7 @@
 // that the catalogue's tests use: faults armed at every call in turn, and a watcher that sees
 // each step and may act between two of them, as another program could.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <filesystem>
 #include <regex>
@@ -76,7 +77,9 @@ std::string FolderState(void) {
 TEST(CddInProcess, EveryFailingCallLeavesTheFolderAsItWas) {
   const FileStep steps[] = {FILE_STEP_OPEN, FILE_STEP_WRITE, FILE_STEP_FLUSH, FILE_STEP_CLOSE,
                             FILE_STEP_REPLACE};
+  int faultyRuns = 0;
   for (const Command &command : WritingCommands()) {
+    int faultyRunsOfCommand = 0;
     for (FileStep step : steps) {
       ScratchFolder folder;
       LayOutInputs();
@@ -89,11 +92,16 @@ TEST(CddInProcess, EveryFailingCallLeavesTheFolderAsItWas) {
         InProcessResult result = RunCddCaught(command.arguments);
         ClearFileFaults();
         if (result.exitCode == 0) break;  // past the command's last call of that step
+        faultyRunsOfCommand++;
         EXPECT_EQ(result.exitCode, 2) << result.err;
         ASSERT_EQ(FolderState(), before);
       }
     }
+    printf("%s: %d runs cut short by a failing call\n", command.label, faultyRunsOfCommand);
+    faultyRuns += faultyRunsOfCommand;
   }
+  printf("%d runs cut short by a failing call in all\n", faultyRuns);
+  RecordProperty("faulty_runs", faultyRuns);
 }
 
 std::vector<FileStep> stepsSeen;

@@ -1,6 +1,7 @@
 // A save cut short, at every write call or by a kill at any moment: the data file is then the
 // old one or the new one, whole, and the next save works and leaves nothing behind.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -46,6 +47,7 @@ std::string LaterSaveProblem(const std::vector<CdRecord> &records) {
 // the new file in place; each of those calls fails in turn.
 TEST(ReliabilitySaveInterrupted, EveryCallFailingInTurnLeavesTheOldFileWhole) {
   const int sizes[] = {0, 1, 2, MAX_CDS};
+  int failedSaves = 0;
   for (int size : sizes) {
     std::vector<CdRecord> newRecords = Records(size, "new");
     std::vector<std::pair<FileStep, int>> faults = {
@@ -74,9 +76,13 @@ TEST(ReliabilitySaveInterrupted, EveryCallFailingInTurnLeavesTheOldFileWhole) {
           ASSERT_TRUE(ReadFileBytes("QZT.cdd") == oldFile) << "the old file changed";
         }
         ASSERT_EQ(LaterSaveProblem(newRecords), "");
+        failedSaves++;
       }
     }
   }
+  printf("%d saves cut short by a failing call, each followed by a save that worked\n",
+         failedSaves);
+  RecordProperty("failed_saves", failedSaves);
 }
 
 #ifdef __linux__
