@@ -14,6 +14,8 @@
 #   KORVALITH_KILL_ROUNDS     kills of a saving process (default 10000)
 #   KORVALITH_LOAD_CYCLES     Add/Save/Delete cycles through the window (default 10000; 0: none)
 #   KORVALITH_KILL_REPEATS    rounds of the three kills of the program under Wine (default 20)
+#   KORVALITH_CDD_KILLS       kills of korvalith-cdd's writes, native (default 2500)
+#   KORVALITH_CDD_WINE_KILLS  kills of korvalith-cdd.exe's writes under Wine (default 1000)
 # Every figure lands in <prefix>native/campaign/figures.txt; the run ends non-zero if anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,6 +25,8 @@ cores=$(nproc)
 workers=${KORVALITH_FUZZ_WORKERS:-$((cores > 13 ? 13 : cores))}
 kill_rounds=${KORVALITH_KILL_ROUNDS:-10000}
 load_cycles=${KORVALITH_LOAD_CYCLES:-10000}
+cdd_kills=${KORVALITH_CDD_KILLS:-2500}
+cdd_wine_kills=${KORVALITH_CDD_WINE_KILLS:-1000}
 work=${prefix}native/campaign
 figures=$work/figures.txt
 failed=()
@@ -160,7 +164,7 @@ run_fuzz() {
 }
 
 # gtest's own summary line and the figures a test printed.
-summary_of() { grep -a -E '^\[  (PASSED|FAILED)  \]|^[0-9]+ kills|cycles:|^killed|^full disk' "$1" | tr '\n' ' '; }
+summary_of() { grep -a -E '^\[  (PASSED|FAILED)  \]|^[0-9]+ kills|^seed|^FAILED|cut short|cycles:|^killed|^full disk' "$1" | tr '\n' ' '; }
 
 run_native() {
   build "${prefix}native" || { failed+=("native build"); return; }
@@ -171,6 +175,9 @@ run_native() {
   KORVALITH_KILL_ROUNDS=$kill_rounds "$bin/korvalith_save_interruption_test" \
     >"$log/interruption.log" 2>&1 || failed+=("save interruption")
   figure "native interrupted saves: $(summary_of "$log/interruption.log")"
+  python3 "$root/tests/reliability/cdd_kills.py" "${prefix}native/cdd/korvalith-cdd" "$cdd_kills" \
+    >"$log/cdd_kills.log" 2>&1 || failed+=("korvalith-cdd kills")
+  figure "native korvalith-cdd killed: $(summary_of "$log/cdd_kills.log")"
   "$bin/korvalith_disk_full_test" >"$log/disk_full.log" 2>&1 || failed+=("native disk full")
   figure "native full disk (tmpfs): $(summary_of "$log/disk_full.log")"
   bash "$root/tests/support/run_unprivileged.sh" "$bin/korvalith_permissions_test" \
@@ -199,6 +206,8 @@ run_windows() {
   mkdir -p "$work/windows"
   under_wine hostile_files "$wine_run" "$bin/korvalith_hostile_files_test.exe"
   under_wine interrupted_saves "$wine_run" "$bin/korvalith_save_interruption_test.exe"
+  under_wine cdd_killed python3 "$root/tests/reliability/cdd_kills.py" --runner "$wine_run" \
+    "$build/cdd/korvalith-cdd.exe" "$cdd_wine_kills"
   under_wine settings_save "$wine_run" "$bin/korvalith_settings_save_test.exe"
   under_wine files_in_the_way "$wine_run" "$bin/korvalith_reliability_wine_test.exe" \
     --gtest_filter='ReliabilityFilesInTheWay.*'
