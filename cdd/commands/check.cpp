@@ -61,8 +61,8 @@ int Repair(const DataFile &file) {
     FileRemove(copy.c_str());
     return failed;
   }
-  WriteOut(Listed("  laissé de côté : ", file.judgement.dropped) +
-           RepairDone(file, records.size(), copy));
+  WriteDone(Listed("  laissé de côté : ", file.judgement.dropped) +
+            RepairDone(file, records.size(), copy));
   return CDD_EXIT_DONE;
 }
 

@@ -89,7 +89,9 @@ std::string Help(void) {
   help += "  " + Padded("-h, --help", kHelpColumn) + "cette aide\n";
   help +=
       "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
-      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible, 3 fait, "
+      "mais la sortie\nstandard fermée ou pleine n'a pas reçu le compte rendu, que l'erreur "
+      "standard donne.\n"
       "find, comme grep : 0 au moins un CD trouvé, 1 aucun, 2 erreur.\n"
       "Fermez Korvalith avant de modifier son fichier : il le réécrit en quittant ;\n"
       "korvalith-cdd refuse d'écrire un fichier qu'un Korvalith ouvert détient.\n";
@@ -265,6 +267,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 }  // namespace
 
 int RunCommandLine(int argc, char **argv) {
+  StartOutput();
   if (argc < 2) return UsageError("commande manquante");
   int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
@@ -275,9 +278,12 @@ int RunCommandLine(int argc, char **argv) {
     return UsageError("commande inconnue : " + SaidName(argv[1]));
   }
   ReleaseHeldFile();
-  // Output that never arrived is not success, whatever the command did.
-  if (OutputFailed()) {
-    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");
-  }
-  return exitCode;
+  // Output that never arrived is not success; but a change that was made must not look undone
+  // either, or the user would make it again.
+  if (!OutputFailed()) return exitCode;
+  const std::string lost = "impossible d'écrire sur la sortie standard (fermée ou pleine)";
+  const std::string &done = DoneReport();
+  if (done.empty()) return Fail(CDD_EXIT_ACCESS, lost);
+  return Fail(CDD_EXIT_DONE_UNREPORTED,
+              lost + ", mais c'est fait : " + done.substr(0, done.size() - 1));
 }

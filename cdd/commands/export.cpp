@@ -21,8 +21,8 @@ int RunExport(const Invocation &invocation) {
   }
   if (int failed = WriteOutputFile(out, csv, replacing)) return failed;
   if (!IsStandardStream(out)) {
-    WriteOut(CountOf(file.judgement.taken.size(), "CD exporté", "CD exportés") + " dans " +
-             SaidName(out) + "\n");
+    WriteDone(CountOf(file.judgement.taken.size(), "CD exporté", "CD exportés") + " dans " +
+              SaidName(out) + "\n");
   }
   return ShownExit(file);
 }

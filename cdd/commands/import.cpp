@@ -39,7 +39,7 @@ int RunImport(const Invocation &invocation) {
   if (int failed = StoreImport(file, invocation.replace, &records, table.records, &said)) {
     return failed;
   }
-  WriteOut(said + " (" + HowRead(in, table) + ")\n");
+  WriteDone(said + " (" + HowRead(in, table) + ")\n");
   return CDD_EXIT_DONE;
 }
 

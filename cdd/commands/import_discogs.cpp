@@ -80,6 +80,6 @@ int RunDiscogsImport(const Invocation &invocation) {
   for (const UnstorableRow &row : rows.unstorable) {
     out += "  " + RowPlace(in, row) + " : " + row.reason + "\n";
   }
-  WriteOut(out);
+  WriteDone(out);
   return CDD_EXIT_DONE;
 }

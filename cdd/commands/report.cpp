@@ -27,8 +27,8 @@ int RunReport(const Invocation &invocation) {
   std::string page = ReportHtml(records, CatalogueName(path), invocation.today);
   if (int failed = WriteOutputFile(out, page, replacing)) return failed;
   if (!IsStandardStream(out)) {
-    WriteOut("rapport de " + CountOf(records.size(), "CD", "CD") + " écrit dans " + SaidName(out) +
-             "\n");
+    WriteDone("rapport de " + CountOf(records.size(), "CD", "CD") + " écrit dans " + SaidName(out) +
+              "\n");
   }
   return ShownExit(file);
 }

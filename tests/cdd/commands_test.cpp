@@ -271,11 +271,89 @@ TEST(CddCommands, ALongNameDoesNotPushOtherLinesOut) {
                 "3  Kind of Blue  pas à moi\n");
 }
 
+// A change made whose report standard output did not take is told on standard error with its
+// figures, and exits 3: a user who tried again would import twice. Nothing else is written
+// anywhere: a stream the program was started without is taken by none of its files.
+TEST(CddCommands, AChangeMadeIsToldWhenStandardOutputCannotTakeIt) {
+  const std::string imported = HeaderBytes(5) + SmallCatalogue().substr(16) +
+                               DataFileBytes({SoundRecord(0, Texts("Giant Steps"))}).substr(16);
+  const char kLost[] =
+      "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)";
+  struct Case {
+    const char *label;
+    std::vector<std::string> arguments;
+    unsigned closed;
+    int exitCode;
+    std::string err;
+    std::string catalogue;  // QZT.cdd afterwards
+    const char *files;      // the folder afterwards
+  } cases[] = {
+      {"an import, its output closed",
+       {"import", "in.csv", "QZT.cdd"},
+       CLOSED_OUTPUT,
+       3,
+       std::string(kLost) + ", mais c'est fait : 1 CD ajouté ; le catalogue en compte 5 (in.csv "
+                            "lu en UTF-8)\n",
+       imported,
+       "QZT.cdd cut.cdd in.csv"},
+      {"an import, its output and its error closed",
+       {"import", "in.csv", "QZT.cdd"},
+       CLOSED_OUTPUT | CLOSED_ERROR,
+       3,
+       "",
+       imported,
+       "QZT.cdd cut.cdd in.csv"},
+      {"an import from a closed input",
+       {"import", "-", "QZT.cdd"},
+       CLOSED_INPUT,
+       2,
+       "korvalith-cdd : impossible de lire le fichier -\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd in.csv"},
+      {"a repair, its output closed",
+       {"check", "--repair", "cut.cdd"},
+       CLOSED_OUTPUT,
+       3,
+       std::string(kLost) + ", mais c'est fait : cut.cdd : réparé, 2 CD gardés ; l'original est "
+                            "dans cut.cdd.bak\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd cut.cdd.bak in.csv"},
+      {"an export into a file, its output closed",
+       {"export", "QZT.cdd", "out.csv"},
+       CLOSED_OUTPUT,
+       3,
+       std::string(kLost) + ", mais c'est fait : 4 CD exportés dans out.csv\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd in.csv out.csv"},
+      {"a listing, its output closed",
+       {"list", "QZT.cdd"},
+       CLOSED_OUTPUT,
+       2,
+       std::string(kLost) + "\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd in.csv"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+    ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "Giant Steps;;;;;;;;;;oui\r\n"));
+    ASSERT_TRUE(WriteFileBytes("cut.cdd", CutCatalogue()));
+    CddResult result = RunCddClosing(c.arguments, c.closed);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(AsUtf8Text(result.err), c.err);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.catalogue);
+    EXPECT_EQ(ListCurrentFolder(), c.files);
+  }
+}
+
 #ifndef _WIN32
 // Output that never arrives is an error; an endless or huge input is read only to the limit.
 TEST(CddCommands, OutputErrorsAndEndlessInputs) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "Giant Steps;;;;;;;;;;oui\r\n"));
   struct Case {
     const char *label;
     std::vector<std::string> arguments;
@@ -295,6 +373,13 @@ TEST(CddCommands, OutputErrorsAndEndlessInputs) {
        "/dev/full",
        2,
        "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)\n"},
+      {"an import whose report meets a full disk",
+       {"import", "in.csv", "new.cdd"},
+       "",
+       "/dev/full",
+       3,
+       "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine), mais "
+       "c'est fait : 1 CD ajouté ; le catalogue en compte 1 (in.csv lu en UTF-8)\n"},
       {"an endless table",
        {"import", "/dev/zero", "QZT.cdd"},
        "",

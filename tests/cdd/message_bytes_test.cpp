@@ -121,7 +121,8 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  -h, --help                          cette aide\n"
        "\n"
        "Codes de sortie : 0 fait (check : fichier sain), 1 donn\xe9" "es en faute (fichier endommag\xe9,\n"
-       "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
+       "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible, 3 fait, mais la sortie\n"
+       "standard ferm\xe9" "e ou pleine n'a pas re\xe7u le compte rendu, que l'erreur standard donne.\n"
        "find, comme grep : 0 au moins un CD trouv\xe9, 1 aucun, 2 erreur.\n"
        "Fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9" "crit en quittant ;\n"
        "korvalith-cdd refuse d'\xe9" "crire un fichier qu'un Korvalith ouvert d\xe9tient.\n",
