@@ -7,6 +7,7 @@
 #include "formats/data_file_judgement.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
+#include "text/text_codec.h"
 
 // No catalogue comes near the input limit: 300 rows of eleven cells of at most 256
 // characters, each up to three bytes of UTF-8, doubled quotes included.
@@ -22,6 +23,14 @@ int ReadCsvFile(const std::string &in, std::string *csv) {
     return Fail(CDD_EXIT_DATA, SaidName(in) +
                                    " est un fichier de catalogue, pas un tableau CSV ; "
                                    "l'import s'écrit « korvalith-cdd import ENTRÉE.csv FICHIER »");
+  }
+  // Told apart before any reading, which would meet its zero bytes as a row's fault.
+  if (LooksLikeUtf16(*csv)) {
+    return Fail(CDD_EXIT_DATA, SaidName(in) +
+                                   " est en UTF-16 (le « Texte Unicode » d'Excel), que l'import "
+                                   "ne lit pas : enregistrez-le en « CSV UTF-8 » ou en « CSV "
+                                   "(séparateur : point-virgule) »" +
+                                   kNothingImported);
   }
   return 0;
 }

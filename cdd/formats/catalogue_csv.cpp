@@ -105,15 +105,7 @@ bool Decode(const std::string &cell, CsvEncoding encoding, int line, int column,
     case CONVERSION_NO_FORM:
       break;
   }
-  unsigned long codePoint = 0;
-  size_t position = 0;
-  *problem = CellPlace(line, column);
-  if (FirstCharacterWithoutForm(cell, &codePoint, &position)) {
-    *problem +=
-        ", caractère " + Number(position) + " : " + CharacterName(codePoint) + kNoCp1252Form;
-  } else {
-    *problem += std::string(" : un caractère") + kNoCp1252Form;
-  }
+  *problem = CellPlace(line, column) + WithoutCp1252Form(cell);
   return false;
 }
 

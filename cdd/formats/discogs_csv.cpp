@@ -88,15 +88,6 @@ std::string Joined(const std::string &first, const char *between, const std::str
   return first + between + second;
 }
 
-// The first character of the UTF-8 text that Windows-1252 lacks; empty when there is none.
-std::string UnstorableCharacter(const std::string &utf8) {
-  unsigned long codePoint = 0;
-  size_t position = 0;
-  std::string character;
-  FirstCharacterWithoutForm(utf8, &codePoint, &position, &character);
-  return character;
-}
-
 // The Windows-1252 form of one text of the CD; false with the reason when it has none.
 bool StoredText(const std::string &utf8, const std::string &what, std::string *cp1252,
                 std::string *reason) {
@@ -107,7 +98,7 @@ bool StoredText(const std::string &utf8, const std::string &what, std::string *c
       *reason = what + " : ce n'est pas du texte UTF-8";
       return false;
     case CONVERSION_NO_FORM:
-      *reason = what + " : le caractère « " + UnstorableCharacter(utf8) + " »" + kNoCp1252Form;
+      *reason = what + WithoutCp1252Form(utf8);
       return false;
   }
   if (cp1252->size() > CD_TEXT_MAX - 1) {

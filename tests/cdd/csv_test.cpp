@@ -114,8 +114,7 @@ TEST(CddExport, WritesOverAnEarlierExportOnly) {
       EXPECT_EQ(ReadFileBytes("out.csv").substr(0, 3 + kHeaderUtf8.size()),
                 kByteOrderMark + kHeaderUtf8);
     } else {
-      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase"),
-                std::string::npos)
+      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase"), std::string::npos)
           << result.err;
       EXPECT_TRUE(ReadFileBytes("out.csv") == c.there);
     }
@@ -192,6 +191,13 @@ TEST(CddImport, AddsToTheEndOfACatalogue) {
            SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"})})
           .substr(16);
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(7) + expected);
+}
+
+// Text of Latin-1 characters in UTF-16, as Excel saves its "Texte Unicode".
+std::string Utf16(const std::string &utf8, bool bigEndian) {
+  std::string wide;
+  for (char c : Cp1252(utf8)) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return wide;
 }
 
 std::string Rows(int count) {
@@ -305,6 +311,19 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        Cp1252(kHeaderUtf8) + ";;;;;;;;;" + std::string(1, '\0') + ";non\r\n",
        {"--encoding", "cp1252"},
        "ligne 2, colonne 10 (Prêté le) : caractère nul"},
+      {"Excel's Unicode text, with its mark",
+       "\xff\xfe" + Utf16(CsvHeader('\t') + "Études\t\t\t\t\t\t\t\t\t\toui\r\n", false),
+       {},
+       "in.csv est en UTF-16 (le « Texte Unicode » d'Excel), que l'import ne lit pas : "
+       "enregistrez-le en « CSV UTF-8 » ou en « CSV (séparateur : point-virgule) »"},
+      {"UTF-16 with the mark of the other order",
+       "\xfe\xff" + Utf16(CsvHeader(), true),
+       {},
+       "in.csv est en UTF-16"},
+      {"UTF-16 without a mark",
+       Utf16(CsvHeader() + "A;;;;;;;;;;oui\r\n", false),
+       {"--encoding", "cp1252"},
+       "in.csv est en UTF-16"},
       {"ownership neither oui nor non",
        bom + "A;;;;;;;;;;peut-être\r\n",
        {},

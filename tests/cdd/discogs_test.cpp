@@ -43,8 +43,8 @@ const char kCassette[] = "Ella Fitzgerald – Ella In Berlin;C 100, 1960;;Verve;
 // clang-format on
 
 const char kUnstorable[] =
-    "collection.csv, ligne 6 (宇多田ヒカル – First Love) : nom (Artist – Title) : le caractère "
-    "« 宇 » n'a pas d'équivalent en Windows-1252\n"
+    "collection.csv, ligne 6 (宇多田ヒカル – First Love) : nom (Artist – Title), caractère 1 : "
+    "U+5B87 n'a pas d'équivalent en Windows-1252\n"
     "collection.csv, ligne 7 (Orchestre de Vienne – Symphonie n° 9 en ré mineur, opus …) : nom "
     "(Artist – Title) : 322 octets en Windows-1252, 255 au plus\n";
 
@@ -170,6 +170,19 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
                 "The Beatles – Help!;PCS 3071, 1965;;Parlophone;CD, Album;;;;;;oui\r\n"},
                "Title,Format,Artist,Catalog#,Label,Released,CollectionFolder,Collection Notes\n"
                "Help!,\"CD, Album\",The Beatles (4),PCS 3071,Parlophone,1965,Rock,\n");
+  ExpectImport({"a character named as the plain import names it", {}, 1, "",
+                "korvalith-cdd : collection.csv, ligne 2 (Miles Davis – Jazz\xe2\x80\xaf: Live) : "
+                "nom (Artist – Title), caractère 19 : U+202F ESPACE FINE INSÉCABLE n'a pas "
+                "d'équivalent en Windows-1252\n"
+                "korvalith-cdd : 1 ligne ne peut pas être gardée dans le catalogue ; rien n'a été "
+                "importé (--skip ajoute les autres)\n", ""},
+               "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
+               "X,Miles Davis,Jazz\xe2\x80\xaf: Live,L,CD,1990,Jazz,\n");
+  ExpectImport({"Discogs' rows saved by Excel as Unicode text", {}, 1, "",
+                "korvalith-cdd : collection.csv est en UTF-16 (le « Texte Unicode » d'Excel), que "
+                "l'import ne lit pas : enregistrez-le en « CSV UTF-8 » ou en « CSV (séparateur : "
+                "point-virgule) » ; rien n'a été importé\n", ""},
+               std::string("\xff\xfe""C\0a\0t\0a\0l\0o\0g\0#\0,\0A\0r\0t\0i\0s\0t\0", 28));
   ExpectImport({"a column missing", {}, 1, "",
                 "korvalith-cdd : collection.csv, ligne 1 : la colonne « Format » manque ; est-ce "
                 "bien l'export d'une collection Discogs ? ; rien n'a été importé\n", ""},
