@@ -31,6 +31,10 @@ const char *const kColumnNames[COLUMN_COUNT] = {
     "Catalog#", "Artist",           "Title",           "Label", "Format",
     "Released", "CollectionFolder", "Collection Notes"};
 
+// What Discogs writes for a release without a catalogue number, and for an unknown date.
+const char kNoCatalogNumber[] = "none";
+const char kUnknownDate[] = "0";
+
 const char *const kCompactDiscItems[] = {"cd", "cdr", "sacd", "hybrid sacd"};
 
 std::string Number(size_t value) { return std::to_string(value); }
@@ -86,6 +90,11 @@ std::string Joined(const std::string &first, const char *between, const std::str
   if (first.empty()) return second;
   if (second.empty()) return first;
   return first + between + second;
+}
+
+// The cell, or nothing for the word by which Discogs says that a release has none of it.
+std::string Known(const std::string &cell, const char *placeholder) {
+  return IsWordInAnyCase(Trimmed(cell), placeholder) ? "" : cell;
 }
 
 // The Windows-1252 form of one text of the CD; false with the reason when it has none.
@@ -170,7 +179,9 @@ void TakeRow(const CsvRow &cells, const int places[COLUMN_COUNT], int line,
   std::string name = Joined(artist, kNameDash, cell(COLUMN_TITLE));
   std::vector<TextOfCd> texts = {
       {RECORD_TEXT_NAME, name, "nom (Artist – Title)"},
-      {RECORD_TEXT_DESCRIPTION, Joined(cell(COLUMN_CATALOG), ", ", cell(COLUMN_RELEASED)),
+      {RECORD_TEXT_DESCRIPTION,
+       Joined(Known(cell(COLUMN_CATALOG), kNoCatalogNumber), ", ",
+              Known(cell(COLUMN_RELEASED), kUnknownDate)),
        "description (Catalog#, Released)"},
       {RECORD_TEXT_BRAND, cell(COLUMN_LABEL), "marque (Label)"},
       {RECORD_TEXT_TYPE, cell(COLUMN_FORMAT), "type (Format)"},

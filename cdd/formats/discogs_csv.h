@@ -6,7 +6,8 @@
 //
 // Each row becomes an own CD without a loan: name "Artist – Title" (without the " (2)" by
 // which Discogs tells apart artists of one name), brand the label, type the format,
-// description the catalogue number and the release date, contents the notes. Line breaks and
+// description the catalogue number and the release date (without Discogs' "none" and "0", which
+// say that there is none), contents the notes. Line breaks and
 // other control characters in a text become spaces, as the window shows one line a text.
 #ifndef KORVALITH_CDD_DISCOGS_CSV_H
 #define KORVALITH_CDD_DISCOGS_CSV_H

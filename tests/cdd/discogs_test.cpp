@@ -36,7 +36,7 @@ const char kBlueTrain[] =
 const char kWaltz[] =
     "Bill Evans Trio – Waltz For Debby;SRCS 9, 2002;;Riverside;SACD, Album, Hybrid;;;;;;oui\r\n";
 const char kDemos[] =
-    "Moi – Démos 2005;none, 2005;;Not On Label;CDr, Album;Gravé à la maison, face B incluse;;;;;oui\r\n";
+    "Moi – Démos 2005;2005;;Not On Label;CDr, Album;Gravé à la maison, face B incluse;;;;;oui\r\n";
 const char kBoxSet[] =
     "Various – Jazz à Juan;BOX 3, 2010;;Frémeaux & Associés;Box Set, Comp + 3xCD, Album;;;;;;oui\r\n";
 const char kCassette[] = "Ella Fitzgerald – Ella In Berlin;C 100, 1960;;Verve;Cass, Album;;;;;;oui\r\n";
@@ -183,6 +183,15 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
                 "l'import ne lit pas : enregistrez-le en « CSV UTF-8 » ou en « CSV (séparateur : "
                 "point-virgule) » ; rien n'a été importé\n", ""},
                std::string("\xff\xfe""C\0a\0t\0a\0l\0o\0g\0#\0,\0A\0r\0t\0i\0s\0t\0", 28));
+  ExpectImport({"Discogs' words for no catalogue number and an unknown year left out", {}, 0,
+                "3 CD ajoutés ; le catalogue en compte 7\n", "",
+                "A – B;;;L;CD;;;;;;oui\r\n"
+                "A – C;CDR-001;;L;CD;;;;;;oui\r\n"
+                "A – D;1999-07-26;;L;CD;;;;;;oui\r\n"},
+               "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
+               "none,A,B,L,CD,0,Rock,\n"
+               "CDR-001,A,C,L,CD,0,Rock,\n"
+               "NONE,A,D,L,CD,1999-07-26,Rock,\n");
   ExpectImport({"a column missing", {}, 1, "",
                 "korvalith-cdd : collection.csv, ligne 1 : la colonne « Format » manque ; est-ce "
                 "bien l'export d'une collection Discogs ? ; rien n'a été importé\n", ""},
