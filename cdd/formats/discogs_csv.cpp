@@ -2,11 +2,14 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "formats/csv.h"
 #include "record_texts.h"
 #include "text/ascii_word.h"
 #include "text/messages.h"
 #include "text/text_codec.h"
+#include "text/text_fold.h"
 
 namespace {
 
@@ -163,14 +166,54 @@ std::string Shortened(const std::string &utf8) {
   return utf8.substr(0, cut) + "…";
 }
 
+// A folder's name as a reader tells it from another: blind to case and accents where
+// Windows-1252 has its characters, as typed otherwise.
+std::string FolderKey(const std::string &utf8) {
+  std::string cp1252, trimmed = Trimmed(utf8);
+  if (Utf8ToCp1252(trimmed, &cp1252) != CONVERSION_DONE) return trimmed;
+  return FoldText(cp1252);
+}
+
+// The folders of the collection, each once, in the file's order (UTF-8).
+struct Folders {
+  std::vector<std::string> names, keys;
+  int rowsInChoice;  // rows of the folder chosen
+};
+
+void MeetFolder(const std::string &utf8, Folders *folders) {
+  std::string key = FolderKey(utf8);
+  if (key.empty() ||
+      std::find(folders->keys.begin(), folders->keys.end(), key) != folders->keys.end()) {
+    return;
+  }
+  folders->keys.push_back(key);
+  folders->names.push_back(Trimmed(utf8));
+}
+
+// "aucune ligne n'est du dossier « Pop » : les dossiers de la collection sont « Rock » et
+// « Jazz »".
+std::string NoRowInFolder(const std::string &folder, const Folders &folders) {
+  std::string problem = "aucune ligne n'est du dossier « " + folder + " »";
+  if (folders.names.empty()) return problem + " : la collection n'a aucun dossier";
+  problem += folders.names.size() == 1 ? " : le seul dossier de la collection est "
+                                       : " : les dossiers de la collection sont ";
+  for (size_t i = 0; i < folders.names.size(); i++) {
+    const char *between = i == 0 ? "" : i + 1 == folders.names.size() ? " et " : ", ";
+    problem += between + ("« " + folders.names[i] + " »");
+  }
+  return problem;
+}
+
 // One row of the file, taken, left out or found unstorable.
 void TakeRow(const CsvRow &cells, const int places[COLUMN_COUNT], int line,
-             const DiscogsChoice &choice, DiscogsRows *rows) {
+             const DiscogsChoice &choice, Folders *folders, DiscogsRows *rows) {
   auto cell = [&](DiscogsColumn column) { return cells[places[column]]; };
-  if (!choice.folder.empty() && cell(COLUMN_FOLDER) != choice.folder) {
+  MeetFolder(cell(COLUMN_FOLDER), folders);
+  if (!choice.folder.empty() && FolderKey(cell(COLUMN_FOLDER)) != FolderKey(choice.folder)) {
     rows->otherFolders++;
     return;
   }
+  folders->rowsInChoice++;
   if (!choice.allFormats && !IsCompactDiscFormat(cell(COLUMN_FORMAT))) {
     rows->otherFormats++;
     return;
@@ -252,6 +295,8 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   }
   int places[COLUMN_COUNT];
   if (!FindColumns(cells[0], places, problem)) return false;
+  Folders folders;
+  folders.rowsInChoice = 0;
   for (size_t i = 1; i < cells.size(); i++) {
     int line = lines[i];
     if (IsBlankRow(cells[i])) continue;
@@ -260,7 +305,12 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
                  " colonnes au lieu de " + Number(cells[0].size()) + " comme l'en-tête";
       return false;
     }
-    TakeRow(cells[i], places, line, choice, rows);
+    TakeRow(cells[i], places, line, choice, &folders, rows);
+  }
+  // A folder that no row is in is a mistyped name, not an empty import.
+  if (!choice.folder.empty() && folders.rowsInChoice == 0) {
+    *problem = NoRowInFolder(choice.folder, folders);
+    return false;
   }
   return true;
 }

@@ -19,7 +19,8 @@
 
 struct DiscogsChoice {
   bool allFormats;     // every row, not only those of a compact disc
-  std::string folder;  // only the rows of this collection folder (UTF-8); empty for all
+  std::string folder;  // only the rows of this collection folder (UTF-8), whatever the case
+                       // and accents; empty for all
 };
 
 // A row that cannot be stored: its text too long or with a character Windows-1252 lacks.
@@ -37,7 +38,8 @@ struct DiscogsRows {
 };
 
 // False when the file itself is at fault (not CSV, a column missing, a row of another
-// length, a header only); *problem then says where (UTF-8).
+// length, a header only), or when no row is of the folder chosen; *problem then says where,
+// or which folders the collection has (UTF-8).
 bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, DiscogsRows *rows,
                            std::string *problem);
 

@@ -135,9 +135,14 @@ TEST(CddDiscogs, EachRowTakenLeftOutOrRefusedByItsFormatFolderAndTexts) {
        "5 CD ajoutés ; le catalogue en compte 9\n"
        "6 lignes laissées de côté : 6 d'un autre dossier que « Jazz »\n",
        "", jazz + kCassette},
-      {"a folder the collection does not have", {"--folder", "Pop"}, 0,
-       "0 CD ajouté ; le catalogue en compte 4\n"
-       "11 lignes laissées de côté : 11 d'un autre dossier que « Pop »\n", "", ""},
+      {"a folder typed in other letters", {"--folder", " jAZZ"}, 0,
+       "4 CD ajoutés ; le catalogue en compte 8\n"
+       "7 lignes laissées de côté : 1 d'un autre format que le CD (--all-formats les prend), "
+       "6 d'un autre dossier que «  jAZZ »\n",
+       "", jazz},
+      {"a folder the collection does not have", {"--folder", "Pop"}, 1, "",
+       "korvalith-cdd : collection.csv, aucune ligne n'est du dossier « Pop » : les dossiers de "
+       "la collection sont « Rock » et « Jazz » ; rien n'a été importé\n", ""},
       {"every format in place of the catalogue", {"--all-formats", "--skip", "--replace"}, 0,
        "9 CD importés à la place du catalogue ; l'original est dans QZT.cdd.bak\n"
        "2 lignes laissées de côté : 2 que le catalogue ne peut pas garder (ci-dessous)\n" +
@@ -247,6 +252,31 @@ TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
                 "importé\n", ""},
                header + "X,A,C,L,CD,1990,Rock,\"open\n");
   // clang-format on
+}
+
+// A folder is found whatever its case and accents; one that no row is in is refused, and no
+// catalogue is made for it.
+TEST(CddDiscogs, AFolderIsFoundByItsNameAsAReaderReadsIt) {
+  const std::string collection =
+      "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
+      "X,A,B,L,CD,1990,Musique d'été,\n"
+      "X,A,C,L,CD,1990,Musique d'ETE ,\n"
+      "X,A,D,L,CD,1990,Hiver,\n";
+  // clang-format off
+  ExpectImport({"accents and case aside", {"--folder", "MUSIQUE D'ÉTÉ"}, 0,
+                "2 CD ajoutés ; le catalogue en compte 6\n"
+                "1 ligne laissée de côté : 1 d'un autre dossier que « MUSIQUE D'ÉTÉ »\n", "",
+                "A – B;X, 1990;;L;CD;;;;;;oui\r\nA – C;X, 1990;;L;CD;;;;;;oui\r\n"},
+               collection);
+  // clang-format on
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes(kCollection, collection));
+  CddResult result = RunCdd({"import", "--discogs", "--folder", "Été", kCollection, "new.cdd"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(AsUtf8Text(result.err),
+            "korvalith-cdd : collection.csv, aucune ligne n'est du dossier « Été » : les dossiers "
+            "de la collection sont « Musique d'été » et « Hiver » ; rien n'a été importé\n");
+  EXPECT_EQ(ListCurrentFolder(), "collection.csv");
 }
 
 TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {
