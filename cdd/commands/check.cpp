@@ -72,6 +72,9 @@ bool NeedsRepair(const DataFileJudgement &judgement) {
 
 int RunCheck(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
+  if (invocation.repair) {
+    if (int failed = RefuseStreamAsDataFile(path)) return failed;
+  }
   // A repair holds the file before reading it, so that what it judged is what it replaces; a
   // file that Korvalith holds is still judged, and refused only if it needs the repair.
   bool held = invocation.repair && HoldDataFile(path);

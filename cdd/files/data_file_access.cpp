@@ -57,7 +57,15 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   return 0;
 }
 
+int RefuseStreamAsDataFile(const std::string &path) {
+  if (!IsStandardStream(path)) return 0;
+  return Fail(CDD_EXIT_ACCESS,
+              "- désigne l'entrée ou la sortie standard, où aucun catalogue ne s'écrit : nommez "
+              "le fichier du catalogue (./- pour un fichier nommé « - »)");
+}
+
 int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file) {
+  if (int failed = RefuseStreamAsDataFile(path)) return failed;
   if (int failed = NameDataFile(path)) return failed;
   if (!HoldDataFile(path)) return RefuseHeldFile(path);
   return ReadDataFile(path, mayBeMissing, file);
