@@ -28,10 +28,11 @@ enum OptionFlag {
 struct Invocation {
   std::vector<std::string> arguments;  // the positional arguments, in order
   bool repair;                         // check --repair
-  bool force;          // export and report over any file; check --repair of a file that is no
-                       // catalogue
-  bool replace;        // import: the table becomes the whole catalogue
-  bool encodingGiven;  // --encoding was given; else the import reads the file's own
+  bool force;           // export and report over any file; check --repair of a file that is no
+                        // catalogue
+  bool replace;         // import: the table becomes the whole catalogue
+  bool separatorGiven;  // --separator was given; else the import finds it from the header
+  bool encodingGiven;   // --encoding was given; else the import reads the file's own
   CsvFormat format;
   bool formatGiven;    // --separator or --encoding
   CalendarDate today;  // --today, else the system's

@@ -31,7 +31,8 @@ const CommandSpec *const kCommands[] = {
 // clang-format off
 const OptionSpec kOptions[] = {
   // name         flag              value              summary
-  {"separator", OPTION_SEPARATOR, "; | , | tab",     "séparateur du CSV (défaut : ;)"},
+  {"separator", OPTION_SEPARATOR, "; | , | tab",
+   "séparateur du CSV (défaut : « ; » pour l'export, celui de l'en-tête pour l'import)"},
   {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
    "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
   {"repair",    OPTION_REPAIR,    NULL,
@@ -165,7 +166,7 @@ bool TakeDays(const std::string &value, long *days) {
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   switch (flag) {
     case OPTION_SEPARATOR:
-      invocation->formatGiven = true;
+      invocation->formatGiven = invocation->separatorGiven = true;
       return TakeFormatValue(flag, value, &invocation->format);
     case OPTION_ENCODING:
       invocation->formatGiven = invocation->encodingGiven = true;
@@ -233,7 +234,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   invocation.repair = false;
   invocation.force = false;
   invocation.replace = false;
-  invocation.encodingGiven = false;
+  invocation.separatorGiven = invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   invocation.formatGiven = false;
   invocation.today = SystemToday();

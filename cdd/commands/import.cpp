@@ -9,10 +9,11 @@
 
 namespace {
 
-// "in.csv lu en UTF-8, 1 ligne vide passée".
+// "in.csv lu en UTF-8, séparateur « ; », 1 ligne vide passée".
 std::string HowRead(const std::string &in, const CsvTable &table) {
   std::string how = (IsStandardStream(in) ? std::string("entrée lue") : SaidName(in) + " lu") +
-                    " en " + EncodingName(table.encoding);
+                    " en " + EncodingName(table.encoding) + ", séparateur " +
+                    SeparatorName(table.separator);
   if (table.blankRows > 0) {
     how += ", " + CountOf(table.blankRows, "ligne vide passée", "lignes vides passées");
   }
@@ -31,8 +32,9 @@ int RunImport(const Invocation &invocation) {
   CsvTable table;
   std::string problem;
   const CsvEncoding *encoding = invocation.encodingGiven ? &invocation.format.encoding : NULL;
+  const char *separator = invocation.separatorGiven ? &invocation.format.separator : NULL;
   int room = MAX_CDS - static_cast<int>(records.size());
-  if (!CsvToTable(csv, invocation.format.separator, encoding, room, &table, &problem)) {
+  if (!CsvToTable(csv, separator, encoding, room, &table, &problem)) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + kNothingImported);
   }
   std::string said;

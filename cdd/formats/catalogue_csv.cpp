@@ -156,15 +156,27 @@ int HeaderIndex(const CsvRows &rows) {
 
 bool IsHeader(const CsvRow &cells, CsvEncoding encoding) { return cells == HeaderRow(encoding); }
 
+bool ReadsAsHeader(const CsvRows &rows, CsvEncoding encoding) {
+  int header = HeaderIndex(rows);
+  return header >= 0 && IsHeader(rows.rows[header], encoding);
+}
+
+// The separator under which the table's header reads; the default when none does, so that the
+// refusal names the header expected with it.
+char HeaderSeparator(const std::string &csv, CsvEncoding encoding) {
+  for (char separator : kSeparators) {
+    if (ReadsAsHeader(Rows(csv, CsvFormat{separator, encoding}), encoding)) return separator;
+  }
+  return kSeparators[0];
+}
+
 // "--separator tab", "--encoding cp1252": the options under which the file's header reads.
 std::string OptionsThatRead(const std::string &csv, CsvFormat format) {
   for (CsvEncoding encoding : kEncodings) {
     for (char separator : kSeparators) {
       CsvFormat other = {separator, encoding};
       if (separator == format.separator && encoding == format.encoding) continue;
-      CsvRows rows = Rows(csv, other);
-      int header = HeaderIndex(rows);
-      if (header < 0 || !IsHeader(rows.rows[header], encoding)) continue;
+      if (!ReadsAsHeader(Rows(csv, other), encoding)) continue;
       std::string options;
       if (separator != format.separator) {
         options +=
@@ -323,12 +335,17 @@ bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std:
   return true;
 }
 
-bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encoding, int room,
-                CsvTable *table, std::string *problem) {
+std::string SeparatorName(char separator) {
+  return separator == '\t' ? "tabulation" : std::string("« ") + separator + " »";
+}
+
+bool CsvToTable(const std::string &csv, const char *separator, const CsvEncoding *encoding,
+                int room, CsvTable *table, std::string *problem) {
   table->records.clear();
   table->blankRows = 0;
   table->encoding = encoding != NULL ? *encoding : EncodingShown(csv);
-  CsvFormat format = {separator, table->encoding};
+  table->separator = separator != NULL ? *separator : HeaderSeparator(csv, table->encoding);
+  CsvFormat format = {table->separator, table->encoding};
   CsvRows rows = Rows(csv, format);
   int header = HeaderIndex(rows);
   // A table with another separator or encoding is better told by its header than by
@@ -344,7 +361,7 @@ bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encod
   }
   if (header < 0) {
     *problem = LinePlace(1) + " : le fichier est vide, l'en-tête manque ; en-tête attendu : « " +
-               ShownHeader(separator) + " »";
+               ShownHeader(format.separator) + " »";
     return false;
   }
   table->blankRows = header;
@@ -354,7 +371,7 @@ bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encod
 bool CsvToRecords(const std::string &csv, CsvFormat format, int room,
                   std::vector<CdRecord> *records, std::string *problem) {
   CsvTable table;
-  bool read = CsvToTable(csv, format.separator, &format.encoding, room, &table, problem);
+  bool read = CsvToTable(csv, &format.separator, &format.encoding, room, &table, problem);
   *records = table.records;
   return read;
 }

@@ -2,7 +2,9 @@
 # The spreadsheet round trip as a user makes it: korvalith-cdd exports the catalogue, LibreOffice
 # Calc (headless) opens the table with every column as Text and saves it again as CSV, and
 # import --replace puts it back: the catalogue must come back byte for byte. Once in the
-# default form (UTF-8, ";") and once as Windows-1252 with tabs.
+# default form (UTF-8, ";"), once as Windows-1252 with tabs, and once with commas and every text
+# cell quoted, as Calc saves a column of Text when asked to; the import finds the separator
+# from the header each time, and says which it took.
 # Usage: calc_round_trip.sh KORVALITH-CDD
 set -euo pipefail
 cdd=$1
@@ -24,23 +26,29 @@ ligne 2\";  espaces  ;TRUE;1/2;oui" \
 "$cdd" import table.csv QZT.cdd >/dev/null
 
 # Calc's CSV options: separator, quote, character set (76 UTF-8, 1 Windows-1252), first line;
-# on opening, the type of each of the eleven columns (2: Text); on saving, the cells as shown.
+# on opening, the type of each of the eleven columns (2: Text); on saving, every text cell
+# quoted or not, and the cells as shown.
 text_columns=1/2/2/2/3/2/4/2/5/2/6/2/7/2/8/2/9/2/10/2/11/2
 round_trip() {
-  local label=$1 separator_code=$2 charset=$3
-  shift 3
+  local label=$1 separator_code=$2 charset=$3 quote_all=$4 separator_said=$5
+  shift 5
   rm -rf calc out.csv QZT.cdd.bak
   cp QZT.cdd before.cdd
   "$cdd" export "$@" QZT.cdd out.csv >/dev/null
   soffice --headless --norestore "-env:UserInstallation=file://$work/profile" \
     --infilter="CSV:$separator_code,34,$charset,1,$text_columns" \
-    --convert-to "csv:Text - txt - csv (StarCalc):$separator_code,34,$charset,1,,0,false,true,true" \
+    --convert-to "csv:Text - txt - csv (StarCalc):$separator_code,34,$charset,1,,0,$quote_all,true,true" \
     --outdir calc out.csv >calc.log 2>&1 || { cat calc.log; exit 1; }
   [ -s calc/out.csv ] || { echo "$label: Calc wrote no table"; cat calc.log; exit 1; }
-  "$cdd" import --replace "$@" calc/out.csv QZT.cdd >/dev/null
+  said=$("$cdd" import --replace calc/out.csv QZT.cdd)
   cmp QZT.cdd before.cdd || { echo "$label: the catalogue came back changed"; exit 1; }
   cmp QZT.cdd.bak before.cdd || { echo "$label: the original was not kept"; exit 1; }
+  grep -qF "séparateur $separator_said)" <<<"$said" ||
+    { echo "$label: the import did not say the separator $separator_said: $said"; exit 1; }
   echo "$label: the catalogue came back byte for byte"
 }
-round_trip "UTF-8, semicolons" 59 76
-round_trip "Windows-1252, tabs" 9 1 --separator tab --encoding cp1252
+round_trip "UTF-8, semicolons" 59 76 false "« ; »"
+round_trip "Windows-1252, tabs" 9 1 false tabulation --separator tab --encoding cp1252
+round_trip "UTF-8, commas, every text cell quoted" 44 76 true "« , »" --separator ,
+head -c 40 calc/out.csv | grep -q '^"Nom du CD","Description"' ||
+  { echo "Calc did not quote the header's cells: $(head -c 40 calc/out.csv)"; exit 1; }

@@ -304,7 +304,7 @@ TEST(CddCommands, AChangeMadeIsToldWhenStandardOutputCannotTakeIt) {
        CLOSED_OUTPUT,
        3,
        std::string(kLost) + ", mais c'est fait : 1 CD ajouté ; le catalogue en compte 5 (in.csv "
-                            "lu en UTF-8)\n",
+                            "lu en UTF-8, séparateur « ; »)\n",
        imported,
        "QZT.cdd cut.cdd in.csv"},
       {"an import, its output and its error closed",
@@ -390,7 +390,8 @@ TEST(CddCommands, OutputErrorsAndEndlessInputs) {
        "/dev/full",
        3,
        "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine), mais "
-       "c'est fait : 1 CD ajouté ; le catalogue en compte 1 (in.csv lu en UTF-8)\n"},
+       "c'est fait : 1 CD ajouté ; le catalogue en compte 1 (in.csv lu en UTF-8, séparateur « ; "
+       "»)\n"},
       {"an endless table",
        {"import", "/dev/zero", "QZT.cdd"},
        "",

@@ -138,23 +138,26 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
   records.push_back(SoundRecord(0, accents));
   while (records.size() < MAX_CDS) records.push_back(SoundRecord(1, TextsFor("n")));
   const std::string original = DataFileBytes(records);
-  // The import is told the separator; the encoding it reads from the file itself.
+  // The import finds the separator from the header and the encoding from the file itself.
   const struct {
     std::vector<std::string> exportOptions, importOptions;
-    const char *encoding;
+    const char *how;
   } formats[] = {
-      {{}, {}, "UTF-8"},
-      {{"--separator", ","}, {"--separator", ","}, "UTF-8"},
-      {{"--separator", "tab"}, {"--separator", "tab"}, "UTF-8"},
-      {{"--encoding", "cp1252"}, {}, "Windows-1252"},
-      {{"--encoding", "cp1252"}, {"--encoding", "cp1252"}, "Windows-1252"},
+      {{}, {}, "UTF-8, séparateur « ; »"},
+      {{"--separator", ","}, {}, "UTF-8, séparateur « , »"},
+      {{"--separator", "tab"}, {}, "UTF-8, séparateur tabulation"},
+      {{"--separator", "tab"}, {"--separator", "tab"}, "UTF-8, séparateur tabulation"},
+      {{"--encoding", "cp1252"}, {}, "Windows-1252, séparateur « ; »"},
+      {{"--encoding", "cp1252", "--separator", ","},
+       {"--encoding", "cp1252"},
+       "Windows-1252, séparateur « , »"},
   };
   for (const auto &format : formats) {
     std::vector<std::string> out = {"export", "QZT.cdd", "out.csv"};
     std::vector<std::string> in = {"import", "out.csv", "new.cdd"};
     out.insert(out.begin() + 1, format.exportOptions.begin(), format.exportOptions.end());
     in.insert(in.begin() + 1, format.importOptions.begin(), format.importOptions.end());
-    SCOPED_TRACE(out[1] + " / " + in[1]);
+    SCOPED_TRACE(format.how);
     ScratchFolder folder;
     ASSERT_TRUE(WriteFileBytes("QZT.cdd", original));
     ASSERT_EQ(RunCdd(out).exitCode, 0);
@@ -162,7 +165,7 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(AsUtf8Text(imported.out),
               "300 CD ajoutés ; le catalogue en compte 300 (out.csv lu en " +
-                  std::string(format.encoding) + ")\n");
+                  std::string(format.how) + ")\n");
     EXPECT_TRUE(ReadFileBytes("new.cdd") == original) << "the imported data file differs";
   }
 }
@@ -182,7 +185,8 @@ TEST(CddImport, AddsToTheEndOfACatalogue) {
   CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
-            "3 CD ajoutés ; le catalogue en compte 7 (in.csv lu en UTF-8, 3 lignes vides "
+            "3 CD ajoutés ; le catalogue en compte 7 (in.csv lu en UTF-8, séparateur « ; », 3 "
+            "lignes vides "
             "passées)\n");
   std::string expected =
       SmallCatalogue().substr(16) +
@@ -248,13 +252,13 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        "« Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;"
        "Emprunté le;Prêté le;À moi » (lu en UTF-8) ; rien n'a été importé"},
       {"empty file", "", {}, "ligne 1 : le fichier est vide"},
-      {"commas read with the default separator",
+      {"commas read with semicolons",
        kByteOrderMark + CsvHeader(','),
-       {},
+       {"--separator", ";"},
        "ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"},
-      {"tabs read with the default separator",
+      {"tabs read with semicolons",
        CsvHeader('\t') + "A\t\t\t\t\t\t\t\t\t\toui\r\n",
-       {},
+       {"--separator", ";"},
        "ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
        "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu en "
        "UTF-8) ; le fichier se lit avec « --separator tab » ; rien"},
@@ -264,7 +268,7 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        "ligne 3 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD,Description,"},
       {"commas, with a fault further down for semicolons",
        kByteOrderMark + CsvHeader(',') + "Photos,\"Vacances; Noël\",700,,,,,,,,oui\r\n",
-       {},
+       {"--separator", ";"},
        "in.csv, ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
        "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu "
        "en UTF-8) ; le fichier se lit avec « --separator , » ; rien"},
@@ -395,7 +399,7 @@ TEST(CddImport, ReplaceMakesTheTableTheWholeCatalogue) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
             "3 CD importés à la place du catalogue ; l'original est dans QZT.cdd.bak (edited.csv "
-            "lu en UTF-8)\n");
+            "lu en UTF-8, séparateur « ; »)\n");
   EXPECT_TRUE(ReadFileBytes("QZT.cdd.bak") == SmallCatalogue());
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
               DataFileBytes({SoundRecord(0, Texts("Abbey Road", "Paul", "", "", "12/03/2024")),
@@ -407,18 +411,58 @@ TEST(CddImport, ReplaceMakesTheTableTheWholeCatalogue) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
             "4 CD importés à la place du catalogue ; l'original est dans QZT.cdd.2.bak (entrée lue "
-            "en UTF-8)\n");
+            "en UTF-8, séparateur « ; »)\n");
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
 
   // A new file needs no copy; a plain import after it appends.
   result = RunCdd({"import", "--replace", "table.csv", "new.cdd"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
-            "4 CD ajoutés ; le catalogue en compte 4 (table.csv lu en UTF-8)\n");
+            "4 CD ajoutés ; le catalogue en compte 4 (table.csv lu en UTF-8, séparateur « ; »)\n");
   result = RunCdd({"import", "table.csv", "new.cdd"});
   EXPECT_EQ(AsUtf8Text(result.out),
-            "4 CD ajoutés ; le catalogue en compte 8 (table.csv lu en UTF-8)\n");
+            "4 CD ajoutés ; le catalogue en compte 8 (table.csv lu en UTF-8, séparateur « ; »)\n");
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd.2.bak QZT.cdd.bak edited.csv new.cdd table.csv");
+}
+
+// The header is known: the separator under which it reads is the table's, its cells quoted
+// (as LibreOffice saves a column of Text) or not, and the import says which it took.
+TEST(CddImport, FindsTheSeparatorFromTheHeaderQuotedOrNot) {
+  auto quoted = [](char separator) {
+    std::string header = "\"" + CsvHeader(separator);
+    header.insert(header.size() - 2, "\"");
+    std::string between = std::string("\"") + separator + "\"";
+    for (size_t at = header.find(separator); at != std::string::npos;
+         at = header.find(separator, at + between.size())) {
+      header.replace(at, 1, between);
+    }
+    return header;
+  };
+  struct Case {
+    const char *label;
+    std::string csv;
+    const char *how;  // after the encoding
+  } cases[] = {
+      {"commas, every cell quoted", quoted(',') + "\"Giant Steps\",,,,,,,,,,\"oui\"\r\n",
+       "séparateur « , »"},
+      {"tabs, every cell quoted", quoted('\t') + "\"Giant Steps\"\t\t\t\t\t\t\t\t\t\t\"oui\"\r\n",
+       "séparateur tabulation"},
+      {"semicolons, every cell quoted", quoted(';') + "\"Giant Steps\";;;;;;;;;;\"oui\"\r\n",
+       "séparateur « ; »"},
+      {"commas after a blank line, bare", "\r\n" + CsvHeader(',') + "Giant Steps,,,,,,,,,,oui\r\n",
+       "séparateur « , », 1 ligne vide passée"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("in.csv", c.csv));
+    CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(AsUtf8Text(result.out),
+              "1 CD ajouté ; le catalogue en compte 1 (in.csv lu en UTF-8, " + std::string(c.how) +
+                  ")\n");
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == DataFileBytes({SoundRecord(0, Texts("Giant Steps"))}));
+  }
 }
 
 // A damaged catalogue may be replaced: its copy keeps every byte of it.
@@ -450,7 +494,8 @@ TEST(CddImport, ReadsAWindows1252TableAsExcelSavesIt) {
   CddResult result = RunCdd({"import", "excel.csv", "QZT.cdd"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
-            "3 CD ajoutés ; le catalogue en compte 3 (excel.csv lu en Windows-1252, 1 ligne vide "
+            "3 CD ajoutés ; le catalogue en compte 3 (excel.csv lu en Windows-1252, séparateur « ; "
+            "», 1 ligne vide "
             "passée)\n");
   RecordTextValues first = {"Abbey Road", "Remastérisé", "700", "Sony", "CD-R",
                             "Musique",    "Paul",        "",    "",     "12/03/2024"};

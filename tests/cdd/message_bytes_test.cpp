@@ -107,7 +107,7 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  backup FICHIER [DOSSIER]            copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)\n"
        "\n"
        "Options :\n"
-       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : \xab ; \xbb pour l'export, celui de l'en-t\xeate pour l'import)\n"
        "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
@@ -132,7 +132,7 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "\n"
        "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)\n"
        "\n"
-       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : \xab ; \xbb pour l'export, celui de l'en-t\xeate pour l'import)\n"
        "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
        "  --discogs                           le CSV est l'export d'une collection Discogs\n"
@@ -269,8 +269,8 @@ TEST(CddMessageBytes, ListingsAndReports) {
        "over.cdd : r\xe9par\xe9, 1 CD gard\xe9 ; l'original est dans over.cdd.bak\n",
        ""},
       {{"export", "QZT.cdd", "out.csv"}, "4 CD export\xe9s dans out.csv\n", ""},
-      {{"import", "one.csv", "QZT.cdd"}, "1 CD ajout\xe9 ; le catalogue en compte 5 (one.csv lu en UTF-8)\n", ""},
-      {{"import", "two.csv", "new.cdd"}, "2 CD ajout\xe9s ; le catalogue en compte 2 (two.csv lu en UTF-8)\n", ""},
+      {{"import", "one.csv", "QZT.cdd"}, "1 CD ajout\xe9 ; le catalogue en compte 5 (one.csv lu en UTF-8, s\xe9parateur \xab ; \xbb)\n", ""},
+      {{"import", "two.csv", "new.cdd"}, "2 CD ajout\xe9s ; le catalogue en compte 2 (two.csv lu en UTF-8, s\xe9parateur \xab ; \xbb)\n", ""},
   });
 }
 
