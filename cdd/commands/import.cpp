@@ -17,6 +17,10 @@ std::string HowRead(const std::string &in, const CsvTable &table) {
   if (table.blankRows > 0) {
     how += ", " + CountOf(table.blankRows, "ligne vide passée", "lignes vides passées");
   }
+  if (table.joinedTexts > 0) {
+    how +=
+        ", sauts de ligne changés en espaces dans " + CountOf(table.joinedTexts, "texte", "textes");
+  }
   return how;
 }
 

@@ -234,11 +234,26 @@ bool StartsWithHeader(const std::string &text, const std::string &header) {
   return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
 }
 
+// The text with each line break (CR LF, CR or LF) as one space: the window shows a text on one
+// line, and would run the words together. True when there was one.
+bool JoinLines(std::string *text) {
+  std::string joined;
+  for (size_t i = 0; i < text->size(); i++) {
+    char c = (*text)[i];
+    if (c == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n') i++;
+    joined += c == '\r' || c == '\n' ? ' ' : c;
+  }
+  bool changed = joined != *text;
+  text->swap(joined);
+  return changed;
+}
+
 bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column, CdRecord *record,
-             std::string *problem) {
+             int *joinedTexts, std::string *problem) {
   std::string text;
   if (!Decode(cell, encoding, line, column, &text, problem)) return false;
   text = UnguardCell(text);
+  if (JoinLines(&text)) ++*joinedTexts;
   if (text.find('\0') != std::string::npos) {
     *problem = CellPlace(line, column) + " : caractère nul";
     return false;
@@ -263,15 +278,15 @@ bool PutOwnership(const std::string &cell, int line, CdRecord *record, std::stri
   return true;
 }
 
-// Where a row of the export's table becomes a CD: its ten texts and its ownership, each cell
-// refused with its line (the file's own, where the row begins) and column.
+// Where a row of the export's table becomes a CD: its ten texts, each on one line, and its
+// ownership, each cell refused with its line (the file's own, where the row begins) and column.
 bool TableRowRecord(const CsvRow &cells, CsvEncoding encoding, int line, CdRecord *record,
-                    std::string *problem) {
+                    int *joinedTexts, std::string *problem) {
   memset(record, 0, sizeof *record);
   record->used = 1;
   if (!ColumnCountFits(cells, line, problem)) return false;
   for (int i = 0; i < CD_TEXT_COUNT; i++) {
-    if (!PutText(cells[i], encoding, line, i, record, problem)) return false;
+    if (!PutText(cells[i], encoding, line, i, record, joinedTexts, problem)) return false;
   }
   return PutOwnership(cells[kOwnershipColumn], line, record, problem);
 }
@@ -289,8 +304,10 @@ bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int 
       return false;
     }
     table->records.emplace_back();
-    if (!TableRowRecord(rows.rows[i], encoding, line, &table->records.back(), problem))
+    if (!TableRowRecord(rows.rows[i], encoding, line, &table->records.back(), &table->joinedTexts,
+                        problem)) {
       return false;
+    }
   }
   return true;
 }
@@ -342,7 +359,7 @@ std::string SeparatorName(char separator) {
 bool CsvToTable(const std::string &csv, const char *separator, const CsvEncoding *encoding,
                 int room, CsvTable *table, std::string *problem) {
   table->records.clear();
-  table->blankRows = 0;
+  table->blankRows = table->joinedTexts = 0;
   table->encoding = encoding != NULL ? *encoding : EncodingShown(csv);
   table->separator = separator != NULL ? *separator : HeaderSeparator(csv, table->encoding);
   CsvFormat format = {table->separator, table->encoding};

@@ -46,6 +46,7 @@ struct CsvTable {
   CsvEncoding encoding;           // the encoding the table was read in
   char separator;                 // the separator it was read with
   int blankRows;                  // blank lines and rows of only empty cells, passed over
+  int joinedTexts;                // texts whose line breaks became spaces
 };
 
 // "« ; »", "« , »", "tabulation": the separator as the messages name it.
@@ -55,7 +56,7 @@ std::string SeparatorName(char separator);
 // `separator` is NULL the one under which its first row that is not blank is the export's
 // header, quoted or not (";" when none is); in the encoding given, or when `encoding` is NULL
 // in the one the file shows: UTF-8 when it begins with the byte-order mark or is UTF-8 text,
-// Windows-1252 otherwise. Blank rows are passed over.
+// Windows-1252 otherwise. Blank rows are passed over; each line break in a cell becomes a space.
 // False at the first row that is malformed, a text that has no form in Windows-1252 or does
 // not fit in 255 bytes there, or a row beyond `room`; *problem (UTF-8) then names the line of
 // the file where the row begins and the column, and for a wrong header the header expected

@@ -14,8 +14,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # Texts that a spreadsheet left to itself would change: dates, numbers with leading zeros or
-# exponents, formulas and their marks, booleans, fractions, quotes, separators, a line break,
-# spaces at both ends, characters beyond ASCII.
+# exponents, formulas and their marks, booleans, fractions, quotes, separators, spaces at both
+# ends, characters beyond ASCII; and a line break, which the first import makes a space.
 printf '%s\r\n' \
   'Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi' \
   'Abbey Road;Remastérisé;700;Sony;CD-R;"Musique; rock";Paul;;;12/03/2024;oui' \

@@ -123,10 +123,19 @@ TEST(CddExport, WritesOverAnEarlierExportOnly) {
 }
 
 // Every text a user may type, and a full catalogue: export, then import into no file at all.
+// Line breaks, which no one types in the window, come back as spaces.
 TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
+  const RecordTextValues hard = {"Études",    "« guillemets » et \"doubles\"",
+                                 "700;650,1", "ligne\r\nsuite",
+                                 "seul\rCR",  "seul\nLF",
+                                 "=1+2",      "'=1+2",
+                                 "'",         "-"};
+  RecordTextValues joined = hard;
+  joined[3] = "ligne suite";
+  joined[4] = "seul CR";
+  joined[5] = "seul LF";
   std::vector<CdRecord> records = {
-      SoundRecord(0, {"Études", "« guillemets » et \"doubles\"", "700;650,1", "ligne\r\nsuite",
-                      "seul\rCR", "seul\nLF", "=1+2", "'=1+2", "'", "-"}),
+      SoundRecord(0, hard),
       SoundRecord(1, SameText(std::string(255 / 2, 'X') + "é" + std::string(127, 'Y'))),
       SoundRecord(0, SameText("")),
       SoundRecord(1, Texts(std::string(255, 'a'), "", "@x", "+33", "\t")),
@@ -138,6 +147,8 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
   records.push_back(SoundRecord(0, accents));
   while (records.size() < MAX_CDS) records.push_back(SoundRecord(1, TextsFor("n")));
   const std::string original = DataFileBytes(records);
+  records[0] = SoundRecord(0, joined);
+  const std::string joinedBack = DataFileBytes(records);
   // The import finds the separator from the header and the encoding from the file itself.
   const struct {
     std::vector<std::string> exportOptions, importOptions;
@@ -165,8 +176,8 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(AsUtf8Text(imported.out),
               "300 CD ajoutés ; le catalogue en compte 300 (out.csv lu en " +
-                  std::string(format.how) + ")\n");
-    EXPECT_TRUE(ReadFileBytes("new.cdd") == original) << "the imported data file differs";
+                  std::string(format.how) + ", sauts de ligne changés en espaces dans 3 textes)\n");
+    EXPECT_TRUE(ReadFileBytes("new.cdd") == joinedBack) << "the imported data file differs";
   }
 }
 
@@ -463,6 +474,26 @@ TEST(CddImport, FindsTheSeparatorFromTheHeaderQuotedOrNot) {
                   ")\n");
     EXPECT_TRUE(ReadFileBytes("QZT.cdd") == DataFileBytes({SoundRecord(0, Texts("Giant Steps"))}));
   }
+}
+
+// A line break in a cell, which a spreadsheet keeps, becomes a space: the window shows a text
+// on one line and would run its words together.
+TEST(CddImport, LineBreaksInACellBecomeSpaces) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes(
+      "in.csv", kHeaderUtf8 +
+                    "A;\"Notes\r\nsur deux lignes\";;;;\"un\ndeux\rtrois\r\n\r\n\";;;;;oui\r\n"
+                    "B;;;;;;;;;;oui\r\n"));
+  CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "2 CD ajoutés ; le catalogue en compte 2 (in.csv lu en UTF-8, séparateur « ; », sauts "
+            "de ligne changés en espaces dans 2 textes)\n");
+  RecordTextValues first = Texts("A");
+  first[1] = "Notes sur deux lignes";
+  first[5] = "un deux trois  ";
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
+              DataFileBytes({SoundRecord(0, first), SoundRecord(0, Texts("B"))}));
 }
 
 // A damaged catalogue may be replaced: its copy keeps every byte of it.
