@@ -266,10 +266,16 @@ bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column
   return true;
 }
 
+// A spreadsheet keeps the spaces typed around a word, and leaves the cell of a new row empty:
+// an empty cell is an own CD, as most of a collection is.
 bool PutOwnership(const std::string &cell, int line, CdRecord *record, std::string *problem) {
-  if (IsWordInAnyCase(cell, kMineWord)) {
+  size_t first = cell.find_first_not_of(" \t");
+  std::string word = first == std::string::npos
+                         ? ""
+                         : cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+  if (word.empty() || IsWordInAnyCase(word, kMineWord)) {
     record->notMine = 0;
-  } else if (IsWordInAnyCase(cell, kNotMineWord)) {
+  } else if (IsWordInAnyCase(word, kNotMineWord)) {
     record->notMine = 1;
   } else {
     *problem = CellPlace(line, kOwnershipColumn) + " : « oui » ou « non » attendu";

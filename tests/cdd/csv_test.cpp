@@ -185,27 +185,30 @@ TEST(CddImport, AddsToTheEndOfACatalogue) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   // Written by hand: no mark, LF line ends, "Oui" in capitals, apostrophes the export would
-  // put and ones it would not, blank lines and a row of empty cells as spreadsheets leave them.
+  // put and ones it would not, blank lines and a row of empty cells as spreadsheets leave them,
+  // spaces around "non" and an ownership left empty, an own CD.
   ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 +
                                            "Giant Steps;;;;;;;;;;Oui\n"
                                            "\n"
                                            "'=x;;;;;;;Luc;;;non\n"
                                            ";;;;;;;;;;\n"
                                            "'Round Midnight;'';'-;'';'';'';'';'';'';'@;oui\n"
+                                           "Blue;;;;;;;;;; NON\t\n"
+                                           "Vide;;;;;;;;;;\n"
                                            "\n"));
   CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
-            "3 CD ajoutés ; le catalogue en compte 7 (in.csv lu en UTF-8, séparateur « ; », 3 "
-            "lignes vides "
-            "passées)\n");
+            "5 CD ajoutés ; le catalogue en compte 9 (in.csv lu en UTF-8, séparateur « ; », 3 "
+            "lignes vides passées)\n");
   std::string expected =
       SmallCatalogue().substr(16) +
       DataFileBytes(
           {SoundRecord(0, Texts("Giant Steps")), SoundRecord(1, Texts("=x", "", "Luc")),
-           SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"})})
+           SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"}),
+           SoundRecord(1, Texts("Blue")), SoundRecord(0, Texts("Vide"))})
           .substr(16);
-  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(7) + expected);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(9) + expected);
 }
 
 // Text of Latin-1 characters in UTF-16, as Excel saves its "Texte Unicode".
