@@ -40,7 +40,7 @@ const OptionSpec kOptions[] = {
   {"replace",   OPTION_REPLACE,   NULL,
    "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
   {"force",     OPTION_FORCE,     NULL,
-   "export, report : écrase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue"},
+   "export, report : remplace aussi un autre fichier, gardé d'abord en copie (jamais un catalogue) ; --repair : aussi un fichier qui n'est pas un catalogue"},
   {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
    "la date du jour (défaut : celle du système)"},
   {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les prêts de plus de JOURS jours"},
@@ -48,6 +48,25 @@ const OptionSpec kOptions[] = {
   {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
   {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
   {"skip",        OPTION_SKIP,        NULL,         "Discogs : ajoute ce qui tient, liste le reste"},
+};
+
+// What an option does for one command, where the summary above speaks for several.
+struct CommandOption {
+  const char *command;
+  OptionFlag flag;
+  const char *summary;
+};
+
+const CommandOption kCommandOptions[] = {
+  {"export", OPTION_SEPARATOR, "séparateur du CSV (défaut : ;)"},
+  {"import", OPTION_SEPARATOR, "séparateur du CSV (défaut : celui de l'en-tête du tableau)"},
+  {"export", OPTION_ENCODING,  "codage du CSV (défaut : utf-8 avec BOM)"},
+  {"import", OPTION_ENCODING,  "codage du CSV (défaut : celui du fichier)"},
+  {"export", OPTION_FORCE,
+   "remplace aussi un fichier qui n'est pas un export inchangé, après en avoir gardé une copie (SORTIE.csv.bak) ; jamais un catalogue"},
+  {"report", OPTION_FORCE,
+   "remplace aussi un fichier qui n'est pas un rapport, après en avoir gardé une copie (SORTIE.html.bak) ; jamais un catalogue"},
+  {"check",  OPTION_FORCE,     "avec --repair, remplace aussi un fichier qui n'est pas un catalogue"},
 };
 // clang-format on
 
@@ -99,12 +118,19 @@ std::string Help(void) {
   return help;
 }
 
+const char *OptionSummary(const CommandSpec &command, const OptionSpec &option) {
+  for (const CommandOption &own : kCommandOptions) {
+    if (own.flag == option.flag && strcmp(own.command, command.name) == 0) return own.summary;
+  }
+  return option.summary;
+}
+
 std::string CommandHelp(const CommandSpec &command) {
   std::string help = std::string("Utilisation : ") + kProgram + " " + CommandLine(command) +
                      "\n\n" + command.summary + "\n";
   for (const OptionSpec &option : kOptions) {
     if (command.options & option.flag) {
-      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + option.summary;
+      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + OptionSummary(command, option);
     }
   }
   return help + "\n";

@@ -4,6 +4,7 @@
 #include "commands/import_discogs.h"
 #include "commands/import_steps.h"
 #include "files/input_files.h"
+#include "formats/discogs_csv.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
 
@@ -33,6 +34,12 @@ int RunImport(const Invocation &invocation) {
   DataFile file;
   std::vector<CdRecord> records;
   if (int failed = ReadImportTarget(path, invocation.replace, &file, &records)) return failed;
+  if (LooksLikeDiscogsCollection(csv)) {
+    return Fail(CDD_EXIT_DATA, SaidName(in) +
+                                   " est l'export d'une collection Discogs, pas le tableau de "
+                                   "l'export : ajoutez --discogs pour l'importer" +
+                                   kNothingImported);
+  }
   CsvTable table;
   std::string problem;
   const CsvEncoding *encoding = invocation.encodingGiven ? &invocation.format.encoding : NULL;

@@ -35,6 +35,8 @@ int InputFailure(InputRead read, const std::string &name) {
       break;
     case INPUT_MISSING:
       return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
+    case INPUT_FOLDER:
+      return Fail(CDD_EXIT_ACCESS, SaidName(name) + " est un dossier, pas un fichier");
     case INPUT_UNREADABLE:
       return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
   }

@@ -161,13 +161,22 @@ bool ReadsAsHeader(const CsvRows &rows, CsvEncoding encoding) {
   return header >= 0 && IsHeader(rows.rows[header], encoding);
 }
 
-// The separator under which the table's header reads; the default when none does, so that the
-// refusal names the header expected with it.
-char HeaderSeparator(const std::string &csv, CsvEncoding encoding) {
+// The separator under which the table's header reads in that encoding, quoted or not.
+bool FindHeaderSeparator(const std::string &csv, CsvEncoding encoding, char *found) {
   for (char separator : kSeparators) {
-    if (ReadsAsHeader(Rows(csv, CsvFormat{separator, encoding}), encoding)) return separator;
+    if (!ReadsAsHeader(Rows(csv, CsvFormat{separator, encoding}), encoding)) continue;
+    *found = separator;
+    return true;
   }
-  return kSeparators[0];
+  return false;
+}
+
+// The same, or the default when none reads, so that the refusal names the header expected
+// with it.
+char HeaderSeparator(const std::string &csv, CsvEncoding encoding) {
+  char separator = kSeparators[0];
+  FindHeaderSeparator(csv, encoding, &separator);
+  return separator;
 }
 
 // "--separator tab", "--encoding cp1252": the options under which the file's header reads.
@@ -218,20 +227,10 @@ std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow
   return problem;
 }
 
-// The export's header row in that format, without its line end.
-std::string CsvHeaderRow(CsvFormat format) {
-  std::string row = WriteCsv({HeaderRow(format.encoding)}, format.separator);
-  return row.substr(0, row.size() - 2);
-}
-
-bool StartsWith(const std::string &text, const std::string &start) {
-  return text.compare(0, start.size(), start) == 0;
-}
-
-bool StartsWithHeader(const std::string &text, const std::string &header) {
-  if (!StartsWith(text, header)) return false;
-  std::string after = text.substr(header.size());
-  return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
+// The first bytes of every export in that format: the mark of UTF-8, the header row.
+std::string ExportStart(CsvFormat format) {
+  std::string mark = format.encoding == CSV_ENCODING_UTF8 ? kByteOrderMark : "";
+  return mark + WriteCsv({HeaderRow(format.encoding)}, format.separator);
 }
 
 // The text with each line break (CR LF, CR or LF) as one space: the window shows a text on one
@@ -248,12 +247,14 @@ bool JoinLines(std::string *text) {
   return changed;
 }
 
+// `joinedTexts` counts the texts whose line breaks became spaces; NULL keeps them as the cell
+// has them.
 bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column, CdRecord *record,
              int *joinedTexts, std::string *problem) {
   std::string text;
   if (!Decode(cell, encoding, line, column, &text, problem)) return false;
   text = UnguardCell(text);
-  if (JoinLines(&text)) ++*joinedTexts;
+  if (joinedTexts != NULL && JoinLines(&text)) ++*joinedTexts;
   if (text.find('\0') != std::string::npos) {
     *problem = CellPlace(line, column) + " : caractère nul";
     return false;
@@ -298,7 +299,7 @@ bool TableRowRecord(const CsvRow &cells, CsvEncoding encoding, int line, CdRecor
 }
 
 bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int room,
-                   CsvTable *table, std::string *problem) {
+                   bool joinLines, CsvTable *table, std::string *problem) {
   for (size_t i = first; i < rows.rows.size(); i++) {
     int line = rows.lines[i];
     if (IsBlankRow(rows.rows[i])) {
@@ -310,8 +311,8 @@ bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int 
       return false;
     }
     table->records.emplace_back();
-    if (!TableRowRecord(rows.rows[i], encoding, line, &table->records.back(), &table->joinedTexts,
-                        problem)) {
+    if (!TableRowRecord(rows.rows[i], encoding, line, &table->records.back(),
+                        joinLines ? &table->joinedTexts : NULL, problem)) {
       return false;
     }
   }
@@ -335,16 +336,6 @@ std::string EncodingName(CsvEncoding encoding) {
   return encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252";
 }
 
-bool IsEarlierExport(const std::string &start) {
-  std::string body = WithoutByteOrderMark(start);
-  for (CsvEncoding encoding : kEncodings) {
-    for (char separator : kSeparators) {
-      if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
-    }
-  }
-  return false;
-}
-
 bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std::string *csv,
                     std::string *problem) {
   std::vector<CsvRow> rows;
@@ -362,13 +353,15 @@ std::string SeparatorName(char separator) {
   return separator == '\t' ? "tabulation" : std::string("« ") + separator + " »";
 }
 
-bool CsvToTable(const std::string &csv, const char *separator, const CsvEncoding *encoding,
-                int room, CsvTable *table, std::string *problem) {
+namespace {
+
+// The table in that format; `joinLines`: each line break in a cell becomes a space.
+bool ReadTable(const std::string &csv, CsvFormat format, int room, bool joinLines, CsvTable *table,
+               std::string *problem) {
   table->records.clear();
   table->blankRows = table->joinedTexts = 0;
-  table->encoding = encoding != NULL ? *encoding : EncodingShown(csv);
-  table->separator = separator != NULL ? *separator : HeaderSeparator(csv, table->encoding);
-  CsvFormat format = {table->separator, table->encoding};
+  table->encoding = format.encoding;
+  table->separator = format.separator;
   CsvRows rows = Rows(csv, format);
   int header = HeaderIndex(rows);
   // A table with another separator or encoding is better told by its header than by
@@ -388,7 +381,33 @@ bool CsvToTable(const std::string &csv, const char *separator, const CsvEncoding
     return false;
   }
   table->blankRows = header;
-  return RowsToRecords(rows, header + 1, format.encoding, room, table, problem);
+  return RowsToRecords(rows, header + 1, format.encoding, room, joinLines, table, problem);
+}
+
+}  // namespace
+
+bool CsvToTable(const std::string &csv, const char *separator, const CsvEncoding *encoding,
+                int room, CsvTable *table, std::string *problem) {
+  CsvFormat format;
+  format.encoding = encoding != NULL ? *encoding : EncodingShown(csv);
+  format.separator = separator != NULL ? *separator : HeaderSeparator(csv, format.encoding);
+  return ReadTable(csv, format, room, true, table, problem);
+}
+
+bool IsExactExport(const std::string &bytes, CsvFormat format) {
+  if (bytes.compare(0, ExportStart(format).size(), ExportStart(format)) != 0) return false;
+  CsvTable table;
+  std::string csv, problem;
+  return ReadTable(bytes, format, MAX_CDS, false, &table, &problem) &&
+         CatalogueToCsv(table.records, format, &csv, &problem) && csv == bytes;
+}
+
+bool BeginsAsExport(const std::string &bytes) {
+  char separator;
+  for (CsvEncoding encoding : kEncodings) {
+    if (FindHeaderSeparator(bytes, encoding, &separator)) return true;
+  }
+  return false;
 }
 
 bool CsvToRecords(const std::string &csv, CsvFormat format, int room,

@@ -31,9 +31,12 @@ std::string UnguardCell(const std::string &cell);
 // "UTF-8", "Windows-1252": the encoding as the messages name it.
 std::string EncodingName(CsvEncoding encoding);
 
-// True when the bytes begin as an export does: its header row, in UTF-8 (with or without the
-// byte-order mark) or Windows-1252, with any of the separators, then a line end or nothing.
-bool IsEarlierExport(const std::string &start);
+// True when the bytes are exactly what the export in that format writes for some catalogue: a
+// file that holds nothing that the catalogue would not give back.
+bool IsExactExport(const std::string &bytes, CsvFormat format);
+// True when the first row that is not blank is the export's header in one of its formats, its
+// cells quoted or not: a table that began as an export, whatever was done to it since.
+bool BeginsAsExport(const std::string &bytes);
 
 // The bytes of the CSV file for these records. False when a text cannot be written in the
 // encoding (a byte without a character, in UTF-8); *problem then names the CD and the column.

@@ -274,6 +274,16 @@ std::string WithoutArtistNumbers(const std::string &artist) {
   return plain;
 }
 
+bool LooksLikeDiscogsCollection(const std::string &csv) {
+  std::vector<CsvRow> cells;
+  CsvError error;
+  bool read = ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error);
+  int places[COLUMN_COUNT];
+  std::string problem;
+  bool headerWhole = read ? !cells.empty() : cells.size() > 1;
+  return headerWhole && FindColumns(cells[0], places, &problem);
+}
+
 bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, DiscogsRows *rows,
                            std::string *problem) {
   rows->records.clear();

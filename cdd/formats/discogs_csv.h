@@ -43,6 +43,9 @@ struct DiscogsRows {
 bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, DiscogsRows *rows,
                            std::string *problem);
 
+// True when the file's first row is the header of a Discogs collection export.
+bool LooksLikeDiscogsCollection(const std::string &csv);
+
 // True for the format of a compact disc: one of its items (items are separated by commas and
 // " + ", a count such as "2x" before one) is CD, CDr, SACD or Hybrid SACD, in any case.
 bool IsCompactDiscFormat(const std::string &format);

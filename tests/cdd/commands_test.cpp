@@ -140,13 +140,14 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "fichier introuvable : absent.cdd"},
       {"backup into a missing folder", {"backup", "QZT.cdd", "absent"}, 2, "",
        "dossier introuvable : absent"},
-      // A folder opens but gives no bytes: what an unreadable file looks like to the program.
-      {"list of a folder", {"list", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
-      {"check of a folder", {"check", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
+      {"list of a folder", {"list", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},
+      {"check of a folder", {"check", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},
       {"import from a folder", {"import", "dossier", "QZT.cdd"}, 2, "",
-       "impossible de lire le fichier dossier"},
+       "dossier est un dossier, pas un fichier"},
       {"import into a folder", {"import", "QZT.csv", "dossier"}, 2, "",
-       "impossible de lire le fichier dossier"},
+       "dossier est un dossier, pas un fichier"},
+      {"export of a folder", {"export", "dossier", "out.csv"}, 2, "",
+       "dossier est un dossier, pas un fichier"},
       {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
        "donnez un autre nom, par exemple QZT.csv"},
@@ -158,6 +159,12 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "--force"},
       {"export over a folder", {"export", "--force", "QZT.cdd", "dossier"}, 2, "",
        "dossier est un dossier"},
+      {"export with the two names swapped", {"export", "in.csv", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue, et in.csv n'en est pas un : les deux noms sont-ils "
+       "inversés ? l'export s'écrit « korvalith-cdd export FICHIER SORTIE.csv »"},
+      {"export with the two names swapped, the table not written yet",
+       {"export", "--force", "out.csv", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue, et out.csv n'en est pas un : les deux noms"},
       {"export of a damaged file over the catalogue", {"export", "cut.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
        "donnez un autre nom, par exemple QZT.csv"},

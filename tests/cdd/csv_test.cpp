@@ -67,39 +67,87 @@ TEST(CddExport, EachFormatWritesTheseBytes) {
   }
 }
 
-// An export takes the place of an earlier export in any of its forms, and of any other file
-// only with --force.
-TEST(CddExport, WritesOverAnEarlierExportOnly) {
+// An export takes the place of a file only when it is exactly an earlier export in the same
+// format: a table that a spreadsheet saved, or that the user added to, is refused, and kept
+// as a copy beside with --force, as is any other file but a catalogue.
+TEST(CddExport, WritesOverAnEarlierExportAsWrittenOnly) {
+  const std::string exported = kByteOrderMark + kHeaderUtf8 + "A;;;;;;;;;;oui\r\n";
+  const char kChanged[] =
+      "out.csv n'est plus tel que korvalith-cdd l'a écrit (un tableur l'a enregistré, des lignes y "
+      "ont été ajoutées ou changées, ou il est d'un autre format) ; l'export ne l'écrase pas : "
+      "donnez un autre nom, ou --force en garde d'abord une copie";
+  const char kOther[] =
+      "out.csv existe et n'est pas un export de korvalith-cdd ; l'export ne l'écrase qu'avec "
+      "--force, qui en garde d'abord une copie";
+  const char kCatalogue[] =
+      "out.csv est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force";
+  enum Outcome { WRITTEN, KEPT_THEN_WRITTEN, REFUSED };
   struct Case {
     const char *label;
     std::string there;
     std::vector<std::string> options;
-    int exitCode;
+    Outcome outcome;
+    const char *err;  // a part of it, for a refusal
   } cases[] = {
-      {"an export with its mark", kByteOrderMark + kHeaderUtf8 + "A;;;;;;;;;;oui\r\n", {}, 0},
+      {"an export as written", exported, {}, WRITTEN, ""},
+      {"an export as written, of an empty catalogue",
+       kByteOrderMark + kHeaderUtf8,
+       {},
+       WRITTEN,
+       ""},
+      {"an export in Windows-1252 with tabs as written, written again so",
+       Cp1252(CsvHeader('\t') + "Été\t\t\t\t\t\t\t\t\t\tnon\r\n"),
+       {"--encoding", "cp1252", "--separator", "tab"},
+       WRITTEN,
+       ""},
+      {"a row added, saved by Excel: Windows-1252, no mark, the header bare",
+       Cp1252(kHeaderUtf8 + "A;;;;;;;;;;oui\r\nAjouté;;;;;;;;;;oui\r\n"),
+       {},
+       REFUSED,
+       kChanged},
+      {"a row added with its ownership left empty",
+       exported + "Ajouté;;;;;;;;;;\r\n",
+       {},
+       REFUSED,
+       kChanged},
+      {"saved by LibreOffice, every text cell quoted, LF line ends",
+       "\"Nom du CD\",\"Description\",\"Capacité en Mo\",\"Marque\",\"Type\",\"Contenu\","
+       "\"Emprunteur\",\"Prêteur\",\"Emprunté le\",\"Prêté le\",\"À "
+       "moi\"\n\"A\",,,,,,,,,,\"oui\"\n",
+       {},
+       REFUSED,
+       kChanged},
       {"an export without its mark, LF line ends",
-       "Nom du CD;Description;Capacité en Mo;Marque;"
-       "Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi\n",
+       kHeaderUtf8.substr(0, kHeaderUtf8.size() - 2) + "\n",
        {},
-       0},
-      {"an export in Windows-1252 with tabs", Cp1252(CsvHeader('\t')), {}, 0},
-      {"an export with commas, the header alone",
-       CsvHeader(',').substr(0, CsvHeader().size() - 2),
+       REFUSED,
+       kChanged},
+      {"a blank line added", exported + "\r\n", {}, REFUSED, kChanged},
+      {"an apostrophe that no export puts",
+       kByteOrderMark + kHeaderUtf8 + "'Round;;;;;;;;;;oui\r\n",
        {},
-       0},
-      {"an empty file", "", {}, 2},
-      {"a table with another header", "Nom;Prénom\r\n", {}, 2},
+       REFUSED,
+       kChanged},
+      {"changed, forced", exported + "Ajouté;;;;;;;;;;\r\n", {"--force"}, KEPT_THEN_WRITTEN, ""},
+      {"an empty file", "", {}, REFUSED, kOther},
+      {"a table with another header", "Nom;Prénom\r\n", {}, REFUSED, kOther},
       {"an export's header followed by more on its line",
        kHeaderUtf8.substr(0, kHeaderUtf8.size() - 2) + ";x\r\n",
        {},
-       2},
-      {"the settings file", "[POSITION]\r\nPosX=10\r\n", {}, 2},
-      {"the settings file, forced", "[POSITION]\r\nPosX=10\r\n", {"--force"}, 0},
+       REFUSED,
+       kOther},
+      {"the settings file", "[POSITION]\r\nPosX=10\r\n", {}, REFUSED, kOther},
+      {"the settings file, forced",
+       "[POSITION]\r\nPosX=10\r\n",
+       {"--force"},
+       KEPT_THEN_WRITTEN,
+       ""},
       {"a catalogue whose header was lost",
        std::string(16, '\0') + SmallCatalogue().substr(16),
        {},
-       2},
-      {"a catalogue, forced", SmallCatalogue(), {"--force"}, 2},
+       REFUSED,
+       kCatalogue},
+      {"a catalogue, forced", SmallCatalogue(), {"--force"}, REFUSED, kCatalogue},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -109,16 +157,24 @@ TEST(CddExport, WritesOverAnEarlierExportOnly) {
     std::vector<std::string> arguments = {"export", "QZT.cdd", "out.csv"};
     arguments.insert(arguments.begin() + 1, c.options.begin(), c.options.end());
     CddResult result = RunCdd(arguments);
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    if (c.exitCode == 0) {
-      EXPECT_EQ(ReadFileBytes("out.csv").substr(0, 3 + kHeaderUtf8.size()),
-                kByteOrderMark + kHeaderUtf8);
-    } else {
-      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase"), std::string::npos)
-          << result.err;
+    if (c.outcome == REFUSED) {
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_NE(AsUtf8Text(result.err).find(c.err), std::string::npos) << result.err;
       EXPECT_TRUE(ReadFileBytes("out.csv") == c.there);
+      EXPECT_EQ(ListCurrentFolder(), "QZT.cdd out.csv");
+      continue;
     }
-    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd out.csv");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    bool kept = c.outcome == KEPT_THEN_WRITTEN;
+    EXPECT_EQ(AsUtf8Text(result.out),
+              std::string("4 CD exportés dans out.csv") +
+                  (kept ? " ; l'ancien fichier est gardé dans out.csv.bak" : "") + "\n");
+    EXPECT_EQ(ListCurrentFolder(), kept ? "QZT.cdd out.csv out.csv.bak" : "QZT.cdd out.csv");
+    if (kept) {
+      EXPECT_TRUE(ReadFileBytes("out.csv.bak") == c.there);
+    }
+    arguments.back() = "-";
+    EXPECT_TRUE(ReadFileBytes("out.csv") == RunCdd(arguments).out);
   }
 }
 

@@ -295,29 +295,40 @@ TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd collection.csv");
 }
 
+// The options that go with Discogs' export only, and that export given without them.
 TEST(CddDiscogs, OptionsThatDoNotGoTogether) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   ASSERT_TRUE(WriteFileBytes(kCollection, Fixture()));
   struct Refusal {
     std::vector<std::string> arguments;
+    int exitCode;
     const char *err;
   } refusals[] = {
       {{"import", "--skip", kCollection, "QZT.cdd"},
+       2,
        "les options --all-formats, --folder et --skip vont avec --discogs"},
       {{"import", "--folder", "Jazz", kCollection, "QZT.cdd"},
+       2,
        "les options --all-formats, --folder et --skip vont avec --discogs"},
       {{"import", "--discogs", "--separator", ",", kCollection, "QZT.cdd"},
+       2,
        "--separator et --encoding ne vont pas avec --discogs"},
       {{"import", "--discogs", "--folder=", kCollection, "QZT.cdd"},
+       2,
        "valeur inconnue pour --folder"},
       {{"export", "--discogs", "QZT.cdd", "out.csv"},
+       2,
        "l'option --discogs ne va pas avec la commande export"},
+      {{"import", kCollection, "QZT.cdd"},
+       1,
+       "collection.csv est l'export d'une collection Discogs, pas le tableau de l'export : "
+       "ajoutez --discogs pour l'importer ; rien n'a été importé"},
   };
   for (const Refusal &r : refusals) {
     SCOPED_TRACE(r.err);
     CddResult result = RunCdd(r.arguments);
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, r.exitCode);
     EXPECT_NE(AsUtf8Text(result.err).find(r.err), std::string::npos) << result.err;
   }
   EXPECT_EQ(ReadFileBytes("QZT.cdd"), SmallCatalogue());

@@ -111,7 +111,7 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
-       "  --force                             export, report : \xe9" "crase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue\n"
+       "  --force                             export, report : remplace aussi un autre fichier, gard\xe9 d'abord en copie (jamais un catalogue) ; --repair : aussi un fichier qui n'est pas un catalogue\n"
        "  --today AAAA-MM-JJ                  la date du jour (d\xe9" "faut : celle du syst\xe8me)\n"
        "  --older-than JOURS                  seulement les pr\xeats de plus de JOURS jours\n"
        "  --discogs                           le CSV est l'export d'une collection Discogs\n"
@@ -132,8 +132,8 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "\n"
        "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)\n"
        "\n"
-       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : \xab ; \xbb pour l'export, celui de l'en-t\xeate pour l'import)\n"
-       "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : celui de l'en-t\xeate du tableau)\n"
+       "  --encoding utf-8 | cp1252           codage du CSV (d\xe9" "faut : celui du fichier)\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
        "  --discogs                           le CSV est l'export d'une collection Discogs\n"
        "  --all-formats                       Discogs : tous les formats, pas seulement les CD\n"
@@ -146,7 +146,24 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "dit si le fichier est sain ; --repair en garde la partie saine\n"
        "\n"
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
-       "  --force                             export, report : \xe9" "crase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue\n",
+       "  --force                             avec --repair, remplace aussi un fichier qui n'est pas un catalogue\n",
+       ""},
+      {{"report", "--help"},
+       "Utilisation : korvalith-cdd report FICHIER SORTIE.html\n"
+       "\n"
+       "\xe9" "crit le catalogue en une page HTML \xe0 lire ou \xe0 imprimer\n"
+       "\n"
+       "  --force                             remplace aussi un fichier qui n'est pas un rapport, apr\xe8s en avoir gard\xe9 une copie (SORTIE.html.bak) ; jamais un catalogue\n"
+       "  --today AAAA-MM-JJ                  la date du jour (d\xe9" "faut : celle du syst\xe8me)\n",
+       ""},
+      {{"export", "--help"},
+       "Utilisation : korvalith-cdd export FICHIER SORTIE.csv\n"
+       "\n"
+       "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut ; - : la sortie)\n"
+       "\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
+       "  --encoding utf-8 | cp1252           codage du CSV (d\xe9" "faut : utf-8 avec BOM)\n"
+       "  --force                             remplace aussi un fichier qui n'est pas un export inchang\xe9, apr\xe8s en avoir gard\xe9 une copie (SORTIE.csv.bak) ; jamais un catalogue\n",
        ""},
       {{}, "",
        "korvalith-cdd : commande manquante ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
@@ -174,7 +191,7 @@ TEST(CddMessageBytes, FilesThatCannotBeUsed) {
       {{"list", ""}, "",
        "korvalith-cdd : nom de fichier vide ou de plus de 255 caract\xe8res : \n"},
       {{"list", "absent.cdd"}, "", "korvalith-cdd : fichier introuvable : absent.cdd\n"},
-      {{"list", "dossier"}, "", "korvalith-cdd : impossible de lire le fichier dossier\n"},
+      {{"list", "dossier"}, "", "korvalith-cdd : dossier est un dossier, pas un fichier\n"},
       {{"backup", "QZT.cdd", "absent"}, "", "korvalith-cdd : dossier introuvable : absent\n"},
       {{"export", "QZT.cdd", "empty.cdd"}, "",
        "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase jamais, m\xeame avec --force : donnez un autre nom, par exemple empty.csv\n"},
@@ -229,7 +246,7 @@ TEST(CddMessageBytes, ListingsAndReports) {
       {{"find", "QZT.cdd", ""}, "", "korvalith-cdd : un mot cherch\xe9 est vide\n"},
       {{"report", "QZT.cdd", "page.html"}, "rapport de 4 CD \xe9" "crit dans page.html\n", ""},
       {{"report", "QZT.cdd", "one.csv"}, "",
-       "korvalith-cdd : one.csv existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'\xe9" "crase qu'avec --force\n"},
+       "korvalith-cdd : one.csv existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'\xe9" "crase qu'avec --force, qui en garde d'abord une copie\n"},
       {{"check", "QZT.cdd"}, "QZT.cdd : fichier sain\n", ""},
       {{"check", "bad.cdd"},
        "bad.cdd : fichier endommag\xe9\n"

@@ -158,35 +158,46 @@ TEST(CddReport, EveryTextEscapedEveryCdInFrenchOrder) {
 }
 
 TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
+  const char kAll[] = "QZT.cdd dossier earlier.html other.html";
   // clang-format off
   struct Case {
     CddCase run;
-    bool written;  // page.html holds a new report afterwards
+    const char *files;  // the folder afterwards
   } cases[] = {
       {{"a new name", {"report", "--today", "2026-12-21", "QZT.cdd", "page.html"}, 0,
-        "rapport de 6 CD écrit dans page.html\n", ""}, true},
+        "rapport de 6 CD écrit dans page.html\n", ""},
+       "QZT.cdd dossier earlier.html other.html page.html"},
       {{"over an earlier report", {"report", "--today", "2026-12-21", "QZT.cdd", "earlier.html"}, 0,
-        "rapport de 6 CD écrit dans earlier.html\n", ""}, false},
+        "rapport de 6 CD écrit dans earlier.html\n", ""}, kAll},
       {{"over another page", {"report", "QZT.cdd", "other.html"}, 2, "",
         "other.html existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'écrase "
-        "qu'avec --force"}, false},
+        "qu'avec --force, qui en garde d'abord une copie"}, kAll},
       {{"over a catalogue", {"report", "QZT.cdd", "QZT.cdd"}, 2, "",
         "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase jamais, même avec --force : "
-        "donnez un autre nom, par exemple QZT.html"}, false},
+        "donnez un autre nom, par exemple QZT.html"}, kAll},
       {{"over a catalogue with --force", {"report", "--force", "QZT.cdd", "QZT.cdd"}, 2, "",
         "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase jamais, même avec --force : "
-        "donnez un autre nom, par exemple QZT.html"}, false},
+        "donnez un autre nom, par exemple QZT.html"}, kAll},
+      {{"the two names swapped", {"report", "other.html", "QZT.cdd"}, 2, "",
+        "QZT.cdd est un fichier de catalogue, et other.html n'en est pas un : les deux noms "
+        "sont-ils inversés ? le rapport s'écrit « korvalith-cdd report FICHIER SORTIE.html »"},
+       kAll},
+      {{"the two names swapped, the page not written yet", {"report", "page.html", "QZT.cdd"}, 2,
+        "", "QZT.cdd est un fichier de catalogue, et page.html n'en est pas un : les deux noms "
+        "sont-ils inversés ?"}, kAll},
       {{"over another page with --force", {"report", "--force", "--today", "2026-12-21", "QZT.cdd", "other.html"}, 0,
-        "rapport de 6 CD écrit dans other.html\n", ""}, false},
-      {{"into a folder", {"report", "QZT.cdd", "dossier"}, 2, "", "dossier est un dossier"}, false},
+        "rapport de 6 CD écrit dans other.html ; l'ancien fichier est gardé dans other.html.bak\n", ""},
+       "QZT.cdd dossier earlier.html other.html other.html.bak"},
+      {{"into a folder", {"report", "QZT.cdd", "dossier"}, 2, "", "dossier est un dossier"}, kAll},
       {{"into a missing folder", {"report", "QZT.cdd", "absent/page.html"}, 2, "",
-        "impossible d'écrire absent/page.html"}, false},
+        "impossible d'écrire absent/page.html"}, kAll},
       {{"of a missing catalogue", {"report", "absent.cdd", "page.html"}, 2, "",
-        "fichier introuvable : absent.cdd"}, false},
+        "fichier introuvable : absent.cdd"}, kAll},
       {{"a today that is no date", {"report", "--today", "hier", "QZT.cdd", "page.html"}, 2, "",
-        "valeur inconnue pour --today : hier (AAAA-MM-JJ)"}, false},
+        "valeur inconnue pour --today : hier (AAAA-MM-JJ)"}, kAll},
   };
   // clang-format on
+  const std::string other = "<!DOCTYPE html>\n<p>mine</p>\n";
   for (const Case &c : cases) {
     SCOPED_TRACE(c.run.label);
     ScratchFolder folder;
@@ -194,21 +205,21 @@ TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
     ASSERT_EQ(RunCdd({"report", "--today", "2026-12-21", "QZT.cdd", "earlier.html"}).exitCode, 0);
     std::string earlier = ReadFileBytes("earlier.html");
     ASSERT_TRUE(WriteFileBytes("earlier.html", earlier + "<!-- changed -->"));
-    ASSERT_TRUE(WriteFileBytes("other.html", "<!DOCTYPE html>\n<p>mine</p>\n"));
+    ASSERT_TRUE(WriteFileBytes("other.html", other));
     ASSERT_TRUE(std::filesystem::create_directory("dossier"));
     ExpectCddCase(c.run);
     EXPECT_EQ(ReadFileBytes("QZT.cdd"), ReportCatalogue());
-    EXPECT_EQ(PathExists("page.html"), c.written);
-    bool rewrote = c.run.exitCode == 0;
+    EXPECT_EQ(ListCurrentFolder(), c.files);
     std::string target = c.run.arguments.back();
-    if (rewrote) {
+    if (c.run.exitCode == 0) {
       EXPECT_EQ(ReadFileBytes(target), earlier);
     } else {
       EXPECT_EQ(ReadFileBytes("earlier.html"), earlier + "<!-- changed -->");
-      EXPECT_EQ(ReadFileBytes("other.html"), "<!DOCTYPE html>\n<p>mine</p>\n");
+      EXPECT_EQ(ReadFileBytes("other.html"), other);
     }
-    EXPECT_EQ(ListCurrentFolder(), c.written ? "QZT.cdd dossier earlier.html other.html page.html"
-                                             : "QZT.cdd dossier earlier.html other.html");
+    if (PathExists("other.html.bak")) {
+      EXPECT_EQ(ReadFileBytes("other.html.bak"), other);
+    }
   }
 }
 
@@ -217,9 +228,9 @@ TEST(CddReport, AnEmptyCatalogueSaysSo) {
   ASSERT_TRUE(WriteFileBytes("vide.cdd", DataFileBytes({})));
   CddResult result = RunCdd({"report", "vide.cdd", "-"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char *part : {"<li><strong>0</strong> CD</li>",
-                           "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
-                           "<p class=\"none\">Le catalogue est vide.</p>"}) {
+  for (const char *part :
+       {"<li><strong>0</strong> CD</li>", "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
+        "<p class=\"none\">Le catalogue est vide.</p>"}) {
     EXPECT_NE(result.out.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(result.out.find("<table"), std::string::npos);
