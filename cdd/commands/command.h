@@ -23,6 +23,7 @@ enum OptionFlag {
   OPTION_ALL_FORMATS = 256,
   OPTION_FOLDER = 512,
   OPTION_SKIP = 1024,
+  OPTION_NEW_ONLY = 2048,
 };
 
 struct Invocation {
@@ -31,6 +32,7 @@ struct Invocation {
   bool force;           // export and report over any file; check --repair of a file that is no
                         // catalogue
   bool replace;         // import: the table becomes the whole catalogue
+  bool newOnly;         // import: only the CDs whose name the catalogue does not have
   bool separatorGiven;  // --separator was given; else the import finds it from the header
   bool encodingGiven;   // --encoding was given; else the import reads the file's own
   CsvFormat format;

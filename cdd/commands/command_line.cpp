@@ -39,6 +39,8 @@ const OptionSpec kOptions[] = {
    "écrit la partie saine après avoir gardé l'original en FICHIER.bak"},
   {"replace",   OPTION_REPLACE,   NULL,
    "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
+  {"new-only",  OPTION_NEW_ONLY,  NULL,
+   "n'ajoute que les CD dont le nom n'est pas déjà au catalogue (sans casse ni accents)"},
   {"force",     OPTION_FORCE,     NULL,
    "export, report : remplace aussi un autre fichier, gardé d'abord en copie (jamais un catalogue) ; --repair : aussi un fichier qui n'est pas un catalogue"},
   {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
@@ -154,6 +156,7 @@ void SetFlag(OptionFlag flag, Invocation *invocation) {
   if (flag == OPTION_REPAIR) invocation->repair = true;
   if (flag == OPTION_FORCE) invocation->force = true;
   if (flag == OPTION_REPLACE) invocation->replace = true;
+  if (flag == OPTION_NEW_ONLY) invocation->newOnly = true;
   if (flag == OPTION_DISCOGS) invocation->discogs = true;
   if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
   if (flag == OPTION_SKIP) invocation->skip = true;
@@ -241,11 +244,16 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   return 0;
 }
 
-// The options that only make sense with Discogs' export, and those that it does not take.
+// The options that only make sense with Discogs' export, those that it does not take, and
+// those that contradict each other.
 int RefuseMismatchedOptions(const Invocation &invocation) {
   bool discogsOnly = invocation.allFormats || invocation.skip || !invocation.folder.empty();
   if (!invocation.discogs && discogsOnly) {
     return UsageError("les options --all-formats, --folder et --skip vont avec --discogs");
+  }
+  if (invocation.newOnly && invocation.replace) {
+    return UsageError(
+        "--new-only ne va pas avec --replace : le tableau y devient tout le catalogue");
   }
   if (invocation.discogs && invocation.formatGiven) {
     return UsageError(
@@ -259,7 +267,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
   invocation.force = false;
-  invocation.replace = false;
+  invocation.replace = invocation.newOnly = false;
   invocation.separatorGiven = invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   invocation.formatGiven = false;

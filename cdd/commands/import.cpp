@@ -44,14 +44,18 @@ int RunImport(const Invocation &invocation) {
   std::string problem;
   const CsvEncoding *encoding = invocation.encodingGiven ? &invocation.format.encoding : NULL;
   const char *separator = invocation.separatorGiven ? &invocation.format.separator : NULL;
-  int room = MAX_CDS - static_cast<int>(records.size());
-  if (!CsvToTable(csv, separator, encoding, room, &table, &problem)) {
+  // The rows already there take no room when they are left out: the table alone may not pass
+  // the catalogue's size, and the rest is counted once they are known.
+  int present = invocation.newOnly ? 0 : static_cast<int>(records.size());
+  if (!CsvToTable(csv, separator, encoding, MAX_CDS - present, &table, &problem)) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + kNothingImported);
   }
-  std::string said;
-  if (int failed = StoreImport(file, invocation.replace, &records, table.records, &said)) {
-    return failed;
+  ImportedCds cds = SortOutKnownCds(records, table.records, invocation.newOnly);
+  if (records.size() + cds.added.size() > MAX_CDS) {
+    return RefuseOverfull("le tableau", records.size(), cds.added.size());
   }
+  std::string said;
+  if (int failed = StoreImport(file, invocation.replace, &records, cds, &said)) return failed;
   WriteDone(said + " (" + HowRead(in, table) + ")\n");
   return CDD_EXIT_DONE;
 }
@@ -63,7 +67,7 @@ extern const CommandSpec kImportCommand = {
     "ENTRÉE.csv FICHIER",
     2,
     2,
-    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE | OPTION_DISCOGS | OPTION_ALL_FORMATS |
-        OPTION_FOLDER | OPTION_SKIP,
+    OPTION_SEPARATOR | OPTION_ENCODING | OPTION_REPLACE | OPTION_NEW_ONLY | OPTION_DISCOGS |
+        OPTION_ALL_FORMATS | OPTION_FOLDER | OPTION_SKIP,
     "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entrée)",
     RunImport};

@@ -535,6 +535,119 @@ TEST(CddImport, FindsTheSeparatorFromTheHeaderQuotedOrNot) {
   }
 }
 
+// A second import of a collection adds only what is new with --new-only, a CD being already
+// there when a CD of the catalogue has its name, blind to case, accents and the spaces and
+// dashes between words (a CD without a name when it has every text of one); the loans typed
+// in the catalogue stay. Without it, the import warns.
+TEST(CddImport, NewOnlyAddsOnlyTheCdsThatTheCatalogueLacks) {
+  const std::string table = kHeaderUtf8 +
+                            "ABBEY ROAD;Remastérisé;;;;;;;;;oui\r\n"
+                            "Etudes;;;;;;;;;;oui\r\n"
+                            "Kind  of - Blue;;;;;;;;;;non\r\n"
+                            "Giant Steps;;;;;;;;;;oui\r\n"
+                            ";Sans nom;;;;;;;;;oui\r\n";
+  const std::string small = SmallCatalogue().substr(16);
+  RecordTextValues unnamed = Texts("");
+  unnamed[1] = "Sans nom";
+  RecordTextValues abbey = Texts("ABBEY ROAD");
+  abbey[1] = "Remastérisé";
+  const std::string added =
+      DataFileBytes({SoundRecord(0, Texts("Giant Steps")), SoundRecord(0, unnamed)}).substr(16);
+  const std::string everyRow =
+      DataFileBytes({SoundRecord(0, abbey), SoundRecord(0, Texts("Etudes")),
+                     SoundRecord(1, Texts("Kind  of - Blue"))})
+          .substr(16) +
+      added;
+  const char kRead[] = " (in.csv lu en UTF-8, séparateur « ; »)\n";
+  struct Case {
+    const char *label;
+    std::vector<std::string> options;
+    int exitCode;
+    std::string out, err;
+    std::string catalogue;
+  } cases[] = {
+      {"new only",
+       {"--new-only"},
+       0,
+       std::string("2 CD ajoutés, 3 déjà au catalogue ; le catalogue en compte 6") + kRead,
+       "",
+       HeaderBytes(6) + small + added},
+      {"every row, with a warning",
+       {},
+       0,
+       std::string("5 CD ajoutés ; le catalogue en compte 9") + kRead,
+       "korvalith-cdd : 3 de ces CD sont déjà au catalogue ; --new-only n'ajoute que les "
+       "nouveaux\n",
+       HeaderBytes(9) + small + everyRow},
+      {"not with a replacement",
+       {"--new-only", "--replace"},
+       2,
+       "",
+       "korvalith-cdd : --new-only ne va pas avec --replace : le tableau y devient tout le "
+       "catalogue ; « korvalith-cdd --help » décrit les commandes\n",
+       SmallCatalogue()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+    ASSERT_TRUE(WriteFileBytes("in.csv", table));
+    std::vector<std::string> arguments = {"import", "in.csv", "QZT.cdd"};
+    arguments.insert(arguments.begin() + 1, c.options.begin(), c.options.end());
+    CddResult result = RunCdd(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(AsUtf8Text(result.out), c.out);
+    EXPECT_EQ(AsUtf8Text(result.err), c.err);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.catalogue);
+  }
+  // Once more: nothing new, nothing written.
+  ScratchFolder folder;
+  const std::string after = HeaderBytes(6) + small + added;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", after));
+  ASSERT_TRUE(WriteFileBytes("in.csv", table));
+  CddResult again = RunCdd({"import", "--new-only", "in.csv", "QZT.cdd"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(AsUtf8Text(again.out),
+            std::string("0 CD ajouté, 5 déjà au catalogue ; le catalogue en compte 6") + kRead);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == after);
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd in.csv");
+}
+
+// The CDs already there take no room with --new-only; the new ones must fit.
+TEST(CddImport, NewOnlyCountsOnlyTheNewCdsAgainstTheRoom) {
+  std::vector<CdRecord> records;
+  for (int i = 0; i < MAX_CDS - 1; i++) {
+    records.push_back(SoundRecord(0, Texts("CD " + std::to_string(i))));
+  }
+  const std::string full = DataFileBytes(records);
+  struct Case {
+    const char *label;
+    std::string rows;
+    int exitCode;
+    std::string out, err;
+  } cases[] = {
+      {"one new among those there",
+       "CD 1;;;;;;;;;;oui\r\nCD 2;;;;;;;;;;oui\r\nNouveau;;;;;;;;;;oui\r\n", 0,
+       "1 CD ajouté, 2 déjà au catalogue ; le catalogue en compte 300 (in.csv lu en UTF-8, "
+       "séparateur « ; »)\n",
+       ""},
+      {"two new", "CD 1;;;;;;;;;;oui\r\nNouveau;;;;;;;;;;oui\r\nAutre;;;;;;;;;;oui\r\n", 1, "",
+       "korvalith-cdd : le tableau apporte 2 CD et le catalogue en a 299 : seuls 1 y tiennent "
+       "(300 au plus) ; rien n'a été importé\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", full));
+    ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 + c.rows));
+    CddResult result = RunCdd({"import", "--new-only", "in.csv", "QZT.cdd"});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(AsUtf8Text(result.out), c.out);
+    EXPECT_EQ(AsUtf8Text(result.err), c.err);
+    EXPECT_EQ(ReadFileBytes("QZT.cdd") == full, c.exitCode != 0);
+  }
+}
+
 // A line break in a cell, which a spreadsheet keeps, becomes a space: the window shows a text
 // on one line and would run its words together.
 TEST(CddImport, LineBreaksInACellBecomeSpaces) {

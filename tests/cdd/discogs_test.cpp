@@ -279,6 +279,44 @@ TEST(CddDiscogs, AFolderIsFoundByItsNameAsAReaderReadsIt) {
   EXPECT_EQ(ListCurrentFolder(), "collection.csv");
 }
 
+// A second import of the same collection with --new-only adds nothing and leaves the loans
+// typed since; a CD is there when its name is "Artist – Title" as the import makes it, whatever
+// the case, accents and dashes.
+TEST(CddDiscogs, NewOnlyAddsOnlyTheReleasesThatTheCatalogueLacks) {
+  ScratchFolder folder;
+  const std::string catalogue =
+      DataFileBytes({SoundRecord(0, Texts("miles davis - kind of blue", "Paul", "", "", "1/2/24")),
+                     SoundRecord(0, Texts("Nirvana – Bleach"))});
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", catalogue));
+  ASSERT_TRUE(WriteFileBytes(kCollection, Fixture()));
+  const char kLeftOut[] =
+      "4 lignes laissées de côté : 2 d'un autre format que le CD (--all-formats les prend), 2 "
+      "que le catalogue ne peut pas garder (ci-dessous)\n";
+  const std::vector<std::string> arguments = {"import",     "--discogs", "--skip",
+                                              "--new-only", kCollection, "QZT.cdd"};
+  CddResult first = RunCdd(arguments);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(AsUtf8Text(first.out),
+            AsShown("5 CD ajoutés, 2 déjà au catalogue ; le catalogue en compte 7\n" +
+                    std::string(kLeftOut) + Prefixed("  ", kUnstorable)));
+  EXPECT_EQ(
+      ExportedRows("QZT.cdd"),
+      "miles davis - kind of blue;;;;;;Paul;;;1/2/24;oui\r\nNirvana – Bleach;;;;;;;;;;oui\r\n" +
+          std::string(kAbbeyRoadCd) + kBlueTrain + kWaltz + kDemos + kBoxSet);
+  const std::string once = ReadFileBytes("QZT.cdd");
+  CddResult second = RunCdd(arguments);
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(AsUtf8Text(second.out),
+            AsShown("0 CD ajouté, 7 déjà au catalogue ; le catalogue en compte 7\n" +
+                    std::string(kLeftOut) + Prefixed("  ", kUnstorable)));
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == once);
+  // Without the option, the second import would double them: it says so.
+  CddResult plain = RunCdd({"import", "--discogs", "--skip", kCollection, "QZT.cdd"});
+  EXPECT_EQ(AsUtf8Text(plain.err),
+            "korvalith-cdd : 7 de ces CD sont déjà au catalogue ; --new-only n'ajoute que les "
+            "nouveaux\n");
+}
+
 TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {
   ScratchFolder folder;
   std::vector<CdRecord> records(295, SoundRecord(0, Texts("Déjà là")));
