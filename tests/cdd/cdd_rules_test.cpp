@@ -141,6 +141,31 @@ TEST(CddRules, FoldingIsBlindToCaseAndAccents) {
   }
 }
 
+// The form in which find searches and in which two names of one CD meet.
+TEST(CddRules, SearchFormIsBlindToApostrophesAndDashesBetweenWords) {
+  struct Case {
+    const char *text;
+    const char *form;
+  };
+  const Case cases[] = {
+      {"Nirvana – Nevermind", "nirvana nevermind"},
+      {"Nirvana - Nevermind", "nirvana nevermind"},
+      {"  Bach ,  Goldberg  ", "bach goldberg"},
+      {"Jazz : Live", "jazz live"},
+      {"L’Été", "l'ete"},
+      {"‘Round Midnight", "'round midnight"},
+      {"20-12-2026", "20-12-2026"},
+      {"-12-", "-12-"},
+      {"AC/DC", "ac/dc"},
+      {"Chopin, l'été", "chopin l'ete"},
+      {" – ", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SearchForm(Cp1252(c.text)), Cp1252(c.form));
+  }
+}
+
 TEST(CddRules, ReportOrderIsFrenchThenAsWritten) {
   const char *const ordered[] = {"Abbey Road", "abbey road", "Ça",  "Café",   "cafe", "Cote",
                                  "Côte",       "Études",     "Eux", "Œuvres", "Oz",   "Zèbre"};

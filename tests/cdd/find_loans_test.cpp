@@ -36,6 +36,8 @@ std::string LoansCatalogue(void) {
       SoundRecord(0, With(Texts("Straße"), "Garçon", "")),
       SoundRecord(1, Texts("Sans prêteur")),
       SoundRecord(0, Texts("Futur", "Anne", "", "", "2027-01-05")),
+      SoundRecord(0, Texts("L’Été indien")),
+      SoundRecord(0, Texts("Nirvana – Nevermind")),
   });
 }
 
@@ -136,9 +138,11 @@ TEST(CddFind, EveryWordBlindToCaseAndAccents) {
       {"a ligature, typed as one", {"find", "QZT.cdd", "ŒUVRES"}, 0,
        "4  Œuvres complètes  à moi  prêté à Zoé le 20-12-2026\n"
        "   Nom du CD : Œuvres complètes\n", ""},
-      {"accents in the text, none in the word", {"find", "QZT.cdd", "L'ETE"}, 0,
-       "3  Études  à moi  prêté à paul  le 05.11.2026\n"
-       "   Description : Chopin, l'été 1830\n", ""},
+      {"accents in the text, none in the word, either apostrophe", {"find", "QZT.cdd", "L'ETE"}, 0,
+       "3   Études        à moi  prêté à paul  le 05.11.2026\n"
+       "    Description : Chopin, l'été 1830\n"
+       "14  L’Été indien  à moi\n"
+       "    Nom du CD : L’Été indien\n", ""},
       {"ç and ß", {"find", "QZT.cdd", "garcon", "STRASSE"}, 0,
        "11  Straße  à moi\n"
        "    Nom du CD : Straße\n"
@@ -169,6 +173,18 @@ TEST(CddFind, EveryWordBlindToCaseAndAccents) {
        "10  Revolver    à moi  prêté à Anne le 31/02/2024\n"
        "    Prêté le : 31/02/2024\n", ""},
       {"one word missing", {"find", "QZT.cdd", "blue", "absent"}, 1, "", ""},
+      {"a straight apostrophe for a typographic one", {"find", "QZT.cdd", "l'été indien"}, 0,
+       "14  L’Été indien  à moi\n"
+       "    Nom du CD : L’Été indien\n", ""},
+      {"a typographic apostrophe for a straight one", {"find", "QZT.cdd", "L’ETE 1830"}, 0,
+       "3  Études  à moi  prêté à paul  le 05.11.2026\n"
+       "   Description : Chopin, l'été 1830\n", ""},
+      {"artist and title without the dash between them", {"find", "QZT.cdd", "nirvana nevermind"}, 0,
+       "15  Nirvana – Nevermind  à moi\n"
+       "    Nom du CD : Nirvana – Nevermind\n", ""},
+      {"a dash between words typed as another", {"find", "QZT.cdd", "NIRVANA - NEVERMIND"}, 0,
+       "15  Nirvana – Nevermind  à moi\n"
+       "    Nom du CD : Nirvana – Nevermind\n", ""},
 #ifdef _WIN32
       // Windows gives the program its arguments in the ANSI code page, which has no such
       // character: the command line refuses it before any search.
