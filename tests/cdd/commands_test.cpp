@@ -273,20 +273,33 @@ TEST(CddCommands, AnExportOfADamagedFileSaysSoAndFails) {
   EXPECT_EQ(CountOf(ReadFileBytes("out.csv"), "\r\n"), 6u);
 }
 
-// One long name makes its own line long, not every line of the listing.
-TEST(CddCommands, ALongNameDoesNotPushOtherLinesOut) {
+// A name longer than 40 characters wraps within its column, at a space or inside a word that
+// no line holds, and every other cell stays in its own column.
+TEST(CddCommands, ALongNameWrapsWithinItsColumn) {
   ScratchFolder folder;
-  ASSERT_TRUE(WriteFileBytes("QZT.cdd", DataFileBytes({SoundRecord(0, Texts("Abbey Road")),
-                                                       SoundRecord(0, Texts(std::string(255, 'n'))),
-                                                       SoundRecord(1, Texts("Kind of Blue"))})));
+  const std::string word(85, 'n');
+  ASSERT_TRUE(WriteFileBytes(
+      "QZT.cdd",
+      DataFileBytes({SoundRecord(0, Texts("Abbey Road", "Paul", "", "", "12/03/2024")),
+                     SoundRecord(0, Texts("Orchestre de Vienne – Symphonie n° 9, opus 125")),
+                     SoundRecord(1, Texts(word, "", "Marie")),
+                     SoundRecord(1, Texts("Kind of Blue"))})));
   CddResult result = RunCdd({"list", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(AsUtf8Text(result.out),
-            "1  Abbey Road    à moi\n"
-            "2  " +
-                std::string(255, 'n') +
-                "  à moi\n"
-                "3  Kind of Blue  pas à moi\n");
+  const std::string pad(30, ' ');
+  EXPECT_EQ(AsUtf8Text(result.out), "1  Abbey Road" + pad +
+                                        "  à moi      prêté à Paul le 12/03/2024\n"
+                                        "2  Orchestre de Vienne – Symphonie n° 9,     à moi\n"
+                                        "   opus 125\n"
+                                        "3  " +
+                                        word.substr(0, 40) +
+                                        "  pas à moi  emprunté à Marie\n"
+                                        "   " +
+                                        word.substr(0, 40) +
+                                        "\n"
+                                        "   nnnnn\n"
+                                        "4  Kind of Blue" +
+                                        std::string(28, ' ') + "  pas à moi\n");
 }
 
 // A change made whose report standard output did not take is told on standard error with its
