@@ -38,7 +38,7 @@ struct Invocation {
   CsvFormat format;
   bool formatGiven;    // --separator or --encoding
   CalendarDate today;  // --today, else the system's
-  long olderThanDays;  // --older-than; -1 without it
+  AgeLimit olderThan;  // --older-than; a count of -1 without it
   bool discogs;        // import: the file is Discogs' collection export
   bool allFormats;     // import --discogs: every format, not only compact discs
   bool skip;           // import --discogs: what cannot be stored is left out, not refused

@@ -45,7 +45,8 @@ const OptionSpec kOptions[] = {
    "export, report : remplace aussi un autre fichier, gardé d'abord en copie (jamais un catalogue) ; --repair : aussi un fichier qui n'est pas un catalogue"},
   {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
    "la date du jour (défaut : celle du système)"},
-  {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les prêts de plus de JOURS jours"},
+  {"older-than",  OPTION_OLDER_THAN,  "DURÉE",
+   "seulement les prêts de plus de DURÉE : des jours (30, 30j), semaines (8s), mois (6m) ou ans (1an)"},
   {"discogs",     OPTION_DISCOGS,     NULL,         "le CSV est l'export d'une collection Discogs"},
   {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
   {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
@@ -182,16 +183,6 @@ bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *forma
   return true;
 }
 
-// A count of days: digits only, and few enough of them to mean a date.
-bool TakeDays(const std::string &value, long *days) {
-  if (value.empty() || value.size() > 7) return false;
-  for (char c : value) {
-    if (c < '0' || c > '9') return false;
-  }
-  *days = std::stol(value);
-  return true;
-}
-
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   switch (flag) {
     case OPTION_SEPARATOR:
@@ -203,7 +194,7 @@ bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation
     case OPTION_TODAY:
       return ReadIsoDate(value, &invocation->today);
     case OPTION_OLDER_THAN:
-      return TakeDays(value, &invocation->olderThanDays);
+      return ReadAgeLimit(value, &invocation->olderThan);
     case OPTION_FOLDER:
       invocation->folder = value;
       return !value.empty();
@@ -272,7 +263,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   invocation.formatGiven = false;
   invocation.today = SystemToday();
-  invocation.olderThanDays = -1;
+  invocation.olderThan = AgeLimit{-1, AGE_DAYS};
   invocation.discogs = invocation.allFormats = invocation.skip = false;
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {

@@ -119,7 +119,7 @@ std::string PersonTable(const std::vector<CdRecord> &records, const PersonLoans 
 
 std::string Loans(const std::vector<CdRecord> &records, const CalendarDate &today) {
   std::string section = "<section class=\"loans\">\n<h2>Prêts et emprunts</h2>\n";
-  std::vector<PersonLoans> persons = GroupLoans(records, today, -1);
+  std::vector<PersonLoans> persons = GroupLoans(records, today, -1).persons;
   if (persons.empty()) section += "<p class=\"none\">Aucun CD prêté ni emprunté.</p>\n";
   for (const PersonLoans &person : persons) section += PersonTable(records, person, today);
   return section + "</section>\n";

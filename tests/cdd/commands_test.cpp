@@ -55,10 +55,10 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
       {"list of an empty catalogue", {"list", "empty.cdd"}, 0, "", ""},
       {"loans", {"loans", "--today", "2026-12-21", "QZT.cdd"}, 0,
        "Marie\n"
-       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans\n"
+       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans et 10 mois\n"
        "\n"
        "Paul\n"
-       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans\n"
+       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans et 9 mois\n"
        "\n"
        "(sans nom)\n"
        "  4  Blue Train    emprunté\n", ""},
@@ -77,10 +77,10 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
        "3 CD, le fichier n'en contient que 2 en entier"},
       {"loans of a damaged file", {"loans", "--today", "2026-12-21", "cut.cdd"}, 1,
        "Marie\n"
-       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans\n"
+       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans et 10 mois\n"
        "\n"
        "Paul\n"
-       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans\n",
+       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans et 9 mois\n",
        "cut.cdd : fichier endommagé"},
       {"a file that is no catalogue is not listed", {"list", "QZT.csv"}, 1, "",
        "QZT.csv n'est pas un fichier de catalogue de Korvalith (3 octets"},

@@ -114,7 +114,7 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  --new-only                          n'ajoute que les CD dont le nom n'est pas d\xe9j\xe0 au catalogue (sans casse ni accents)\n"
        "  --force                             export, report : remplace aussi un autre fichier, gard\xe9 d'abord en copie (jamais un catalogue) ; --repair : aussi un fichier qui n'est pas un catalogue\n"
        "  --today AAAA-MM-JJ                  la date du jour (d\xe9" "faut : celle du syst\xe8me)\n"
-       "  --older-than JOURS                  seulement les pr\xeats de plus de JOURS jours\n"
+       "  --older-than DUR\xc9" "E                  seulement les pr\xeats de plus de DUR\xc9" "E : des jours (30, 30j), semaines (8s), mois (6m) ou ans (1an)\n"
        "  --discogs                           le CSV est l'export d'une collection Discogs\n"
        "  --all-formats                       Discogs : tous les formats, pas seulement les CD\n"
        "  --folder NOM                        Discogs : seulement le dossier NOM de la collection\n"
@@ -220,16 +220,21 @@ TEST(CddMessageBytes, ListingsAndReports) {
        "korvalith-cdd : cut.cdd : fichier endommag\xe9, seul ce que le programme en lit est pris ; l'en-t\xeate annonce 3 CD, le fichier n'en contient que 2 en entier (5152 octets au lieu de 7720) (voir \xab korvalith-cdd check \xbb)\n"},
       {{"loans", "--today", "2026-12-21", "QZT.cdd"},
        "Marie\n"
-       "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 2 ans\n"
+       "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 2 ans et 10 mois\n"
        "\n"
        "Paul\n"
-       "  1  Abbey Road    pr\xeat\xe9 le 12/03/2024     depuis 2 ans\n"
+       "  1  Abbey Road    pr\xeat\xe9 le 12/03/2024     depuis 2 ans et 9 mois\n"
        "\n"
        "(sans nom)\n"
        "  4  Blue Train    emprunt\xe9\n",
        ""},
       {{"loans", "empty.cdd"}, "aucun CD pr\xeat\xe9 ni emprunt\xe9\n", ""},
-      {{"loans", "--older-than", "9999", "QZT.cdd"}, "aucun pr\xeat ni emprunt de plus de 9999 jours\n", ""},
+      {{"loans", "--older-than", "9999", "QZT.cdd"},
+       "Date non lue, peut-\xeatre de plus de 9999 jours :\n"
+       "(sans nom)\n"
+       "  4  Blue Train  emprunt\xe9\n"
+       "\n"
+       "aucun pr\xeat ni emprunt de plus de 9999 jours ; 1 dont la date n'est pas lue\n", ""},
       {{"loans", "--today", "2024-03-12", "QZT.cdd"},
        "Marie\n"
        "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 1 mois\n"

@@ -152,7 +152,7 @@ TEST(CddReport, EveryTextEscapedEveryCdInFrenchOrder) {
   // The loans as `loans` groups them: Marie's is the oldest.
   std::string loans = Between(page, "<section class=\"loans\">", "</section>");
   EXPECT_LT(loans.find("<h3>Marie</h3>"), loans.find("<h3>Paul</h3>"));
-  EXPECT_NE(loans.find("<td>emprunté</td><td>01/02/2024</td><td>depuis 2 ans</td>"),
+  EXPECT_NE(loans.find("<td>emprunté</td><td>01/02/2024</td><td>depuis 2 ans et 10 mois</td>"),
             std::string::npos);
   EXPECT_NE(loans.find("<h3>(sans nom)</h3>"), std::string::npos);
 }
