@@ -35,6 +35,12 @@ std::string ReportCatalogue(void) {
   });
 }
 
+size_t CountOf(const std::string &text, const std::string &part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
 std::string Between(const std::string &text, const std::string &start, const std::string &end) {
   size_t from = text.find(start);
   if (from == std::string::npos) return "";
@@ -76,10 +82,10 @@ TEST(CddReport, OneSelfContainedPageInFrench) {
                       "empruntés</li></ul>"),
             std::string::npos);
   // Nothing from outside: no script, no link, no picture, no address to fetch.
-  const std::set<std::string> allowed = {"!DOCTYPE", "html",    "head", "meta", "title", "style",
-                                         "body",     "header",  "h1",   "p",    "ul",    "li",
-                                         "strong",   "section", "h2",   "h3",   "table", "thead",
-                                         "tbody",    "tr",      "th",   "td"};
+  const std::set<std::string> allowed = {
+      "!DOCTYPE", "html",     "head", "meta",  "title",  "style",   "body", "header",
+      "h1",       "p",        "ul",   "li",    "strong", "section", "h2",   "h3",
+      "table",    "colgroup", "col",  "thead", "tbody",  "tr",      "th",   "td"};
   for (const std::string &tag : Tags(page)) EXPECT_EQ(allowed.count(tag), 1u) << tag;
   EXPECT_EQ(page.find("http:"), std::string::npos);
   EXPECT_EQ(page.find("https:"), std::string::npos);
@@ -121,9 +127,11 @@ TEST(CddReport, ThePolicyAllowsOnlyThePagesOwnStyleSheet) {
   EXPECT_EQ(Between(page, "<meta http-equiv=\"Content-Security-Policy\" content=\"", "\">"),
             "default-src 'none'; style-src 'sha256-" + Base64(Sha256(style)) +
                 "'; base-uri 'none'; form-action 'none'");
-  // The print rules: A4, the heading on every page, no row cut, black on white.
-  for (const char *rule : {"@page{size:A4 landscape", "thead{display:table-header-group}",
-                           "break-inside:avoid", "color:#000;background:#fff"}) {
+  // The print rules: A4, the heading on every page, no row cut, black on white; every table in
+  // fixed widths, a word too long for its column broken there.
+  for (const char *rule :
+       {"@page{size:A4 landscape", "thead{display:table-header-group}", "break-inside:avoid",
+        "color:#000;background:#fff", "table-layout:fixed", "overflow-wrap:anywhere"}) {
     EXPECT_NE(style.find(rule), std::string::npos) << rule;
   }
 }
@@ -155,6 +163,29 @@ TEST(CddReport, EveryTextEscapedEveryCdInFrenchOrder) {
   EXPECT_NE(loans.find("<td>emprunté</td><td>01/02/2024</td><td>depuis 2 ans et 10 mois</td>"),
             std::string::npos);
   EXPECT_NE(loans.find("<h3>(sans nom)</h3>"), std::string::npos);
+}
+
+// The CD table has a column for each text that some CD of the catalogue has, each with the
+// class that gives it its width; on paper the free texts share what the others leave.
+TEST(CddReport, TheCdTableHasTheColumnsThatSomeCdFills) {
+  ScratchFolder folder;
+  std::string page = MakeReport();
+  std::string table = Between(page, "<table class=\"cds\">", "</thead>");
+  EXPECT_EQ(Between(table, "<colgroup>", "</colgroup>"),
+            "<col class=\"number\"><col class=\"name\"><col class=\"description\">"
+            "<col class=\"brand\"><col class=\"borrower\"><col class=\"lender\">"
+            "<col class=\"borrowed\"><col class=\"lent\"><col class=\"mine\">");
+  EXPECT_EQ(Between(table, "<thead><tr>", "</tr>"),
+            "<th>N°</th><th>Nom du CD</th><th>Description</th><th>Marque</th><th>Emprunteur</th>"
+            "<th>Prêteur</th><th>Emprunté le</th><th>Prêté le</th><th>À moi</th>");
+  std::string style = Between(page, "<style>", "</style>");
+  for (const char *rule : {"col.brand{width:", "col.borrowed{width:",
+                           "@media print{col.name{width:", "col.description{width:"}) {
+    EXPECT_NE(style.find(rule), std::string::npos) << rule;
+  }
+  // A row holds a cell for each of those columns.
+  std::string row = Between(page.substr(page.find("<section class=\"cds\">")), "<tbody>\n", "\n");
+  EXPECT_EQ(CountOf(row, "<td"), 9u) << row;
 }
 
 TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
