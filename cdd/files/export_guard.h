@@ -36,7 +36,7 @@ struct OutputPlace {
   bool exists;        // a file has the name, which the write replaces; else the write must
                       // take a free name, never one that something took meanwhile
   bool keep;          // --force over a file that is not exactly an earlier output: it is kept
-                      // beside before the write replaces it (KeepReplacedOutput)
+                      // beside before the write replaces it (WriteOutput)
   std::string bytes;  // the file as the judgement read it, which the copy keeps
 };
 

@@ -240,10 +240,10 @@ TEST(CddRules, SearchFormIsBlindToApostrophesAndDashesBetweenWords) {
 }
 
 TEST(CddRules, ReportOrderIsFrenchThenAsWritten) {
-  const char *const ordered[] = {"Abbey Road", "abbey road", "Album 02", "Album 2",  "Album 9",
-                                 "Album 10",   "Album 10 bis", "Album 100", "Ça",     "Café",
-                                 "cafe",       "Cote",       "Côte",     "Études",   "Eux",
-                                 "Œuvres",     "Oz",         "Zèbre"};
+  const char *const ordered[] = {"Abbey Road", "abbey road",   "Album 02",  "Album 2", "Album 9",
+                                 "Album 10",   "Album 10 bis", "Album 100", "Ça",      "Café",
+                                 "cafe",       "Cote",         "Côte",      "Études",  "Eux",
+                                 "Œuvres",     "Oz",           "Zèbre"};
   for (size_t i = 0; i + 1 < sizeof ordered / sizeof ordered[0]; i++) {
     SCOPED_TRACE(ordered[i]);
     EXPECT_TRUE(ComesBefore(Cp1252(ordered[i]), Cp1252(ordered[i + 1])));
