@@ -21,6 +21,14 @@ bool WriteToConsole(FILE *stream, const std::string &utf8, bool *written);
 // system's look-alike or default character.
 std::string FileTextOf(const std::string &utf8);
 
+// Run first, before the program opens any file: a standard stream that the program was started
+// without (a shell's <&-, >&-) is given the null device, opened the other way round (standard
+// input for writing, the outputs for reading), so that it still fails as a closed stream does
+// and no file of the program takes its number: a report meant for standard output never goes
+// into a lock file or a catalogue. On Windows the C run-time keeps the numbers 0 to 2 for its
+// standard streams whether or not the system gave a handle, and without one they fail already.
+void KeepStandardStreamsApart(void);
+
 // From now on the standard stream passes its bytes unchanged: on Windows it is a text stream
 // until then (CR LF for LF, Ctrl-Z an end); natively every stream is so already. What an output
 // stream holds must have been flushed first.

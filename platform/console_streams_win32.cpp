@@ -37,3 +37,8 @@ std::string FileTextOf(const std::string &utf8) {
 }
 
 void SetBinaryMode(FILE *stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+// The C run-time gives a standard stream without a handle the number it always has, with no
+// handle behind it (_get_osfhandle says -2): no file takes 0, 1 or 2, and each read or write
+// of that stream fails.
+void KeepStandardStreamsApart(void) {}

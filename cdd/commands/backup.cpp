@@ -29,7 +29,7 @@ int RunBackup(const Invocation &invocation) {
     return Fail(CDD_EXIT_ACCESS, "impossible de copier " + SaidName(path) + " dans " +
                                      SaidName(copy) + LastFailureCause());
   }
-  WriteOut("copie vérifiée : " + SaidName(copy) + "\n");
+  WriteDone("copie vérifiée : " + SaidName(copy) + "\n");
   return CDD_EXIT_DONE;
 }
 

@@ -57,8 +57,8 @@ int Repair(const DataFile &file) {
   // On a failure the original is still there as it was, and its copy goes: it would only be
   // one more file to explain at each new try.
   if (int failed = SaveRecords(file, records, copy)) return failed;
-  WriteOut(Listed("  laissé de côté : ", file.judgement.dropped) +
-           RepairDone(file, records.size(), copy));
+  WriteDone(Listed("  laissé de côté : ", file.judgement.dropped) +
+            RepairDone(file, records.size(), copy));
   return CDD_EXIT_DONE;
 }
 
@@ -68,6 +68,9 @@ bool NeedsRepair(const DataFileJudgement &judgement) {
 
 int RunCheck(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
+  if (invocation.repair) {
+    if (int failed = RefuseStreamAsDataFile(path)) return failed;
+  }
   // A repair holds the file before reading it, so that what it judged is what it replaces; a
   // file that Korvalith holds is still judged, and refused only if it needs the repair.
   bool held = invocation.repair && HoldDataFile(path);

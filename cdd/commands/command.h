@@ -23,19 +23,22 @@ enum OptionFlag {
   OPTION_ALL_FORMATS = 256,
   OPTION_FOLDER = 512,
   OPTION_SKIP = 1024,
+  OPTION_NEW_ONLY = 2048,
 };
 
 struct Invocation {
   std::vector<std::string> arguments;  // the positional arguments, in order
   bool repair;                         // check --repair
-  bool force;          // export and report over any file; check --repair of a file that is no
-                       // catalogue
-  bool replace;        // import: the table becomes the whole catalogue
-  bool encodingGiven;  // --encoding was given; else the import reads the file's own
+  bool force;           // export and report over any file; check --repair of a file that is no
+                        // catalogue
+  bool replace;         // import: the table becomes the whole catalogue
+  bool newOnly;         // import: only the CDs whose name the catalogue does not have
+  bool separatorGiven;  // --separator was given; else the import finds it from the header
+  bool encodingGiven;   // --encoding was given; else the import reads the file's own
   CsvFormat format;
   bool formatGiven;    // --separator or --encoding
   CalendarDate today;  // --today, else the system's
-  long olderThanDays;  // --older-than; -1 without it
+  AgeLimit olderThan;  // --older-than; a count of -1 without it
   bool discogs;        // import: the file is Discogs' collection export
   bool allFormats;     // import --discogs: every format, not only compact discs
   bool skip;           // import --discogs: what cannot be stored is left out, not refused

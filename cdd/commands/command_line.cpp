@@ -31,22 +31,45 @@ const CommandSpec *const kCommands[] = {
 // clang-format off
 const OptionSpec kOptions[] = {
   // name         flag              value              summary
-  {"separator", OPTION_SEPARATOR, "; | , | tab",     "séparateur du CSV (défaut : ;)"},
+  {"separator", OPTION_SEPARATOR, "; | , | tab",
+   "séparateur du CSV (défaut : « ; » pour l'export, celui de l'en-tête pour l'import)"},
   {"encoding",  OPTION_ENCODING,  "utf-8 | cp1252",
    "codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)"},
   {"repair",    OPTION_REPAIR,    NULL,
    "écrit la partie saine après avoir gardé l'original en FICHIER.bak"},
   {"replace",   OPTION_REPLACE,   NULL,
    "le tableau devient tout le catalogue (l'original gardé en FICHIER.bak)"},
+  {"new-only",  OPTION_NEW_ONLY,  NULL,
+   "n'ajoute que les CD dont le nom n'est pas déjà au catalogue (sans casse ni accents)"},
   {"force",     OPTION_FORCE,     NULL,
-   "export, report : écrase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue"},
+   "export, report : remplace aussi un autre fichier, gardé d'abord en copie (jamais un catalogue) ; --repair : aussi un fichier qui n'est pas un catalogue"},
   {"today",       OPTION_TODAY,       "AAAA-MM-JJ",
    "la date du jour (défaut : celle du système)"},
-  {"older-than",  OPTION_OLDER_THAN,  "JOURS",      "seulement les prêts de plus de JOURS jours"},
+  {"older-than",  OPTION_OLDER_THAN,  "DURÉE",
+   "seulement les prêts de plus de DURÉE : des jours (30, 30j), semaines (8s), mois (6m) ou ans (1an)"},
   {"discogs",     OPTION_DISCOGS,     NULL,         "le CSV est l'export d'une collection Discogs"},
   {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
   {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
   {"skip",        OPTION_SKIP,        NULL,         "Discogs : ajoute ce qui tient, liste le reste"},
+};
+
+// What an option does for one command, where the summary above speaks for several.
+struct CommandOption {
+  const char *command;
+  OptionFlag flag;
+  const char *summary;
+};
+
+const CommandOption kCommandOptions[] = {
+  {"export", OPTION_SEPARATOR, "séparateur du CSV (défaut : ;)"},
+  {"import", OPTION_SEPARATOR, "séparateur du CSV (défaut : celui de l'en-tête du tableau)"},
+  {"export", OPTION_ENCODING,  "codage du CSV (défaut : utf-8 avec BOM)"},
+  {"import", OPTION_ENCODING,  "codage du CSV (défaut : celui du fichier)"},
+  {"export", OPTION_FORCE,
+   "remplace aussi un fichier qui n'est pas un export inchangé, après en avoir gardé une copie (SORTIE.csv.bak) ; jamais un catalogue"},
+  {"report", OPTION_FORCE,
+   "remplace aussi un fichier qui n'est pas un rapport, après en avoir gardé une copie (SORTIE.html.bak) ; jamais un catalogue"},
+  {"check",  OPTION_FORCE,     "avec --repair, remplace aussi un fichier qui n'est pas un catalogue"},
 };
 // clang-format on
 
@@ -89,11 +112,20 @@ std::string Help(void) {
   help += "  " + Padded("-h, --help", kHelpColumn) + "cette aide\n";
   help +=
       "\nCodes de sortie : 0 fait (check : fichier sain), 1 données en faute (fichier "
-      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible.\n"
+      "endommagé,\nimport refusé), 2 erreur d'utilisation ou fichier inaccessible, 3 fait, "
+      "mais la sortie\nstandard fermée ou pleine n'a pas reçu le compte rendu, que l'erreur "
+      "standard donne.\n"
       "find, comme grep : 0 au moins un CD trouvé, 1 aucun, 2 erreur.\n"
       "Fermez Korvalith avant de modifier son fichier : il le réécrit en quittant ;\n"
       "korvalith-cdd refuse d'écrire un fichier qu'un Korvalith ouvert détient.\n";
   return help;
+}
+
+const char *OptionSummary(const CommandSpec &command, const OptionSpec &option) {
+  for (const CommandOption &own : kCommandOptions) {
+    if (own.flag == option.flag && strcmp(own.command, command.name) == 0) return own.summary;
+  }
+  return option.summary;
 }
 
 std::string CommandHelp(const CommandSpec &command) {
@@ -101,7 +133,7 @@ std::string CommandHelp(const CommandSpec &command) {
                      "\n\n" + command.summary + "\n";
   for (const OptionSpec &option : kOptions) {
     if (command.options & option.flag) {
-      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + option.summary;
+      help += "\n  " + Padded(OptionLine(option), kHelpColumn) + OptionSummary(command, option);
     }
   }
   return help + "\n";
@@ -125,6 +157,7 @@ void SetFlag(OptionFlag flag, Invocation *invocation) {
   if (flag == OPTION_REPAIR) invocation->repair = true;
   if (flag == OPTION_FORCE) invocation->force = true;
   if (flag == OPTION_REPLACE) invocation->replace = true;
+  if (flag == OPTION_NEW_ONLY) invocation->newOnly = true;
   if (flag == OPTION_DISCOGS) invocation->discogs = true;
   if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
   if (flag == OPTION_SKIP) invocation->skip = true;
@@ -150,20 +183,10 @@ bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *forma
   return true;
 }
 
-// A count of days: digits only, and few enough of them to mean a date.
-bool TakeDays(const std::string &value, long *days) {
-  if (value.empty() || value.size() > 7) return false;
-  for (char c : value) {
-    if (c < '0' || c > '9') return false;
-  }
-  *days = std::stol(value);
-  return true;
-}
-
 bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation) {
   switch (flag) {
     case OPTION_SEPARATOR:
-      invocation->formatGiven = true;
+      invocation->formatGiven = invocation->separatorGiven = true;
       return TakeFormatValue(flag, value, &invocation->format);
     case OPTION_ENCODING:
       invocation->formatGiven = invocation->encodingGiven = true;
@@ -171,7 +194,7 @@ bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation
     case OPTION_TODAY:
       return ReadIsoDate(value, &invocation->today);
     case OPTION_OLDER_THAN:
-      return TakeDays(value, &invocation->olderThanDays);
+      return ReadAgeLimit(value, &invocation->olderThan);
     case OPTION_FOLDER:
       invocation->folder = value;
       return !value.empty();
@@ -212,11 +235,16 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   return 0;
 }
 
-// The options that only make sense with Discogs' export, and those that it does not take.
+// The options that only make sense with Discogs' export, those that it does not take, and
+// those that contradict each other.
 int RefuseMismatchedOptions(const Invocation &invocation) {
   bool discogsOnly = invocation.allFormats || invocation.skip || !invocation.folder.empty();
   if (!invocation.discogs && discogsOnly) {
     return UsageError("les options --all-formats, --folder et --skip vont avec --discogs");
+  }
+  if (invocation.newOnly && invocation.replace) {
+    return UsageError(
+        "--new-only ne va pas avec --replace : le tableau y devient tout le catalogue");
   }
   if (invocation.discogs && invocation.formatGiven) {
     return UsageError(
@@ -230,12 +258,12 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   Invocation invocation;
   invocation.repair = false;
   invocation.force = false;
-  invocation.replace = false;
-  invocation.encodingGiven = false;
+  invocation.replace = invocation.newOnly = false;
+  invocation.separatorGiven = invocation.encodingGiven = false;
   invocation.format = CsvFormat{';', CSV_ENCODING_UTF8};
   invocation.formatGiven = false;
   invocation.today = SystemToday();
-  invocation.olderThanDays = -1;
+  invocation.olderThan = AgeLimit{-1, AGE_DAYS};
   invocation.discogs = invocation.allFormats = invocation.skip = false;
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
@@ -265,6 +293,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 }  // namespace
 
 int RunCommandLine(int argc, char **argv) {
+  StartOutput();
   if (argc < 2) return UsageError("commande manquante");
   int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
@@ -275,9 +304,12 @@ int RunCommandLine(int argc, char **argv) {
     return UsageError("commande inconnue : " + SaidName(argv[1]));
   }
   ReleaseHeldFile();
-  // Output that never arrived is not success, whatever the command did.
-  if (OutputFailed()) {
-    return Fail(CDD_EXIT_ACCESS, "impossible d'écrire sur la sortie standard (fermée ou pleine)");
-  }
-  return exitCode;
+  // Output that never arrived is not success; but a change that was made must not look undone
+  // either, or the user would make it again.
+  if (!OutputFailed()) return exitCode;
+  const std::string lost = "impossible d'écrire sur la sortie standard (fermée ou pleine)";
+  const std::string &done = DoneReport();
+  if (done.empty()) return Fail(CDD_EXIT_ACCESS, lost);
+  return Fail(CDD_EXIT_DONE_UNREPORTED,
+              lost + ", mais c'est fait : " + done.substr(0, done.size() - 1));
 }

@@ -3,7 +3,6 @@
 #include "files/data_file_access.h"
 #include "files/export_guard.h"
 #include "files/input_files.h"
-#include "files/output_files.h"
 #include "text/standard_streams.h"
 
 namespace {
@@ -11,18 +10,22 @@ namespace {
 int RunExport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   const std::string &out = invocation.arguments[1];
-  bool replacing = false;
-  if (int failed = RefuseOverwrite(out, invocation.force, &replacing)) return failed;
+  OutputPlace place;
+  if (int failed =
+          RefuseOverwrite(path, out, invocation.force, ExportOutput(invocation.format), &place)) {
+    return failed;
+  }
   DataFile file;
   if (int failed = ReadForShowing(path, &file)) return failed;
   std::string csv, problem;
   if (!CatalogueToCsv(file.judgement.taken, invocation.format, &csv, &problem)) {
     return Fail(CDD_EXIT_DATA, problem);
   }
-  if (int failed = WriteOutputFile(out, csv, replacing)) return failed;
+  std::string kept;
+  if (int failed = WriteOutput(out, csv, place, &kept)) return failed;
   if (!IsStandardStream(out)) {
-    WriteOut(CountOf(file.judgement.taken.size(), "CD exporté", "CD exportés") + " dans " +
-             SaidName(out) + "\n");
+    WriteDone(CountOf(file.judgement.taken.size(), "CD exporté", "CD exportés") + " dans " +
+              SaidName(out) + kept + "\n");
   }
   return ShownExit(file);
 }

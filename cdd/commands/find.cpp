@@ -1,5 +1,6 @@
-// find: the CDs whose texts hold every word, blind to case and accents, as `list` shows them,
-// each followed by the fields where a word was found.
+// find: the CDs whose texts hold every word, blind to case and accents, to the kind of
+// apostrophe and to the dashes between words (SearchForm), as `list` shows them, each followed
+// by the fields where a word was found.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,9 +23,9 @@ struct Found {
   std::vector<int> fields;  // in record order
 };
 
-// The words folded as the texts are; 0, or the failure's exit (after its message) for a word
-// that is empty or no text.
-// A word with a character that Windows-1252 lacks can be in no CD: *impossible tells it.
+// The words in the form that the texts are searched in; 0, or the failure's exit (after its
+// message) for a word that is empty or no text. A word with a character that Windows-1252 lacks can
+// be in no CD: *impossible tells it.
 int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string> *words,
               bool *impossible) {
   *impossible = false;
@@ -41,7 +42,7 @@ int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string
       *impossible = true;
       continue;
     }
-    std::string folded = FoldText(cp1252);
+    std::string folded = SearchForm(cp1252);
     if (folded.empty()) return Fail(CDD_EXIT_ACCESS, "un mot cherché est vide");
     words->push_back(folded);
   }
@@ -52,7 +53,7 @@ int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string
 bool HoldsEveryWord(const CdRecord &record, const std::vector<std::string> &words,
                     std::vector<int> *fields) {
   std::vector<std::string> texts;
-  for (int i = 0; i < CD_TEXT_COUNT; i++) texts.push_back(FoldText(RecordString(record, i)));
+  for (int i = 0; i < CD_TEXT_COUNT; i++) texts.push_back(SearchForm(RecordString(record, i)));
   std::vector<bool> holds(CD_TEXT_COUNT, false);
   for (const std::string &word : words) {
     bool found = false;

@@ -23,14 +23,6 @@ int RefuseUnstorable(const std::string &in, const std::vector<UnstorableRow> &ro
           " dans le catalogue" + kNothingImported + " (--skip ajoute les autres)");
 }
 
-int RefuseOverfull(size_t present, size_t added) {
-  size_t room = present < MAX_CDS ? MAX_CDS - present : 0;
-  return Fail(CDD_EXIT_DATA, "la collection apporte " + std::to_string(added) +
-                                 " CD et le catalogue en a " + std::to_string(present) +
-                                 " : seuls " + std::to_string(room) + " y tiennent (" +
-                                 std::to_string(MAX_CDS) + " au plus)" + kNothingImported);
-}
-
 // "2 d'un autre format que le CD (--all-formats les prend), 1 d'un autre dossier"...
 std::string LeftOut(const DiscogsRows &rows, const std::string &folder) {
   std::vector<std::string> reasons;
@@ -69,17 +61,16 @@ int RunDiscogsImport(const Invocation &invocation) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + kNothingImported);
   }
   if (!rows.unstorable.empty() && !invocation.skip) return RefuseUnstorable(in, rows.unstorable);
-  if (records.size() + rows.records.size() > MAX_CDS) {
-    return RefuseOverfull(records.size(), rows.records.size());
+  ImportedCds cds = SortOutKnownCds(records, rows.records, invocation.newOnly);
+  if (records.size() + cds.added.size() > MAX_CDS) {
+    return RefuseOverfull("la collection", records.size(), cds.added.size());
   }
   std::string out;
-  if (int failed = StoreImport(file, invocation.replace, &records, rows.records, &out)) {
-    return failed;
-  }
+  if (int failed = StoreImport(file, invocation.replace, &records, cds, &out)) return failed;
   out += "\n" + LeftOut(rows, choice.folder);
   for (const UnstorableRow &row : rows.unstorable) {
     out += "  " + RowPlace(in, row) + " : " + row.reason + "\n";
   }
-  WriteOut(out);
+  WriteDone(out);
   return CDD_EXIT_DONE;
 }

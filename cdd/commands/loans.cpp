@@ -1,4 +1,5 @@
-// loans: the CDs lent and borrowed, by person.
+// loans: the CDs lent and borrowed, by person; with --older-than, those lent or borrowed for
+// longer, and apart those whose date is not read, which may be too.
 #include "commands/command.h"
 #include "files/data_file_access.h"
 #include "text/loan_groups.h"
@@ -6,20 +7,36 @@
 
 namespace {
 
+// The loans older than the limit, then those whose date is not read, then the count of each:
+// a loan is never left out without a word.
+std::string OlderLoansText(const std::vector<CdRecord> &records, const LoanGroups &groups,
+                           const CalendarDate &today, const std::string &limit) {
+  std::string text;
+  if (!groups.persons.empty()) text += LoansText(records, groups.persons, today) + "\n";
+  if (!groups.undated.empty()) {
+    text += "Date non lue, peut-être de plus de " + limit + " :\n" +
+            LoansText(records, groups.undated, today) + "\n";
+  }
+  size_t older = LoanCount(groups.persons), undated = LoanCount(groups.undated);
+  text +=
+      older == 0 ? "aucun prêt ni emprunt" : CountOf(older, "prêt ou emprunt", "prêts ou emprunts");
+  text += " de plus de " + limit;
+  if (undated > 0) text += " ; " + std::to_string(undated) + " dont la date n'est pas lue";
+  return text + "\n";
+}
+
 int RunLoans(const Invocation &invocation) {
   DataFile file;
   if (int failed = ReadForShowing(invocation.arguments[0], &file)) return failed;
   const std::vector<CdRecord> &records = file.judgement.taken;
-  std::vector<PersonLoans> persons =
-      GroupLoans(records, invocation.today, invocation.olderThanDays);
-  if (persons.empty()) {
-    WriteOut(invocation.olderThanDays < 0
-                 ? "aucun CD prêté ni emprunté\n"
-                 : "aucun prêt ni emprunt de plus de " + std::to_string(invocation.olderThanDays) +
-                       " jours\n");
-  } else {
-    WriteOut(LoansText(records, persons, invocation.today));
+  const CalendarDate &today = invocation.today;
+  if (invocation.olderThan.count >= 0) {
+    LoanGroups groups = GroupLoans(records, today, LimitInDays(invocation.olderThan, today));
+    WriteOut(OlderLoansText(records, groups, today, AgeLimitShown(invocation.olderThan)));
+    return ShownExit(file);
   }
+  std::vector<PersonLoans> persons = GroupLoans(records, today, -1).persons;
+  WriteOut(persons.empty() ? "aucun CD prêté ni emprunté\n" : LoansText(records, persons, today));
   return ShownExit(file);
 }
 

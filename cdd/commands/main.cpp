@@ -6,6 +6,7 @@
 
 #include "commands/command.h"
 #include "commands/command_line.h"
+#include "console_streams.h"
 #include "files/data_file_access.h"
 #include "program_arguments.h"
 
@@ -35,6 +36,7 @@ int RunExactCommandLine(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  KeepStandardStreamsApart();
   // Whatever the input, the program ends with a message, never with a crash.
   try {
     return RunExactCommandLine(argc, argv);

@@ -3,7 +3,6 @@
 #include "files/data_file_access.h"
 #include "files/export_guard.h"
 #include "files/input_files.h"
-#include "files/output_files.h"
 #include "formats/report_html.h"
 #include "platform.h"
 #include "text/standard_streams.h"
@@ -15,20 +14,30 @@ std::string CatalogueName(const std::string &path) {
   return SaidName(path.substr(PathLeafStart(path.c_str())));
 }
 
+// A page that this program wrote may be written again, whatever was done to it.
+EarlierOutput JudgeReport(const std::string &bytes) {
+  return IsEarlierReport(bytes) ? OUTPUT_AS_WRITTEN : OUTPUT_OTHER;
+}
+
+const OutputKind kReportOutput = {JudgeReport, "un rapport", "le rapport", ".html",
+                                  "korvalith-cdd report FICHIER SORTIE.html"};
+
 int RunReport(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   const std::string &out = invocation.arguments[1];
-  bool replacing = false;
-  EarlierOutput report = {IsEarlierReport, "un rapport", "le rapport", ".html"};
-  if (int failed = RefuseOverwriteOf(out, invocation.force, report, &replacing)) return failed;
+  OutputPlace place;
+  if (int failed = RefuseOverwrite(path, out, invocation.force, kReportOutput, &place)) {
+    return failed;
+  }
   DataFile file;
   if (int failed = ReadForShowing(path, &file)) return failed;
   const std::vector<CdRecord> &records = file.judgement.taken;
   std::string page = ReportHtml(records, CatalogueName(path), invocation.today);
-  if (int failed = WriteOutputFile(out, page, replacing)) return failed;
+  std::string kept;
+  if (int failed = WriteOutput(out, page, place, &kept)) return failed;
   if (!IsStandardStream(out)) {
-    WriteOut("rapport de " + CountOf(records.size(), "CD", "CD") + " écrit dans " + SaidName(out) +
-             "\n");
+    WriteDone("rapport de " + CountOf(records.size(), "CD", "CD") + " écrit dans " + SaidName(out) +
+              kept + "\n");
   }
   return ShownExit(file);
 }

@@ -47,6 +47,8 @@ int InputFailure(InputRead read, const std::string &name) {
       break;
     case INPUT_MISSING:
       return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
+    case INPUT_FOLDER:
+      return Fail(CDD_EXIT_ACCESS, SaidName(name) + " est un dossier, pas un fichier");
     case INPUT_UNREADABLE:
       return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
   }
@@ -69,7 +71,15 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   return 0;
 }
 
+int RefuseStreamAsDataFile(const std::string &path) {
+  if (!IsStandardStream(path)) return 0;
+  return Fail(CDD_EXIT_ACCESS,
+              "- désigne l'entrée ou la sortie standard, où aucun catalogue ne s'écrit : nommez "
+              "le fichier du catalogue (./- pour un fichier nommé « - »)");
+}
+
 int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file) {
+  if (int failed = RefuseStreamAsDataFile(path)) return failed;
   if (int failed = NameDataFile(path)) return failed;
   if (int failed = RefuseSeveralNames(path)) return failed;
   if (!HoldDataFile(path)) return RefuseHeldFile(path);

@@ -25,9 +25,13 @@ struct DataFile {
 // Reads the file once and judges it; 0, else the exit code after the message. A missing file
 // is an error unless `mayBeMissing`.
 int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file);
-// The same for a command that will write the file: its lock is taken first (HoldDataFile),
-// so that no Korvalith can save it between this read and the command's write. A file that a
-// running Korvalith holds is refused (RefuseHeldFile), unread.
+// 0 unless the name of a data file to write is "-", which names a standard stream for every
+// other file: a catalogue is replaced in one step, which no stream can be; then the exit code
+// after the message.
+int RefuseStreamAsDataFile(const std::string &path);
+// The same for a command that will write the file (RefuseStreamAsDataFile first): its lock is taken
+// first (HoldDataFile), so that no Korvalith can save it between this read and the command's write.
+// A file that a running Korvalith holds is refused (RefuseHeldFile), unread.
 int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file);
 
 // For the commands that show a catalogue: reads and judges it, refuses a file that is no

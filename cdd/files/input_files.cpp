@@ -6,6 +6,7 @@
 
 #include "console_streams.h"
 #include "file_ops.h"
+#include "platform.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ InputRead ReadInput(const std::string &name, size_t limit, std::string *bytes, b
     SetBinaryMode(stdin);
     return ReadUpTo(stdin, limit, bytes, tooLong) ? INPUT_READ : INPUT_UNREADABLE;
   }
+  if (IsFolder(name.c_str())) return INPUT_FOLDER;
   FILE *stream = FileOpen(name.c_str(), "rb");
   if (stream == NULL) return FileExists(name.c_str()) ? INPUT_UNREADABLE : INPUT_MISSING;
   bool read = ReadUpTo(stream, limit, bytes, tooLong);

@@ -13,7 +13,8 @@ const size_t kInputLimit = 16 * 1024 * 1024;
 enum InputRead {
   INPUT_READ,
   INPUT_MISSING,     // no file of that name
-  INPUT_UNREADABLE,  // it exists but could not be opened or read (a folder, for one)
+  INPUT_FOLDER,      // it is a folder
+  INPUT_UNREADABLE,  // it exists but could not be opened or read
 };
 
 // The name that stands for standard input or standard output.

@@ -108,15 +108,7 @@ bool Decode(const std::string &cell, CsvEncoding encoding, int line, int column,
     case CONVERSION_NO_FORM:
       break;
   }
-  unsigned long codePoint = 0;
-  size_t position = 0;
-  *problem = CellPlace(line, column);
-  if (FirstCharacterWithoutForm(cell, &codePoint, &position)) {
-    *problem +=
-        ", caractère " + Number(position) + " : " + CharacterName(codePoint) + kNoCp1252Form;
-  } else {
-    *problem += std::string(" : un caractère") + kNoCp1252Form;
-  }
+  *problem = CellPlace(line, column) + WithoutCp1252Form(cell);
   return false;
 }
 
@@ -170,15 +162,36 @@ int HeaderIndex(const CsvRows &rows) {
 
 bool IsHeader(const CsvRow &cells, CsvEncoding encoding) { return cells == HeaderRow(encoding); }
 
+bool ReadsAsHeader(const CsvRows &rows, CsvEncoding encoding) {
+  int header = HeaderIndex(rows);
+  return header >= 0 && IsHeader(rows.rows[header], encoding);
+}
+
+// The separator under which the table's header reads in that encoding, quoted or not.
+bool FindHeaderSeparator(const std::string &csv, CsvEncoding encoding, char *found) {
+  for (char separator : kSeparators) {
+    if (!ReadsAsHeader(Rows(csv, CsvFormat{separator, encoding}), encoding)) continue;
+    *found = separator;
+    return true;
+  }
+  return false;
+}
+
+// The same, or the default when none reads, so that the refusal names the header expected
+// with it.
+char HeaderSeparator(const std::string &csv, CsvEncoding encoding) {
+  char separator = kSeparators[0];
+  FindHeaderSeparator(csv, encoding, &separator);
+  return separator;
+}
+
 // "--separator tab", "--encoding cp1252": the options under which the file's header reads.
 std::string OptionsThatRead(const std::string &csv, CsvFormat format) {
   for (CsvEncoding encoding : kEncodings) {
     for (char separator : kSeparators) {
       CsvFormat other = {separator, encoding};
       if (separator == format.separator && encoding == format.encoding) continue;
-      CsvRows rows = Rows(csv, other);
-      int header = HeaderIndex(rows);
-      if (header < 0 || !IsHeader(rows.rows[header], encoding)) continue;
+      if (!ReadsAsHeader(Rows(csv, other), encoding)) continue;
       std::string options;
       if (separator != format.separator) {
         options +=
@@ -220,27 +233,34 @@ std::string HeaderProblem(const std::string &csv, CsvFormat format, const CsvRow
   return problem;
 }
 
-// The export's header row in that format, without its line end.
-std::string CsvHeaderRow(CsvFormat format) {
-  std::string row = WriteCsv({HeaderRow(format.encoding)}, format.separator);
-  return row.substr(0, row.size() - 2);
+// The first bytes of every export in that format: the mark of UTF-8, the header row.
+std::string ExportStart(CsvFormat format) {
+  std::string mark = format.encoding == CSV_ENCODING_UTF8 ? kByteOrderMark : "";
+  return mark + WriteCsv({HeaderRow(format.encoding)}, format.separator);
 }
 
-bool StartsWith(const std::string &text, const std::string &start) {
-  return text.compare(0, start.size(), start) == 0;
+// The text with each line break (CR LF, CR or LF) as one space: the window shows a text on one
+// line, and would run the words together. True when there was one.
+bool JoinLines(std::string *text) {
+  std::string joined;
+  for (size_t i = 0; i < text->size(); i++) {
+    char c = (*text)[i];
+    if (c == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n') i++;
+    joined += c == '\r' || c == '\n' ? ' ' : c;
+  }
+  bool changed = joined != *text;
+  text->swap(joined);
+  return changed;
 }
 
-bool StartsWithHeader(const std::string &text, const std::string &header) {
-  if (!StartsWith(text, header)) return false;
-  std::string after = text.substr(header.size());
-  return after.empty() || StartsWith(after, "\r\n") || StartsWith(after, "\n");
-}
-
+// `joinedTexts` counts the texts whose line breaks became spaces; NULL keeps them as the cell
+// has them.
 bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column, CdRecord *record,
-             std::string *problem) {
+             int *joinedTexts, std::string *problem) {
   std::string text;
   if (!Decode(cell, encoding, line, column, &text, problem)) return false;
   text = UnguardCell(text);
+  if (joinedTexts != NULL && JoinLines(&text)) ++*joinedTexts;
   if (text.find('\0') != std::string::npos) {
     *problem = CellPlace(line, column) + " : caractère nul";
     return false;
@@ -253,10 +273,16 @@ bool PutText(const std::string &cell, CsvEncoding encoding, int line, int column
   return true;
 }
 
+// A spreadsheet keeps the spaces typed around a word, and leaves the cell of a new row empty:
+// an empty cell is an own CD, as most of a collection is.
 bool PutOwnership(const std::string &cell, int line, CdRecord *record, std::string *problem) {
-  if (IsWordInAnyCase(cell, kMineWord)) {
+  size_t first = cell.find_first_not_of(" \t");
+  std::string word = first == std::string::npos
+                         ? ""
+                         : cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+  if (word.empty() || IsWordInAnyCase(word, kMineWord)) {
     record->notMine = 0;
-  } else if (IsWordInAnyCase(cell, kNotMineWord)) {
+  } else if (IsWordInAnyCase(word, kNotMineWord)) {
     record->notMine = 1;
   } else {
     *problem = CellPlace(line, kOwnershipColumn) + " : « oui » ou « non » attendu";
@@ -265,21 +291,21 @@ bool PutOwnership(const std::string &cell, int line, CdRecord *record, std::stri
   return true;
 }
 
-// Where a row of the export's table becomes a CD: its ten texts and its ownership, each cell
-// refused with its line (the file's own, where the row begins) and column.
+// Where a row of the export's table becomes a CD: its ten texts, each on one line, and its
+// ownership, each cell refused with its line (the file's own, where the row begins) and column.
 bool TableRowRecord(const CsvRow &cells, CsvEncoding encoding, int line, CdRecord *record,
-                    std::string *problem) {
+                    int *joinedTexts, std::string *problem) {
   memset(record, 0, sizeof *record);
   record->used = 1;
   if (!ColumnCountFits(cells, line, problem)) return false;
   for (int i = 0; i < CD_TEXT_COUNT; i++) {
-    if (!PutText(cells[i], encoding, line, i, record, problem)) return false;
+    if (!PutText(cells[i], encoding, line, i, record, joinedTexts, problem)) return false;
   }
   return PutOwnership(cells[kOwnershipColumn], line, record, problem);
 }
 
 bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int room,
-                   CsvTable *table, std::string *problem) {
+                   bool joinLines, CsvTable *table, std::string *problem) {
   for (size_t i = first; i < rows.rows.size(); i++) {
     int line = rows.lines[i];
     if (IsBlankRow(rows.rows[i])) {
@@ -291,8 +317,10 @@ bool RowsToRecords(const CsvRows &rows, size_t first, CsvEncoding encoding, int 
       return false;
     }
     table->records.emplace_back();
-    if (!TableRowRecord(rows.rows[i], encoding, line, &table->records.back(), problem))
+    if (!TableRowRecord(rows.rows[i], encoding, line, &table->records.back(),
+                        joinLines ? &table->joinedTexts : NULL, problem)) {
       return false;
+    }
   }
   return true;
 }
@@ -314,16 +342,6 @@ std::string EncodingName(CsvEncoding encoding) {
   return encoding == CSV_ENCODING_UTF8 ? "UTF-8" : "Windows-1252";
 }
 
-bool IsEarlierExport(const std::string &start) {
-  std::string body = WithoutByteOrderMark(start);
-  for (CsvEncoding encoding : kEncodings) {
-    for (char separator : kSeparators) {
-      if (StartsWithHeader(body, CsvHeaderRow(CsvFormat{separator, encoding}))) return true;
-    }
-  }
-  return false;
-}
-
 bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std::string *csv,
                     std::string *problem) {
   std::vector<CsvRow> rows;
@@ -337,17 +355,19 @@ bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std:
   return true;
 }
 
-bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encoding, int room,
-                CsvTable *table, std::string *problem) {
+std::string SeparatorName(char separator) {
+  return separator == '\t' ? "tabulation" : std::string("« ") + separator + " »";
+}
+
+namespace {
+
+// The table in that format; `joinLines`: each line break in a cell becomes a space.
+bool ReadTable(const std::string &csv, CsvFormat format, int room, bool joinLines, CsvTable *table,
+               std::string *problem) {
   table->records.clear();
-  table->blankRows = 0;
-  if (encoding != NULL) {
-    table->encoding = *encoding;
-  } else if (!EncodingShown(csv, &table->encoding)) {
-    *problem = NoTextConverter("lecture");
-    return false;
-  }
-  CsvFormat format = {separator, table->encoding};
+  table->blankRows = table->joinedTexts = 0;
+  table->encoding = format.encoding;
+  table->separator = format.separator;
   CsvRows rows = Rows(csv, format);
   int header = HeaderIndex(rows);
   // A table with another separator or encoding is better told by its header than by
@@ -363,17 +383,49 @@ bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encod
   }
   if (header < 0) {
     *problem = LinePlace(1) + " : le fichier est vide, l'en-tête manque ; en-tête attendu : « " +
-               ShownHeader(separator) + " »";
+               ShownHeader(format.separator) + " »";
     return false;
   }
   table->blankRows = header;
-  return RowsToRecords(rows, header + 1, format.encoding, room, table, problem);
+  return RowsToRecords(rows, header + 1, format.encoding, room, joinLines, table, problem);
+}
+
+}  // namespace
+
+bool CsvToTable(const std::string &csv, const char *separator, const CsvEncoding *encoding,
+                int room, CsvTable *table, std::string *problem) {
+  CsvFormat format;
+  if (encoding != NULL) {
+    format.encoding = *encoding;
+  } else if (!EncodingShown(csv, &format.encoding)) {
+    table->records.clear();
+    *problem = NoTextConverter("lecture");
+    return false;
+  }
+  format.separator = separator != NULL ? *separator : HeaderSeparator(csv, format.encoding);
+  return ReadTable(csv, format, room, true, table, problem);
+}
+
+bool IsExactExport(const std::string &bytes, CsvFormat format) {
+  if (bytes.compare(0, ExportStart(format).size(), ExportStart(format)) != 0) return false;
+  CsvTable table;
+  std::string csv, problem;
+  return ReadTable(bytes, format, MAX_CDS, false, &table, &problem) &&
+         CatalogueToCsv(table.records, format, &csv, &problem) && csv == bytes;
+}
+
+bool BeginsAsExport(const std::string &bytes) {
+  char separator;
+  for (CsvEncoding encoding : kEncodings) {
+    if (FindHeaderSeparator(bytes, encoding, &separator)) return true;
+  }
+  return false;
 }
 
 bool CsvToRecords(const std::string &csv, CsvFormat format, int room,
                   std::vector<CdRecord> *records, std::string *problem) {
   CsvTable table;
-  bool read = CsvToTable(csv, format.separator, &format.encoding, room, &table, problem);
+  bool read = CsvToTable(csv, &format.separator, &format.encoding, room, &table, problem);
   *records = table.records;
   return read;
 }

@@ -31,9 +31,12 @@ std::string UnguardCell(const std::string &cell);
 // "UTF-8", "Windows-1252": the encoding as the messages name it.
 std::string EncodingName(CsvEncoding encoding);
 
-// True when the bytes begin as an export does: its header row, in UTF-8 (with or without the
-// byte-order mark) or Windows-1252, with any of the separators, then a line end or nothing.
-bool IsEarlierExport(const std::string &start);
+// True when the bytes are exactly what the export in that format writes for some catalogue: a
+// file that holds nothing that the catalogue would not give back.
+bool IsExactExport(const std::string &bytes, CsvFormat format);
+// True when the first row that is not blank is the export's header in one of its formats, its
+// cells quoted or not: a table that began as an export, whatever was done to it since.
+bool BeginsAsExport(const std::string &bytes);
 
 // The bytes of the CSV file for these records. False when a text cannot be written in the
 // encoding (a byte without a character, in UTF-8); *problem then names the CD and the column.
@@ -44,18 +47,25 @@ bool CatalogueToCsv(const std::vector<CdRecord> &records, CsvFormat format, std:
 struct CsvTable {
   std::vector<CdRecord> records;  // each used, with every byte after a text's terminator zero
   CsvEncoding encoding;           // the encoding the table was read in
+  char separator;                 // the separator it was read with
   int blankRows;                  // blank lines and rows of only empty cells, passed over
+  int joinedTexts;                // texts whose line breaks became spaces
 };
 
-// The records of a CSV file with that separator, at most `room` of them, in the encoding
-// given, or when `encoding` is NULL in the one the file shows: UTF-8 when it begins with the
-// byte-order mark or is UTF-8 text, Windows-1252 otherwise. Blank rows are passed over.
+// "« ; »", "« , »", "tabulation": the separator as the messages name it.
+std::string SeparatorName(char separator);
+
+// The records of a CSV file, at most `room` of them, with the separator given, or when
+// `separator` is NULL the one under which its first row that is not blank is the export's
+// header, quoted or not (";" when none is); in the encoding given, or when `encoding` is NULL
+// in the one the file shows: UTF-8 when it begins with the byte-order mark or is UTF-8 text,
+// Windows-1252 otherwise. Blank rows are passed over; each line break in a cell becomes a space.
 // False at the first row that is malformed, a text that has no form in Windows-1252 or does
 // not fit in 255 bytes there, or a row beyond `room`; *problem (UTF-8) then names the line of
 // the file where the row begins and the column, and for a wrong header the header expected
 // and the options that would read the file.
-bool CsvToTable(const std::string &csv, char separator, const CsvEncoding *encoding, int room,
-                CsvTable *table, std::string *problem);
+bool CsvToTable(const std::string &csv, const char *separator, const CsvEncoding *encoding,
+                int room, CsvTable *table, std::string *problem);
 
 // The same in a fixed format, for the records alone.
 bool CsvToRecords(const std::string &csv, CsvFormat format, int room,

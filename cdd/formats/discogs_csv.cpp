@@ -2,11 +2,14 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "formats/csv.h"
 #include "record_texts.h"
 #include "text/ascii_word.h"
 #include "text/messages.h"
 #include "text/text_codec.h"
+#include "text/text_fold.h"
 
 namespace {
 
@@ -30,6 +33,10 @@ enum DiscogsColumn {
 const char *const kColumnNames[COLUMN_COUNT] = {
     "Catalog#", "Artist",           "Title",           "Label", "Format",
     "Released", "CollectionFolder", "Collection Notes"};
+
+// What Discogs writes for a release without a catalogue number, and for an unknown date.
+const char kNoCatalogNumber[] = "none";
+const char kUnknownDate[] = "0";
 
 const char *const kCompactDiscItems[] = {"cd", "cdr", "sacd", "hybrid sacd"};
 
@@ -88,13 +95,9 @@ std::string Joined(const std::string &first, const char *between, const std::str
   return first + between + second;
 }
 
-// The first character of the UTF-8 text that Windows-1252 lacks; empty when there is none.
-std::string UnstorableCharacter(const std::string &utf8) {
-  unsigned long codePoint = 0;
-  size_t position = 0;
-  std::string character;
-  FirstCharacterWithoutForm(utf8, &codePoint, &position, &character);
-  return character;
+// The cell, or nothing for the word by which Discogs says that a release has none of it.
+std::string Known(const std::string &cell, const char *placeholder) {
+  return IsWordInAnyCase(Trimmed(cell), placeholder) ? "" : cell;
 }
 
 // The Windows-1252 form of one text of the CD; false with the reason when it has none.
@@ -110,7 +113,7 @@ bool StoredText(const std::string &utf8, const std::string &what, std::string *c
       *reason = what + " : " + NoTextConverter("lecture");
       return false;
     case CONVERSION_NO_FORM:
-      *reason = what + " : le caractère « " + UnstorableCharacter(utf8) + " »" + kNoCp1252Form;
+      *reason = what + WithoutCp1252Form(utf8);
       return false;
   }
   if (cp1252->size() > CD_TEXT_MAX - 1) {
@@ -166,14 +169,54 @@ std::string Shortened(const std::string &utf8) {
   return utf8.substr(0, cut) + "…";
 }
 
+// A folder's name as a reader tells it from another: blind to case and accents where
+// Windows-1252 has its characters, as typed otherwise.
+std::string FolderKey(const std::string &utf8) {
+  std::string cp1252, trimmed = Trimmed(utf8);
+  if (Utf8ToCp1252(trimmed, &cp1252) != CONVERSION_DONE) return trimmed;
+  return FoldText(cp1252);
+}
+
+// The folders of the collection, each once, in the file's order (UTF-8).
+struct Folders {
+  std::vector<std::string> names, keys;
+  int rowsInChoice;  // rows of the folder chosen
+};
+
+void MeetFolder(const std::string &utf8, Folders *folders) {
+  std::string key = FolderKey(utf8);
+  if (key.empty() ||
+      std::find(folders->keys.begin(), folders->keys.end(), key) != folders->keys.end()) {
+    return;
+  }
+  folders->keys.push_back(key);
+  folders->names.push_back(Trimmed(utf8));
+}
+
+// "aucune ligne n'est du dossier « Pop » : les dossiers de la collection sont « Rock » et
+// « Jazz »".
+std::string NoRowInFolder(const std::string &folder, const Folders &folders) {
+  std::string problem = "aucune ligne n'est du dossier « " + folder + " »";
+  if (folders.names.empty()) return problem + " : la collection n'a aucun dossier";
+  problem += folders.names.size() == 1 ? " : le seul dossier de la collection est "
+                                       : " : les dossiers de la collection sont ";
+  for (size_t i = 0; i < folders.names.size(); i++) {
+    const char *between = i == 0 ? "" : i + 1 == folders.names.size() ? " et " : ", ";
+    problem += between + ("« " + folders.names[i] + " »");
+  }
+  return problem;
+}
+
 // One row of the file, taken, left out or found unstorable.
 void TakeRow(const CsvRow &cells, const int places[COLUMN_COUNT], int line,
-             const DiscogsChoice &choice, DiscogsRows *rows) {
+             const DiscogsChoice &choice, Folders *folders, DiscogsRows *rows) {
   auto cell = [&](DiscogsColumn column) { return cells[places[column]]; };
-  if (!choice.folder.empty() && cell(COLUMN_FOLDER) != choice.folder) {
+  MeetFolder(cell(COLUMN_FOLDER), folders);
+  if (!choice.folder.empty() && FolderKey(cell(COLUMN_FOLDER)) != FolderKey(choice.folder)) {
     rows->otherFolders++;
     return;
   }
+  folders->rowsInChoice++;
   if (!choice.allFormats && !IsCompactDiscFormat(cell(COLUMN_FORMAT))) {
     rows->otherFormats++;
     return;
@@ -182,7 +225,9 @@ void TakeRow(const CsvRow &cells, const int places[COLUMN_COUNT], int line,
   std::string name = Joined(artist, kNameDash, cell(COLUMN_TITLE));
   std::vector<TextOfCd> texts = {
       {RECORD_TEXT_NAME, name, "nom (Artist – Title)"},
-      {RECORD_TEXT_DESCRIPTION, Joined(cell(COLUMN_CATALOG), ", ", cell(COLUMN_RELEASED)),
+      {RECORD_TEXT_DESCRIPTION,
+       Joined(Known(cell(COLUMN_CATALOG), kNoCatalogNumber), ", ",
+              Known(cell(COLUMN_RELEASED), kUnknownDate)),
        "description (Catalog#, Released)"},
       {RECORD_TEXT_BRAND, cell(COLUMN_LABEL), "marque (Label)"},
       {RECORD_TEXT_TYPE, cell(COLUMN_FORMAT), "type (Format)"},
@@ -232,6 +277,16 @@ std::string WithoutArtistNumbers(const std::string &artist) {
   return plain;
 }
 
+bool LooksLikeDiscogsCollection(const std::string &csv) {
+  std::vector<CsvRow> cells;
+  CsvError error;
+  bool read = ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error);
+  int places[COLUMN_COUNT];
+  std::string problem;
+  bool headerWhole = read ? !cells.empty() : cells.size() > 1;
+  return headerWhole && FindColumns(cells[0], places, &problem);
+}
+
 bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, DiscogsRows *rows,
                            std::string *problem) {
   rows->records.clear();
@@ -259,6 +314,8 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   }
   int places[COLUMN_COUNT];
   if (!FindColumns(cells[0], places, problem)) return false;
+  Folders folders;
+  folders.rowsInChoice = 0;
   for (size_t i = 1; i < cells.size(); i++) {
     int line = lines[i];
     if (IsBlankRow(cells[i])) continue;
@@ -267,7 +324,12 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
                  " colonnes au lieu de " + Number(cells[0].size()) + " comme l'en-tête";
       return false;
     }
-    TakeRow(cells[i], places, line, choice, rows);
+    TakeRow(cells[i], places, line, choice, &folders, rows);
+  }
+  // A folder that no row is in is a mistyped name, not an empty import.
+  if (!choice.folder.empty() && folders.rowsInChoice == 0) {
+    *problem = NoRowInFolder(choice.folder, folders);
+    return false;
   }
   return true;
 }

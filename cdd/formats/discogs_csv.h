@@ -6,7 +6,8 @@
 //
 // Each row becomes an own CD without a loan: name "Artist – Title" (without the " (2)" by
 // which Discogs tells apart artists of one name), brand the label, type the format,
-// description the catalogue number and the release date, contents the notes. Line breaks and
+// description the catalogue number and the release date (without Discogs' "none" and "0", which
+// say that there is none), contents the notes. Line breaks and
 // other control characters in a text become spaces, as the window shows one line a text.
 #ifndef KORVALITH_CDD_DISCOGS_CSV_H
 #define KORVALITH_CDD_DISCOGS_CSV_H
@@ -18,7 +19,8 @@
 
 struct DiscogsChoice {
   bool allFormats;     // every row, not only those of a compact disc
-  std::string folder;  // only the rows of this collection folder (UTF-8); empty for all
+  std::string folder;  // only the rows of this collection folder (UTF-8), whatever the case
+                       // and accents; empty for all
 };
 
 // A row that cannot be stored: its text too long or with a character Windows-1252 lacks.
@@ -36,9 +38,13 @@ struct DiscogsRows {
 };
 
 // False when the file itself is at fault (not CSV, a column missing, a row of another
-// length, a header only); *problem then says where (UTF-8).
+// length, a header only), or when no row is of the folder chosen; *problem then says where,
+// or which folders the collection has (UTF-8).
 bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, DiscogsRows *rows,
                            std::string *problem);
+
+// True when the file's first row is the header of a Discogs collection export.
+bool LooksLikeDiscogsCollection(const std::string &csv);
 
 // True for the format of a compact disc: one of its items (items are separated by commas and
 // " + ", a count such as "2x" before one) is CD, CDr, SACD or Hybrid SACD, in any case.

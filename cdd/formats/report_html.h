@@ -18,14 +18,17 @@
 std::string EscapedHtml(const std::string &utf8);
 
 // The page for these records: the catalogue's name (UTF-8), the date it is made, the counts,
-// the loans as `loans` groups them, then every CD in French alphabetical order of its name.
+// the loans as `loans` groups them, then every CD in French alphabetical order of its name,
+// with the texts that some CD of the catalogue has. Every table is laid out in fixed widths, on
+// screen and on paper, whatever the texts: a word too long for its column breaks there.
 std::string ReportHtml(const std::vector<CdRecord> &records, const std::string &catalogueName,
                        const CalendarDate &today);
 
 // True when the bytes begin as a page of this program does: a report may be written again.
 bool IsEarlierReport(const std::string &start);
 
-// Names in the order of the report: blind to case and accents first, then as written.
+// Names in the order of the report: blind to case and accents, a number by its value ("Album 2"
+// before "Album 10"), then as written.
 bool ComesBefore(const std::string &cp1252Name, const std::string &otherCp1252Name);
 
 #endif

@@ -23,10 +23,39 @@ bool IsEarlier(const Loan &a, const Loan &b) {
   return a.index < b.index;
 }
 
-bool Kept(const Loan &loan, const CalendarDate &today, long olderThanDays) {
-  if (olderThanDays < 0) return true;
+bool IsOlder(const Loan &loan, const CalendarDate &today, long olderThanDays) {
   return loan.dated && DayNumber(today) - DayNumber(loan.began) > olderThanDays;
 }
+
+// The loans of one person after another, each person once, whatever the case, accents or
+// blanks of the name; then put in their order.
+class PersonGroups {
+ public:
+  void Add(const std::string &person, const Loan &loan) {
+    std::string key = PersonKey(person);
+    size_t at = std::find(keys_.begin(), keys_.end(), key) - keys_.begin();
+    if (at == keys_.size()) {
+      keys_.push_back(key);
+      persons_.push_back(PersonLoans{person, {}});
+    }
+    persons_[at].loans.push_back(loan);
+  }
+
+  std::vector<PersonLoans> InOrder(void) {
+    for (PersonLoans &person : persons_) {
+      std::stable_sort(person.loans.begin(), person.loans.end(), IsEarlier);
+    }
+    std::stable_sort(persons_.begin(), persons_.end(),
+                     [](const PersonLoans &a, const PersonLoans &b) {
+                       return IsEarlier(a.loans[0], b.loans[0]);
+                     });
+    return persons_;
+  }
+
+ private:
+  std::vector<std::string> keys_;
+  std::vector<PersonLoans> persons_;
+};
 
 }  // namespace
 
@@ -35,10 +64,9 @@ bool IsLentOut(const CdRecord &record) {
                                  RecordText(&record, RECORD_TEXT_DATE_LENT)[0] != '\0');
 }
 
-std::vector<PersonLoans> GroupLoans(const std::vector<CdRecord> &records, const CalendarDate &today,
-                                    long olderThanDays) {
-  std::vector<PersonLoans> persons;
-  std::vector<std::string> keys;
+LoanGroups GroupLoans(const std::vector<CdRecord> &records, const CalendarDate &today,
+                      long olderThanDays) {
+  PersonGroups shown, undated;
   for (size_t i = 0; i < records.size(); i++) {
     const CdRecord &record = records[i];
     // An own CD at home is no loan.
@@ -50,22 +78,19 @@ std::vector<PersonLoans> GroupLoans(const std::vector<CdRecord> &records, const 
         RecordString(record, loan.mine ? RECORD_TEXT_BORROWER_NAME : RECORD_TEXT_LENDER_NAME);
     loan.date = RecordString(record, loan.mine ? RECORD_TEXT_DATE_LENT : RECORD_TEXT_DATE_BORROWED);
     loan.dated = ReadLoanDate(loan.date, today, &loan.began);
-    if (!Kept(loan, today, olderThanDays)) continue;
-    std::string key = PersonKey(person);
-    size_t at = std::find(keys.begin(), keys.end(), key) - keys.begin();
-    if (at == keys.size()) {
-      keys.push_back(key);
-      persons.push_back(PersonLoans{person, {}});
+    if (olderThanDays < 0 || IsOlder(loan, today, olderThanDays)) {
+      shown.Add(person, loan);
+    } else if (!loan.dated) {
+      undated.Add(person, loan);
     }
-    persons[at].loans.push_back(loan);
   }
-  for (PersonLoans &person : persons) {
-    std::stable_sort(person.loans.begin(), person.loans.end(), IsEarlier);
-  }
-  std::stable_sort(persons.begin(), persons.end(), [](const PersonLoans &a, const PersonLoans &b) {
-    return IsEarlier(a.loans[0], b.loans[0]);
-  });
-  return persons;
+  return LoanGroups{shown.InOrder(), undated.InOrder()};
+}
+
+size_t LoanCount(const std::vector<PersonLoans> &persons) {
+  size_t count = 0;
+  for (const PersonLoans &person : persons) count += person.loans.size();
+  return count;
 }
 
 std::string PersonShown(const PersonLoans &person) {

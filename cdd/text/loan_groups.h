@@ -27,13 +27,24 @@ struct PersonLoans {
 // True for an own CD whose record names a borrower or a date lent: a CD lent out.
 bool IsLentOut(const CdRecord &record);
 
+struct LoanGroups {
+  std::vector<PersonLoans> persons;  // the loans, or those older than the limit
+  std::vector<PersonLoans> undated;  // with a limit, the loans whose date is not read (absent,
+                                     // or in no form that ReadLoanDate knows): never left out in
+                                     // silence, since they may be older
+};
+
 // Every CD lent out and every CD of someone else's, which is borrowed. One person is one name,
 // whatever its case, accents or blanks around it. The person with the oldest loan comes first, the
 // persons with undated loans only after all others (in the catalogue's order); within a person,
 // dated loans oldest first, then the others in the catalogue's order. With `olderThanDays` 0 or
-// more, only the dated loans that began more than that many days before `today` are kept.
-std::vector<PersonLoans> GroupLoans(const std::vector<CdRecord> &records, const CalendarDate &today,
-                                    long olderThanDays);
+// more, the persons hold only the dated loans that began more than that many days before
+// `today`, and the loans whose date is not read are grouped apart the same way.
+LoanGroups GroupLoans(const std::vector<CdRecord> &records, const CalendarDate &today,
+                      long olderThanDays);
+
+// The loans of all these persons.
+size_t LoanCount(const std::vector<PersonLoans> &persons);
 
 // The text of `loans` (UTF-8): each person's name, then one aligned line a loan.
 std::string LoansText(const std::vector<CdRecord> &records, const std::vector<PersonLoans> &persons,

@@ -15,12 +15,14 @@ const char *OwnershipPhrase(bool mine);
 
 // The end of every refusal of an import: " ; rien n'a été importé".
 extern const char kNothingImported[];
-// After a character that has no form in Windows-1252: " n'a pas d'équivalent en Windows-1252".
-extern const char kNoCp1252Form[];
 // Why no UTF-8 text could be read, natively (CONVERSION_NO_CONVERTER), the system at fault and
 // not the text: "lecture impossible : le module de conversion de texte du système (iconv) ne
 // s'ouvre pas" for the work "lecture".
 std::string NoTextConverter(const char *work);
+// For a UTF-8 text with a character that Windows-1252 lacks, the first such character by its
+// place and its name, as every message names one: ", caractère 5 : U+202F ESPACE FINE
+// INSÉCABLE n'a pas d'équivalent en Windows-1252".
+std::string WithoutCp1252Form(const std::string &utf8);
 
 // "300 octets en Windows-1252, 255 au plus", for a text longer than a record's field holds.
 std::string TextTooLong(size_t bytes);

@@ -11,6 +11,7 @@ namespace {
 const char kProgramPrefix[] = "korvalith-cdd : ";
 
 bool outputFailed = false;
+std::string doneReport;
 
 // Writes and pushes the bytes; false when any of them did not go.
 bool WriteBytes(FILE *stream, const std::string &bytes) {
@@ -74,7 +75,19 @@ void WriteOutBytes(const std::string &bytes) {
 
 void WriteError(const std::string &utf8) { WriteText(stderr, kProgramPrefix + utf8 + "\n"); }
 
+void WriteDone(const std::string &utf8) {
+  doneReport += utf8;
+  WriteOut(utf8);
+}
+
+const std::string &DoneReport(void) { return doneReport; }
+
 bool OutputFailed(void) { return outputFailed; }
+
+void StartOutput(void) {
+  outputFailed = false;
+  doneReport.clear();
+}
 
 std::string SaidData(const std::string &cp1252) {
   std::string printable = cp1252;

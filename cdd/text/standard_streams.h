@@ -28,8 +28,16 @@ size_t CharacterCount(const std::string &utf8);
 void WriteOut(const std::string &utf8);
 // Writes bytes on standard output unchanged on every platform: a file's contents.
 void WriteOutBytes(const std::string &bytes);
+// Writes on standard output the report of what a command changed ("3 CD ajoutés..."), which
+// DoneReport keeps: should the output not take it, the user still learns that the change was
+// made, and is not led to make it twice.
+void WriteDone(const std::string &utf8);
+// Every report that WriteDone was given since StartOutput; empty when none was.
+const std::string &DoneReport(void);
 // True once a write to standard output failed (closed, or a full disk behind it).
 bool OutputFailed(void);
+// Forgets the failures and the reports of an earlier command line run in this process.
+void StartOutput(void);
 // Writes "korvalith-cdd : " and the text as one line on standard error.
 void WriteError(const std::string &utf8);
 

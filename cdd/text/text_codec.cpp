@@ -2,7 +2,12 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 namespace {
+
+// Enough of the start of a file to tell its encoding by.
+const size_t kBytesLookedAt = 1024;
 
 struct NamedCharacter {
   unsigned long codePoint;
@@ -34,17 +39,13 @@ const NamedCharacter kNames[] = {
 
 }  // namespace
 
-bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position,
-                               std::string *character) {
-  if (character != NULL) character->clear();
+bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint,
+                               size_t *position) {
   size_t at = 0;
   char byte;
   for (*position = 1; at < utf8.size(); ++*position) {
-    size_t start = at;
     *codePoint = NextUtf8Character(utf8, &at);
-    if (Cp1252Byte(*codePoint, &byte)) continue;
-    if (character != NULL) character->assign(utf8, start, at - start);
-    return true;
+    if (!Cp1252Byte(*codePoint, &byte)) return true;
   }
   return false;
 }
@@ -56,4 +57,11 @@ std::string CharacterName(unsigned long codePoint) {
     if (named.codePoint == codePoint) return std::string(number) + " " + named.name;
   }
   return number;
+}
+
+bool LooksLikeUtf16(const std::string &bytes) {
+  if (bytes.compare(0, 2, "\xff\xfe") == 0 || bytes.compare(0, 2, "\xfe\xff") == 0) return true;
+  size_t looked = std::min(bytes.size(), kBytesLookedAt);
+  size_t zeros = std::count(bytes.begin(), bytes.begin() + looked, '\0');
+  return looked > 0 && zeros * 4 >= looked;
 }

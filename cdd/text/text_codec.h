@@ -9,14 +9,17 @@
 
 #include "cp1252_text.h"
 
-// In valid UTF-8 text, the first character that Windows-1252 has no form for: its code point,
-// its place among the characters, from 1, and when `character` is given its own bytes, to show
-// it as it is. False when every character has one (*character is then empty).
-bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position,
-                               std::string *character = NULL);
+// In valid UTF-8 text, the first character that Windows-1252 has no form for: its code point
+// and its place among the characters, from 1. False when every character has one.
+bool FirstCharacterWithoutForm(const std::string &utf8, unsigned long *codePoint, size_t *position);
 
 // "U+202F ESPACE FINE INSÉCABLE": the code point and, for the characters a French text is
 // likely to hold, the character's French name.
 std::string CharacterName(unsigned long codePoint);
+
+// True for text in UTF-16, as Excel saves "Texte Unicode": it begins with the byte-order mark
+// of either order (FF FE, FE FF), or a quarter or more of its first bytes are zeros, which no
+// table in an 8-bit encoding holds.
+bool LooksLikeUtf16(const std::string &bytes);
 
 #endif

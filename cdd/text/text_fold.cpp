@@ -1,5 +1,6 @@
 #include "text/text_fold.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -104,6 +105,43 @@ std::string FoldedByte(unsigned char byte) {
     if (fold.byte == byte) return fold.folded;
   }
   return std::string(1, static_cast<char>(byte));
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
+
+// The blanks, and the marks that stand between words when a blank is beside them: the hyphen
+// and the en and em dashes, the comma, the semicolon and the colon.
+bool SeparatesWords(char c) {
+  return IsBlank(c) || c == '-' || c == '\x96' || c == '\x97' || c == ',' || c == ';' || c == ':';
+}
+
+}  // namespace
+
+std::string SearchForm(const std::string &cp1252) {
+  std::string folded = FoldText(cp1252);
+  for (char &c : folded) {
+    if (c == '\x91' || c == '\x92') c = '\'';
+  }
+  std::string form;
+  for (size_t at = 0; at < folded.size();) {
+    size_t end = at;
+    while (end < folded.size() && SeparatesWords(folded[end])) end++;
+    if (end == at) {
+      form += folded[at++];
+      continue;
+    }
+    std::string run = folded.substr(at, end - at);
+    bool blank = std::find_if(run.begin(), run.end(), IsBlank) != run.end();
+    if (!blank) {
+      form += run;
+    } else if (!form.empty() && end < folded.size()) {
+      form += ' ';
+    }
+    at = end;
+  }
+  return form;
 }
 
 std::string FoldText(const std::string &cp1252) {

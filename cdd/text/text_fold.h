@@ -14,4 +14,11 @@ std::string FoldedByte(unsigned char byte);
 // The text (Windows-1252) with every byte folded.
 std::string FoldText(const std::string &cp1252);
 
+// The text (Windows-1252) as a search meets it, and as two names are the same CD's: folded,
+// each typographic apostrophe (’ ‘) a straight one, and each run of blanks, dashes and the
+// punctuation between words (" – ", ", ", " : ") that holds a blank made one space, none at
+// either end; a run without a blank stays ("20-12-2026", "l'été"). "Nirvana – Nevermind" is
+// "nirvana nevermind".
+std::string SearchForm(const std::string &cp1252);
+
 #endif

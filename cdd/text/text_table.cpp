@@ -1,12 +1,71 @@
 #include "text/text_table.h"
 
+#include <algorithm>
+
 #include "text/standard_streams.h"
 
 namespace {
 
 const char kColumnGap[] = "  ";
-// A longer cell only makes its own line longer: one long name does not push every line out.
-const size_t kWidestAligned = 40;
+// Wider columns would push a listing past a terminal's line for one long name.
+const size_t kWidestColumn = 40;
+
+// Where the character after the one at `at` begins.
+size_t NextCharacter(const std::string &utf8, size_t at) {
+  do {
+    at++;
+  } while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xc0) == 0x80);
+  return at;
+}
+
+// The first `count` characters of the text, or all of it.
+std::string Leading(const std::string &utf8, size_t count) {
+  size_t at = 0;
+  for (size_t i = 0; i < count && at < utf8.size(); i++) at = NextCharacter(utf8, at);
+  return utf8.substr(0, at);
+}
+
+// The words of the text, those longer than `width` cut into pieces of `width` characters.
+std::vector<std::string> Words(const std::string &utf8, size_t width) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start <= utf8.size()) {
+    size_t end = std::min(utf8.find(' ', start), utf8.size());
+    std::string word = utf8.substr(start, end - start);
+    while (CharacterCount(word) > width) {
+      std::string piece = Leading(word, width);
+      words.push_back(piece);
+      word.erase(0, piece.size());
+    }
+    if (!word.empty()) words.push_back(word);
+    start = end + 1;
+  }
+  return words;
+}
+
+// The cell in lines of at most `width` characters.
+std::vector<std::string> Wrapped(const std::string &utf8, size_t width) {
+  if (CharacterCount(utf8) <= width) return {utf8};
+  std::vector<std::string> lines;
+  for (const std::string &word : Words(utf8, width)) {
+    if (!lines.empty() && CharacterCount(lines.back()) + 1 + CharacterCount(word) <= width) {
+      lines.back() += " " + word;
+    } else {
+      lines.push_back(word);
+    }
+  }
+  return lines;
+}
+
+std::string Padded(const std::string &utf8, size_t width) {
+  size_t length = CharacterCount(utf8);
+  return length < width ? utf8 + std::string(width - length, ' ') : utf8;
+}
+
+std::string Trimmed(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
 
 }  // namespace
 
@@ -15,21 +74,29 @@ std::vector<std::string> AlignedLines(const std::vector<Utf8Row> &rows) {
   for (const Utf8Row &row : rows) {
     for (size_t i = 0; i < row.size(); i++) {
       if (widths.size() <= i) widths.push_back(0);
-      size_t width = CharacterCount(row[i]);
-      if (width > widths[i] && width <= kWidestAligned) widths[i] = width;
+      widths[i] = std::max(widths[i], std::min(CharacterCount(row[i]), kWidestColumn));
     }
   }
-  std::vector<std::string> lines;
+  std::vector<std::string> texts;
   for (const Utf8Row &row : rows) {
-    std::string line;
+    std::vector<std::vector<std::string>> cells;
+    size_t height = 1;
     for (size_t i = 0; i < row.size(); i++) {
-      if (i > 0) line += kColumnGap;
-      line += row[i];
-      size_t width = CharacterCount(row[i]);
-      if (i + 1 < row.size() && width < widths[i]) line.append(widths[i] - width, ' ');
+      bool last = i + 1 == row.size();
+      cells.push_back(last ? std::vector<std::string>{row[i]} : Wrapped(row[i], widths[i]));
+      height = std::max(height, cells.back().size());
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
+    std::string text;
+    for (size_t line = 0; line < height; line++) {
+      std::string shown;
+      for (size_t i = 0; i < cells.size(); i++) {
+        std::string piece = line < cells[i].size() ? cells[i][line] : "";
+        shown +=
+            (i > 0 ? kColumnGap : "") + (i + 1 < cells.size() ? Padded(piece, widths[i]) : piece);
+      }
+      text += (line > 0 ? "\n" : "") + Trimmed(shown);
+    }
+    texts.push_back(text);
   }
-  return lines;
+  return texts;
 }

@@ -1,6 +1,7 @@
 // Rows of UTF-8 cells laid out in columns for a terminal: each column as wide as its widest
-// cell of at most 40 characters (a longer one only pushes its own line out), two spaces
-// between columns, the last cell of a row as it is.
+// cell, up to 40 characters, a longer cell wrapped within its column on the lines below (at
+// spaces, or inside a word longer than the column), two spaces between columns, the last cell
+// of a row as it is.
 #ifndef KORVALITH_CDD_TEXT_TABLE_H
 #define KORVALITH_CDD_TEXT_TABLE_H
 
@@ -9,7 +10,8 @@
 
 typedef std::vector<std::string> Utf8Row;
 
-// One line a row, without its line end and without trailing spaces.
+// One text a row, without its line end: its first line, then the lines of its wrapped cells,
+// after LF; no line ends with spaces.
 std::vector<std::string> AlignedLines(const std::vector<Utf8Row> &rows);
 
 #endif

@@ -6,9 +6,9 @@
 
 #include "cdd_run.h"
 #include "formats/discogs_csv.h"
-#include "text/loan_dates.h"
 #include "formats/report_html.h"
 #include "formats/sha256.h"
+#include "text/loan_dates.h"
 #include "text/text_fold.h"
 
 namespace {
@@ -53,21 +53,51 @@ TEST(CddRules, LoanDatesOfEveryForm) {
     {"3  aout  2026",         true,  {2026, 8, 3}},
     {"25 décembre 2025",      true,  {2025, 12, 25}},
     {"25 decembre 25",        true,  {2025, 12, 25}},
+    {"2023-6-5",              true,  {2023, 6, 5}},
+    {"2024-3-12",             true,  {2024, 3, 12}},
+    {"mars 2024",             true,  {2024, 3, 1}},
+    {"Février 2025",          true,  {2025, 2, 1}},
+    {"03/2024",               true,  {2024, 3, 1}},
+    {"12 janv. 2024",         true,  {2024, 1, 12}},
+    {"12 janv 2024",          true,  {2024, 1, 12}},
+    {"3 fév. 24",             true,  {2024, 2, 3}},
+    {"3 FEVR 2024",           true,  {2024, 2, 3}},
+    {"9 sept. 2025",          true,  {2025, 9, 9}},
+    {"1er déc. 2025",         true,  {2025, 12, 1}},
+    {"juil. 2026",            true,  {2026, 7, 1}},
+    {"mardi 12 mars 2024",    true,  {2024, 3, 12}},
+    {"Mardi, 12 mars 2024",   true,  {2024, 3, 12}},
+    {"mar. 12/03/2024",       true,  {2024, 3, 12}},
+    {"dim 3 août 2025",       true,  {2025, 8, 3}},
+    {"12/03/2024 14h",        true,  {2024, 3, 12}},
+    {"12/03/2024 14h30",      true,  {2024, 3, 12}},
+    {"12/03/2024 14 h 30",    true,  {2024, 3, 12}},
+    {"12/03/2024 à 9h",       true,  {2024, 3, 12}},
+    {"12/03/2024, 14:30",     true,  {2024, 3, 12}},
+    {"2024-03-12 14:30:00",   true,  {2024, 3, 12}},
+    {"mardi 12 mars 2024 à 14h", true, {2024, 3, 12}},
     {"29/02/2023",            false, {}},             // not a leap year
     {"31/04/2024",            false, {}},
     {"00/01/2024",            false, {}},
     {"12/13/2024",            false, {}},
     {"12/03-2024",            false, {}},             // two separators
     {"12/03/224",             false, {}},
-    {"2024-3-12",             false, {}},
     {"2024/03/12",            false, {}},
     {"123/03/2024",           false, {}},
     {"le 12/03/2024",         false, {}},
     {"12/03/2024 au soir",    false, {}},
+    {"12/03/2024 25h",        false, {}},
+    {"12/03/2024 14h60",      false, {}},
+    {"12/03/2024 14",         false, {}},
+    {"12 marsh 2024",         false, {}},
+    {"marsh 2024",            false, {}},
+    {"13/2024",               false, {}},
+    {"mardi",                 false, {}},
+    {"mardi12 mars 2024",     false, {}},
+    {"hier",                  false, {}},
     {"32 mars 2024",          false, {}},
     {"12 mar 2024",           false, {}},
     {"12 marsx 2024",         false, {}},
-    {"mars 2024",             false, {}},
     {"12mars2024",            false, {}},
     {"fin mars",              false, {}},
     {"",                      false, {}},
@@ -99,9 +129,11 @@ TEST(CddRules, HowLongAgoALoanBegan) {
     {{2026, 9, 21},  "depuis 3 mois"},
     {{2025, 12, 22}, "depuis 11 mois"},
     {{2025, 12, 21}, "depuis 1 an"},
-    {{2024, 12, 22}, "depuis 1 an"},
+    {{2025, 11, 21}, "depuis 1 an et 1 mois"},
+    {{2024, 12, 22}, "depuis 1 an et 11 mois"},
     {{2024, 12, 21}, "depuis 2 ans"},
-    {{1999, 1, 1},   "depuis 27 ans"},
+    {{1999, 1, 1},   "depuis 27 ans et 11 mois"},
+    {{1999, 12, 21}, "depuis 27 ans"},
     {{2026, 12, 22}, "date à venir"},
   };
   // clang-format on
@@ -114,6 +146,47 @@ TEST(CddRules, HowLongAgoALoanBegan) {
   EXPECT_EQ(DayNumber({2026, 12, 21}), 20808);
   EXPECT_EQ(LongDate({2026, 12, 1}), "1er décembre 2026");
   EXPECT_EQ(ShortDate({2026, 2, 3}), "03/02/2026");
+}
+
+// --older-than: a count and its unit; a month is one of the calendar, back from today.
+TEST(CddRules, AgeLimitsInEveryUnit) {
+  struct Case {
+    const char *text;
+    bool read;
+    long days;  // back from 2026-12-21
+    const char *shown;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"30",        true,  30,  "30 jours"},
+    {"1",         true,  1,   "1 jour"},
+    {"30j",       true,  30,  "30 jours"},
+    {"30 jours",  true,  30,  "30 jours"},
+    {"8s",        true,  56,  "8 semaines"},
+    {"2 SEMAINES", true, 14,  "2 semaines"},
+    {"6m",        true,  183, "6 mois"},   // back to 21 June
+    {"1 mois",    true,  30,  "1 mois"},   // back to 21 November
+    {"1an",       true,  365, "1 an"},
+    {"2 ans",     true,  730, "2 ans"},
+    {"0",         true,  0,   "0 jour"},
+    {"-3",        false, 0,   ""},
+    {"30x",       false, 0,   ""},
+    {"j",         false, 0,   ""},
+    {"1234567",   false, 0,   ""},
+    {"",          false, 0,   ""},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    AgeLimit limit = {-1, AGE_DAYS};
+    ASSERT_EQ(ReadAgeLimit(c.text, &limit), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(LimitInDays(limit, kToday), c.days);
+    EXPECT_EQ(AgeLimitShown(limit), c.shown);
+  }
+  // The last day of a shorter month.
+  AgeLimit month = {1, AGE_MONTHS};
+  EXPECT_EQ(LimitInDays(month, {2026, 3, 31}), 31);  // back to 28 February
 }
 
 TEST(CddRules, TodayTakesOnlyAnIsoDate) {
@@ -141,9 +214,36 @@ TEST(CddRules, FoldingIsBlindToCaseAndAccents) {
   }
 }
 
+// The form in which find searches and in which two names of one CD meet.
+TEST(CddRules, SearchFormIsBlindToApostrophesAndDashesBetweenWords) {
+  struct Case {
+    const char *text;
+    const char *form;
+  };
+  const Case cases[] = {
+      {"Nirvana – Nevermind", "nirvana nevermind"},
+      {"Nirvana - Nevermind", "nirvana nevermind"},
+      {"  Bach ,  Goldberg  ", "bach goldberg"},
+      {"Jazz : Live", "jazz live"},
+      {"L’Été", "l'ete"},
+      {"‘Round Midnight", "'round midnight"},
+      {"20-12-2026", "20-12-2026"},
+      {"-12-", "-12-"},
+      {"AC/DC", "ac/dc"},
+      {"Chopin, l'été", "chopin l'ete"},
+      {" – ", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SearchForm(Cp1252(c.text)), Cp1252(c.form));
+  }
+}
+
 TEST(CddRules, ReportOrderIsFrenchThenAsWritten) {
-  const char *const ordered[] = {"Abbey Road", "abbey road", "Ça",  "Café",   "cafe", "Cote",
-                                 "Côte",       "Études",     "Eux", "Œuvres", "Oz",   "Zèbre"};
+  const char *const ordered[] = {"Abbey Road", "abbey road",   "Album 02",  "Album 2", "Album 9",
+                                 "Album 10",   "Album 10 bis", "Album 100", "Ça",      "Café",
+                                 "cafe",       "Cote",         "Côte",      "Études",  "Eux",
+                                 "Œuvres",     "Oz",           "Zèbre"};
   for (size_t i = 0; i + 1 < sizeof ordered / sizeof ordered[0]; i++) {
     SCOPED_TRACE(ordered[i]);
     EXPECT_TRUE(ComesBefore(Cp1252(ordered[i]), Cp1252(ordered[i + 1])));

@@ -55,16 +55,18 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
       {"list of an empty catalogue", {"list", "empty.cdd"}, 0, "", ""},
       {"loans", {"loans", "--today", "2026-12-21", "QZT.cdd"}, 0,
        "Marie\n"
-       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans\n"
+       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans et 10 mois\n"
        "\n"
        "Paul\n"
-       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans\n"
+       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans et 9 mois\n"
        "\n"
        "(sans nom)\n"
        "  4  Blue Train    emprunté\n", ""},
       {"loans of an empty catalogue", {"loans", "empty.cdd"}, 0,
        "aucun CD prêté ni emprunté\n", ""},
       {"check of a sound file", {"check", "QZT.cdd"}, 0, "QZT.cdd : fichier sain\n", ""},
+      {"check of standard input, which is empty", {"check", "-"}, 1,
+       "- : fichier endommagé\n  - en-tête incomplet : 0 octet sur 16\n", ""},
       {"check --repair of a sound file writes nothing", {"check", "--repair", "QZT.cdd"}, 0,
        "QZT.cdd : fichier sain\n", ""},
       {"a damaged file is listed as the program loads it, with what it leaves out",
@@ -75,10 +77,10 @@ TEST(CddCommands, ReadingCommandsOnASmallCatalogue) {
        "3 CD, le fichier n'en contient que 2 en entier"},
       {"loans of a damaged file", {"loans", "--today", "2026-12-21", "cut.cdd"}, 1,
        "Marie\n"
-       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans\n"
+       "  2  Kind of Blue  emprunté le 01/02/2024  depuis 2 ans et 10 mois\n"
        "\n"
        "Paul\n"
-       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans\n",
+       "  1  Abbey Road    prêté le 12/03/2024     depuis 2 ans et 9 mois\n",
        "cut.cdd : fichier endommagé"},
       {"a file that is no catalogue is not listed", {"list", "QZT.csv"}, 1, "",
        "QZT.csv n'est pas un fichier de catalogue de Korvalith (3 octets"},
@@ -138,13 +140,14 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "fichier introuvable : absent.cdd"},
       {"backup into a missing folder", {"backup", "QZT.cdd", "absent"}, 2, "",
        "dossier introuvable : absent"},
-      // A folder opens but gives no bytes: what an unreadable file looks like to the program.
-      {"list of a folder", {"list", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
-      {"check of a folder", {"check", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
+      {"list of a folder", {"list", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},
+      {"check of a folder", {"check", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},
       {"import from a folder", {"import", "dossier", "QZT.cdd"}, 2, "",
-       "impossible de lire le fichier dossier"},
+       "dossier est un dossier, pas un fichier"},
       {"import into a folder", {"import", "QZT.csv", "dossier"}, 2, "",
-       "impossible de lire le fichier dossier"},
+       "dossier est un dossier, pas un fichier"},
+      {"export of a folder", {"export", "dossier", "out.csv"}, 2, "",
+       "dossier est un dossier, pas un fichier"},
       {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
        "donnez un autre nom, par exemple QZT.csv"},
@@ -156,6 +159,12 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "--force"},
       {"export over a folder", {"export", "--force", "QZT.cdd", "dossier"}, 2, "",
        "dossier est un dossier"},
+      {"export with the two names swapped", {"export", "in.csv", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue, et in.csv n'en est pas un : les deux noms sont-ils "
+       "inversés ? l'export s'écrit « korvalith-cdd export FICHIER SORTIE.csv »"},
+      {"export with the two names swapped, the table not written yet",
+       {"export", "--force", "out.csv", "QZT.cdd"}, 2, "",
+       "QZT.cdd est un fichier de catalogue, et out.csv n'en est pas un : les deux noms"},
       {"export of a damaged file over the catalogue", {"export", "cut.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
        "donnez un autre nom, par exemple QZT.csv"},
@@ -168,6 +177,15 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "QZT.csv n'est pas un dossier"},
       {"import into a missing folder", {"import", "in.csv", "absent/QZT.cdd"}, 2, "",
        "impossible d'écrire absent/QZT.cdd : le dossier n'existe pas ; aucun fichier n'a été créé"},
+      {"import into standard output", {"import", "in.csv", "-"}, 2, "",
+       "- désigne l'entrée ou la sortie standard, où aucun catalogue ne s'écrit : nommez le "
+       "fichier du catalogue (./- pour un fichier nommé « - »)"},
+      {"import from standard input into it", {"import", "--replace", "-", "-"}, 2, "",
+       "- désigne l'entrée ou la sortie standard"},
+      {"import --discogs into standard output", {"import", "--discogs", "in.csv", "-"}, 2, "",
+       "- désigne l'entrée ou la sortie standard"},
+      {"repair of standard input", {"check", "--repair", "-"}, 2, "",
+       "- désigne l'entrée ou la sortie standard"},
       {"import with the arguments swapped", {"import", "QZT.cdd", "in.csv"}, 1, "",
        "QZT.cdd est un fichier de catalogue, pas un tableau CSV ; l'import s'écrit "
        "« korvalith-cdd import ENTRÉE.csv FICHIER »"},
@@ -255,20 +273,110 @@ TEST(CddCommands, AnExportOfADamagedFileSaysSoAndFails) {
   EXPECT_EQ(CountOf(ReadFileBytes("out.csv"), "\r\n"), 6u);
 }
 
-// One long name makes its own line long, not every line of the listing.
-TEST(CddCommands, ALongNameDoesNotPushOtherLinesOut) {
+// A name longer than 40 characters wraps within its column, at a space or inside a word that
+// no line holds, and every other cell stays in its own column.
+TEST(CddCommands, ALongNameWrapsWithinItsColumn) {
   ScratchFolder folder;
-  ASSERT_TRUE(WriteFileBytes("QZT.cdd", DataFileBytes({SoundRecord(0, Texts("Abbey Road")),
-                                                       SoundRecord(0, Texts(std::string(255, 'n'))),
-                                                       SoundRecord(1, Texts("Kind of Blue"))})));
+  const std::string word(85, 'n');
+  ASSERT_TRUE(WriteFileBytes(
+      "QZT.cdd",
+      DataFileBytes({SoundRecord(0, Texts("Abbey Road", "Paul", "", "", "12/03/2024")),
+                     SoundRecord(0, Texts("Orchestre de Vienne – Symphonie n° 9, opus 125")),
+                     SoundRecord(1, Texts(word, "", "Marie")),
+                     SoundRecord(1, Texts("Kind of Blue"))})));
   CddResult result = RunCdd({"list", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(AsUtf8Text(result.out),
-            "1  Abbey Road    à moi\n"
-            "2  " +
-                std::string(255, 'n') +
-                "  à moi\n"
-                "3  Kind of Blue  pas à moi\n");
+  const std::string pad(30, ' ');
+  EXPECT_EQ(AsUtf8Text(result.out), "1  Abbey Road" + pad +
+                                        "  à moi      prêté à Paul le 12/03/2024\n"
+                                        "2  Orchestre de Vienne – Symphonie n° 9,     à moi\n"
+                                        "   opus 125\n"
+                                        "3  " +
+                                        word.substr(0, 40) +
+                                        "  pas à moi  emprunté à Marie\n"
+                                        "   " +
+                                        word.substr(0, 40) +
+                                        "\n"
+                                        "   nnnnn\n"
+                                        "4  Kind of Blue" +
+                                        std::string(28, ' ') + "  pas à moi\n");
+}
+
+// A change made whose report standard output did not take is told on standard error with its
+// figures, and exits 3: a user who tried again would import twice. Nothing else is written
+// anywhere: a stream the program was started without is taken by none of its files.
+TEST(CddCommands, AChangeMadeIsToldWhenStandardOutputCannotTakeIt) {
+  const std::string imported = HeaderBytes(5) + SmallCatalogue().substr(16) +
+                               DataFileBytes({SoundRecord(0, Texts("Giant Steps"))}).substr(16);
+  const char kLost[] =
+      "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)";
+  struct Case {
+    const char *label;
+    std::vector<std::string> arguments;
+    unsigned closed;
+    int exitCode;
+    std::string err;
+    std::string catalogue;  // QZT.cdd afterwards
+    const char *files;      // the folder afterwards
+  } cases[] = {
+      {"an import, its output closed",
+       {"import", "in.csv", "QZT.cdd"},
+       CLOSED_OUTPUT,
+       3,
+       std::string(kLost) + ", mais c'est fait : 1 CD ajouté ; le catalogue en compte 5 (in.csv "
+                            "lu en UTF-8, séparateur « ; »)\n",
+       imported,
+       "QZT.cdd cut.cdd in.csv"},
+      {"an import, its output and its error closed",
+       {"import", "in.csv", "QZT.cdd"},
+       CLOSED_OUTPUT | CLOSED_ERROR,
+       3,
+       "",
+       imported,
+       "QZT.cdd cut.cdd in.csv"},
+      {"an import from a closed input",
+       {"import", "-", "QZT.cdd"},
+       CLOSED_INPUT,
+       2,
+       "korvalith-cdd : impossible de lire le fichier -\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd in.csv"},
+      {"a repair, its output closed",
+       {"check", "--repair", "cut.cdd"},
+       CLOSED_OUTPUT,
+       3,
+       std::string(kLost) + ", mais c'est fait : cut.cdd : réparé, 2 CD gardés ; l'original est "
+                            "dans cut.cdd.bak\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd cut.cdd.bak in.csv"},
+      {"an export into a file, its output closed",
+       {"export", "QZT.cdd", "out.csv"},
+       CLOSED_OUTPUT,
+       3,
+       std::string(kLost) + ", mais c'est fait : 4 CD exportés dans out.csv\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd in.csv out.csv"},
+      {"a listing, its output closed",
+       {"list", "QZT.cdd"},
+       CLOSED_OUTPUT,
+       2,
+       std::string(kLost) + "\n",
+       SmallCatalogue(),
+       "QZT.cdd cut.cdd in.csv"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+    ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "Giant Steps;;;;;;;;;;oui\r\n"));
+    ASSERT_TRUE(WriteFileBytes("cut.cdd", CutCatalogue()));
+    CddResult result = RunCddClosing(c.arguments, c.closed);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(AsUtf8Text(result.err), c.err);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.catalogue);
+    EXPECT_EQ(ListCurrentFolder(), c.files);
+  }
 }
 
 #ifndef _WIN32
@@ -276,6 +384,7 @@ TEST(CddCommands, ALongNameDoesNotPushOtherLinesOut) {
 TEST(CddCommands, OutputErrorsAndEndlessInputs) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  ASSERT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "Giant Steps;;;;;;;;;;oui\r\n"));
   struct Case {
     const char *label;
     std::vector<std::string> arguments;
@@ -295,6 +404,14 @@ TEST(CddCommands, OutputErrorsAndEndlessInputs) {
        "/dev/full",
        2,
        "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)\n"},
+      {"an import whose report meets a full disk",
+       {"import", "in.csv", "new.cdd"},
+       "",
+       "/dev/full",
+       3,
+       "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine), mais "
+       "c'est fait : 1 CD ajouté ; le catalogue en compte 1 (in.csv lu en UTF-8, séparateur « ; "
+       "»)\n"},
       {"an endless table",
        {"import", "/dev/zero", "QZT.cdd"},
        "",

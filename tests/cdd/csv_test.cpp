@@ -67,39 +67,87 @@ TEST(CddExport, EachFormatWritesTheseBytes) {
   }
 }
 
-// An export takes the place of an earlier export in any of its forms, and of any other file
-// only with --force.
-TEST(CddExport, WritesOverAnEarlierExportOnly) {
+// An export takes the place of a file only when it is exactly an earlier export in the same
+// format: a table that a spreadsheet saved, or that the user added to, is refused, and kept
+// as a copy beside with --force, as is any other file but a catalogue.
+TEST(CddExport, WritesOverAnEarlierExportAsWrittenOnly) {
+  const std::string exported = kByteOrderMark + kHeaderUtf8 + "A;;;;;;;;;;oui\r\n";
+  const char kChanged[] =
+      "out.csv n'est plus tel que korvalith-cdd l'a écrit (un tableur l'a enregistré, des lignes y "
+      "ont été ajoutées ou changées, ou il est d'un autre format) ; l'export ne l'écrase pas : "
+      "donnez un autre nom, ou --force en garde d'abord une copie";
+  const char kOther[] =
+      "out.csv existe et n'est pas un export de korvalith-cdd ; l'export ne l'écrase qu'avec "
+      "--force, qui en garde d'abord une copie";
+  const char kCatalogue[] =
+      "out.csv est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force";
+  enum Outcome { WRITTEN, KEPT_THEN_WRITTEN, REFUSED };
   struct Case {
     const char *label;
     std::string there;
     std::vector<std::string> options;
-    int exitCode;
+    Outcome outcome;
+    const char *err;  // a part of it, for a refusal
   } cases[] = {
-      {"an export with its mark", kByteOrderMark + kHeaderUtf8 + "A;;;;;;;;;;oui\r\n", {}, 0},
+      {"an export as written", exported, {}, WRITTEN, ""},
+      {"an export as written, of an empty catalogue",
+       kByteOrderMark + kHeaderUtf8,
+       {},
+       WRITTEN,
+       ""},
+      {"an export in Windows-1252 with tabs as written, written again so",
+       Cp1252(CsvHeader('\t') + "Été\t\t\t\t\t\t\t\t\t\tnon\r\n"),
+       {"--encoding", "cp1252", "--separator", "tab"},
+       WRITTEN,
+       ""},
+      {"a row added, saved by Excel: Windows-1252, no mark, the header bare",
+       Cp1252(kHeaderUtf8 + "A;;;;;;;;;;oui\r\nAjouté;;;;;;;;;;oui\r\n"),
+       {},
+       REFUSED,
+       kChanged},
+      {"a row added with its ownership left empty",
+       exported + "Ajouté;;;;;;;;;;\r\n",
+       {},
+       REFUSED,
+       kChanged},
+      {"saved by LibreOffice, every text cell quoted, LF line ends",
+       "\"Nom du CD\",\"Description\",\"Capacité en Mo\",\"Marque\",\"Type\",\"Contenu\","
+       "\"Emprunteur\",\"Prêteur\",\"Emprunté le\",\"Prêté le\",\"À "
+       "moi\"\n\"A\",,,,,,,,,,\"oui\"\n",
+       {},
+       REFUSED,
+       kChanged},
       {"an export without its mark, LF line ends",
-       "Nom du CD;Description;Capacité en Mo;Marque;"
-       "Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi\n",
+       kHeaderUtf8.substr(0, kHeaderUtf8.size() - 2) + "\n",
        {},
-       0},
-      {"an export in Windows-1252 with tabs", Cp1252(CsvHeader('\t')), {}, 0},
-      {"an export with commas, the header alone",
-       CsvHeader(',').substr(0, CsvHeader().size() - 2),
+       REFUSED,
+       kChanged},
+      {"a blank line added", exported + "\r\n", {}, REFUSED, kChanged},
+      {"an apostrophe that no export puts",
+       kByteOrderMark + kHeaderUtf8 + "'Round;;;;;;;;;;oui\r\n",
        {},
-       0},
-      {"an empty file", "", {}, 2},
-      {"a table with another header", "Nom;Prénom\r\n", {}, 2},
+       REFUSED,
+       kChanged},
+      {"changed, forced", exported + "Ajouté;;;;;;;;;;\r\n", {"--force"}, KEPT_THEN_WRITTEN, ""},
+      {"an empty file", "", {}, REFUSED, kOther},
+      {"a table with another header", "Nom;Prénom\r\n", {}, REFUSED, kOther},
       {"an export's header followed by more on its line",
        kHeaderUtf8.substr(0, kHeaderUtf8.size() - 2) + ";x\r\n",
        {},
-       2},
-      {"the settings file", "[POSITION]\r\nPosX=10\r\n", {}, 2},
-      {"the settings file, forced", "[POSITION]\r\nPosX=10\r\n", {"--force"}, 0},
+       REFUSED,
+       kOther},
+      {"the settings file", "[POSITION]\r\nPosX=10\r\n", {}, REFUSED, kOther},
+      {"the settings file, forced",
+       "[POSITION]\r\nPosX=10\r\n",
+       {"--force"},
+       KEPT_THEN_WRITTEN,
+       ""},
       {"a catalogue whose header was lost",
        std::string(16, '\0') + SmallCatalogue().substr(16),
        {},
-       2},
-      {"a catalogue, forced", SmallCatalogue(), {"--force"}, 2},
+       REFUSED,
+       kCatalogue},
+      {"a catalogue, forced", SmallCatalogue(), {"--force"}, REFUSED, kCatalogue},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -109,25 +157,41 @@ TEST(CddExport, WritesOverAnEarlierExportOnly) {
     std::vector<std::string> arguments = {"export", "QZT.cdd", "out.csv"};
     arguments.insert(arguments.begin() + 1, c.options.begin(), c.options.end());
     CddResult result = RunCdd(arguments);
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    if (c.exitCode == 0) {
-      EXPECT_EQ(ReadFileBytes("out.csv").substr(0, 3 + kHeaderUtf8.size()),
-                kByteOrderMark + kHeaderUtf8);
-    } else {
-      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase"),
-                std::string::npos)
-          << result.err;
+    if (c.outcome == REFUSED) {
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_NE(AsUtf8Text(result.err).find(c.err), std::string::npos) << result.err;
       EXPECT_TRUE(ReadFileBytes("out.csv") == c.there);
+      EXPECT_EQ(ListCurrentFolder(), "QZT.cdd out.csv");
+      continue;
     }
-    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd out.csv");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    bool kept = c.outcome == KEPT_THEN_WRITTEN;
+    EXPECT_EQ(AsUtf8Text(result.out),
+              std::string("4 CD exportés dans out.csv") +
+                  (kept ? " ; l'ancien fichier est gardé dans out.csv.bak" : "") + "\n");
+    EXPECT_EQ(ListCurrentFolder(), kept ? "QZT.cdd out.csv out.csv.bak" : "QZT.cdd out.csv");
+    if (kept) {
+      EXPECT_TRUE(ReadFileBytes("out.csv.bak") == c.there);
+    }
+    arguments.back() = "-";
+    EXPECT_TRUE(ReadFileBytes("out.csv") == RunCdd(arguments).out);
   }
 }
 
 // Every text a user may type, and a full catalogue: export, then import into no file at all.
+// Line breaks, which no one types in the window, come back as spaces.
 TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
+  const RecordTextValues hard = {"Études",    "« guillemets » et \"doubles\"",
+                                 "700;650,1", "ligne\r\nsuite",
+                                 "seul\rCR",  "seul\nLF",
+                                 "=1+2",      "'=1+2",
+                                 "'",         "-"};
+  RecordTextValues joined = hard;
+  joined[3] = "ligne suite";
+  joined[4] = "seul CR";
+  joined[5] = "seul LF";
   std::vector<CdRecord> records = {
-      SoundRecord(0, {"Études", "« guillemets » et \"doubles\"", "700;650,1", "ligne\r\nsuite",
-                      "seul\rCR", "seul\nLF", "=1+2", "'=1+2", "'", "-"}),
+      SoundRecord(0, hard),
       SoundRecord(1, SameText(std::string(255 / 2, 'X') + "é" + std::string(127, 'Y'))),
       SoundRecord(0, SameText("")),
       SoundRecord(1, Texts(std::string(255, 'a'), "", "@x", "+33", "\t")),
@@ -139,23 +203,28 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
   records.push_back(SoundRecord(0, accents));
   while (records.size() < MAX_CDS) records.push_back(SoundRecord(1, TextsFor("n")));
   const std::string original = DataFileBytes(records);
-  // The import is told the separator; the encoding it reads from the file itself.
+  records[0] = SoundRecord(0, joined);
+  const std::string joinedBack = DataFileBytes(records);
+  // The import finds the separator from the header and the encoding from the file itself.
   const struct {
     std::vector<std::string> exportOptions, importOptions;
-    const char *encoding;
+    const char *how;
   } formats[] = {
-      {{}, {}, "UTF-8"},
-      {{"--separator", ","}, {"--separator", ","}, "UTF-8"},
-      {{"--separator", "tab"}, {"--separator", "tab"}, "UTF-8"},
-      {{"--encoding", "cp1252"}, {}, "Windows-1252"},
-      {{"--encoding", "cp1252"}, {"--encoding", "cp1252"}, "Windows-1252"},
+      {{}, {}, "UTF-8, séparateur « ; »"},
+      {{"--separator", ","}, {}, "UTF-8, séparateur « , »"},
+      {{"--separator", "tab"}, {}, "UTF-8, séparateur tabulation"},
+      {{"--separator", "tab"}, {"--separator", "tab"}, "UTF-8, séparateur tabulation"},
+      {{"--encoding", "cp1252"}, {}, "Windows-1252, séparateur « ; »"},
+      {{"--encoding", "cp1252", "--separator", ","},
+       {"--encoding", "cp1252"},
+       "Windows-1252, séparateur « , »"},
   };
   for (const auto &format : formats) {
     std::vector<std::string> out = {"export", "QZT.cdd", "out.csv"};
     std::vector<std::string> in = {"import", "out.csv", "new.cdd"};
     out.insert(out.begin() + 1, format.exportOptions.begin(), format.exportOptions.end());
     in.insert(in.begin() + 1, format.importOptions.begin(), format.importOptions.end());
-    SCOPED_TRACE(out[1] + " / " + in[1]);
+    SCOPED_TRACE(format.how);
     ScratchFolder folder;
     ASSERT_TRUE(WriteFileBytes("QZT.cdd", original));
     ASSERT_EQ(RunCdd(out).exitCode, 0);
@@ -163,8 +232,8 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(AsUtf8Text(imported.out),
               "300 CD ajoutés ; le catalogue en compte 300 (out.csv lu en " +
-                  std::string(format.encoding) + ")\n");
-    EXPECT_TRUE(ReadFileBytes("new.cdd") == original) << "the imported data file differs";
+                  std::string(format.how) + ", sauts de ligne changés en espaces dans 3 textes)\n");
+    EXPECT_TRUE(ReadFileBytes("new.cdd") == joinedBack) << "the imported data file differs";
   }
 }
 
@@ -172,26 +241,37 @@ TEST(CddImport, AddsToTheEndOfACatalogue) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   // Written by hand: no mark, LF line ends, "Oui" in capitals, apostrophes the export would
-  // put and ones it would not, blank lines and a row of empty cells as spreadsheets leave them.
+  // put and ones it would not, blank lines and a row of empty cells as spreadsheets leave them,
+  // spaces around "non" and an ownership left empty, an own CD.
   ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 +
                                            "Giant Steps;;;;;;;;;;Oui\n"
                                            "\n"
                                            "'=x;;;;;;;Luc;;;non\n"
                                            ";;;;;;;;;;\n"
                                            "'Round Midnight;'';'-;'';'';'';'';'';'';'@;oui\n"
+                                           "Blue;;;;;;;;;; NON\t\n"
+                                           "Vide;;;;;;;;;;\n"
                                            "\n"));
   CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
-            "3 CD ajoutés ; le catalogue en compte 7 (in.csv lu en UTF-8, 3 lignes vides "
-            "passées)\n");
+            "5 CD ajoutés ; le catalogue en compte 9 (in.csv lu en UTF-8, séparateur « ; », 3 "
+            "lignes vides passées)\n");
   std::string expected =
       SmallCatalogue().substr(16) +
       DataFileBytes(
           {SoundRecord(0, Texts("Giant Steps")), SoundRecord(1, Texts("=x", "", "Luc")),
-           SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"})})
+           SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"}),
+           SoundRecord(1, Texts("Blue")), SoundRecord(0, Texts("Vide"))})
           .substr(16);
-  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(7) + expected);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(9) + expected);
+}
+
+// Text of Latin-1 characters in UTF-16, as Excel saves its "Texte Unicode".
+std::string Utf16(const std::string &utf8, bool bigEndian) {
+  std::string wide;
+  for (char c : Cp1252(utf8)) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return wide;
 }
 
 std::string Rows(int count) {
@@ -242,13 +322,13 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        "« Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;"
        "Emprunté le;Prêté le;À moi » (lu en UTF-8) ; rien n'a été importé"},
       {"empty file", "", {}, "ligne 1 : le fichier est vide"},
-      {"commas read with the default separator",
+      {"commas read with semicolons",
        kByteOrderMark + CsvHeader(','),
-       {},
+       {"--separator", ";"},
        "ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"},
-      {"tabs read with the default separator",
+      {"tabs read with semicolons",
        CsvHeader('\t') + "A\t\t\t\t\t\t\t\t\t\toui\r\n",
-       {},
+       {"--separator", ";"},
        "ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
        "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu en "
        "UTF-8) ; le fichier se lit avec « --separator tab » ; rien"},
@@ -258,7 +338,7 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        "ligne 3 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD,Description,"},
       {"commas, with a fault further down for semicolons",
        kByteOrderMark + CsvHeader(',') + "Photos,\"Vacances; Noël\",700,,,,,,,,oui\r\n",
-       {},
+       {"--separator", ";"},
        "in.csv, ligne 1 : 1 colonne au lieu de 11 ; en-tête attendu : « Nom du CD;Description;"
        "Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté le;Prêté le;À moi » (lu "
        "en UTF-8) ; le fichier se lit avec « --separator , » ; rien"},
@@ -305,6 +385,19 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        Cp1252(kHeaderUtf8) + ";;;;;;;;;" + std::string(1, '\0') + ";non\r\n",
        {"--encoding", "cp1252"},
        "ligne 2, colonne 10 (Prêté le) : caractère nul"},
+      {"Excel's Unicode text, with its mark",
+       "\xff\xfe" + Utf16(CsvHeader('\t') + "Études\t\t\t\t\t\t\t\t\t\toui\r\n", false),
+       {},
+       "in.csv est en UTF-16 (le « Texte Unicode » d'Excel), que l'import ne lit pas : "
+       "enregistrez-le en « CSV UTF-8 » ou en « CSV (séparateur : point-virgule) »"},
+      {"UTF-16 with the mark of the other order",
+       "\xfe\xff" + Utf16(CsvHeader(), true),
+       {},
+       "in.csv est en UTF-16"},
+      {"UTF-16 without a mark",
+       Utf16(CsvHeader() + "A;;;;;;;;;;oui\r\n", false),
+       {"--encoding", "cp1252"},
+       "in.csv est en UTF-16"},
       {"ownership neither oui nor non",
        bom + "A;;;;;;;;;;peut-être\r\n",
        {},
@@ -376,7 +469,7 @@ TEST(CddImport, ReplaceMakesTheTableTheWholeCatalogue) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
             "3 CD importés à la place du catalogue ; l'original est dans QZT.cdd.bak (edited.csv "
-            "lu en UTF-8)\n");
+            "lu en UTF-8, séparateur « ; »)\n");
   EXPECT_TRUE(ReadFileBytes("QZT.cdd.bak") == SmallCatalogue());
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
               DataFileBytes({SoundRecord(0, Texts("Abbey Road", "Paul", "", "", "12/03/2024")),
@@ -388,18 +481,191 @@ TEST(CddImport, ReplaceMakesTheTableTheWholeCatalogue) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
             "4 CD importés à la place du catalogue ; l'original est dans QZT.cdd.2.bak (entrée lue "
-            "en UTF-8)\n");
+            "en UTF-8, séparateur « ; »)\n");
   EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
 
   // A new file needs no copy; a plain import after it appends.
   result = RunCdd({"import", "--replace", "table.csv", "new.cdd"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
-            "4 CD ajoutés ; le catalogue en compte 4 (table.csv lu en UTF-8)\n");
+            "4 CD ajoutés ; le catalogue en compte 4 (table.csv lu en UTF-8, séparateur « ; »)\n");
   result = RunCdd({"import", "table.csv", "new.cdd"});
   EXPECT_EQ(AsUtf8Text(result.out),
-            "4 CD ajoutés ; le catalogue en compte 8 (table.csv lu en UTF-8)\n");
+            "4 CD ajoutés ; le catalogue en compte 8 (table.csv lu en UTF-8, séparateur « ; »)\n");
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd.2.bak QZT.cdd.bak edited.csv new.cdd table.csv");
+}
+
+// The header is known: the separator under which it reads is the table's, its cells quoted
+// (as LibreOffice saves a column of Text) or not, and the import says which it took.
+TEST(CddImport, FindsTheSeparatorFromTheHeaderQuotedOrNot) {
+  auto quoted = [](char separator) {
+    std::string header = "\"" + CsvHeader(separator);
+    header.insert(header.size() - 2, "\"");
+    std::string between = std::string("\"") + separator + "\"";
+    for (size_t at = header.find(separator); at != std::string::npos;
+         at = header.find(separator, at + between.size())) {
+      header.replace(at, 1, between);
+    }
+    return header;
+  };
+  struct Case {
+    const char *label;
+    std::string csv;
+    const char *how;  // after the encoding
+  } cases[] = {
+      {"commas, every cell quoted", quoted(',') + "\"Giant Steps\",,,,,,,,,,\"oui\"\r\n",
+       "séparateur « , »"},
+      {"tabs, every cell quoted", quoted('\t') + "\"Giant Steps\"\t\t\t\t\t\t\t\t\t\t\"oui\"\r\n",
+       "séparateur tabulation"},
+      {"semicolons, every cell quoted", quoted(';') + "\"Giant Steps\";;;;;;;;;;\"oui\"\r\n",
+       "séparateur « ; »"},
+      {"commas after a blank line, bare", "\r\n" + CsvHeader(',') + "Giant Steps,,,,,,,,,,oui\r\n",
+       "séparateur « , », 1 ligne vide passée"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("in.csv", c.csv));
+    CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(AsUtf8Text(result.out),
+              "1 CD ajouté ; le catalogue en compte 1 (in.csv lu en UTF-8, " + std::string(c.how) +
+                  ")\n");
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == DataFileBytes({SoundRecord(0, Texts("Giant Steps"))}));
+  }
+}
+
+// A second import of a collection adds only what is new with --new-only, a CD being already
+// there when a CD of the catalogue has its name, blind to case, accents and the spaces and
+// dashes between words (a CD without a name when it has every text of one); the loans typed
+// in the catalogue stay. Without it, the import warns.
+TEST(CddImport, NewOnlyAddsOnlyTheCdsThatTheCatalogueLacks) {
+  const std::string table = kHeaderUtf8 +
+                            "ABBEY ROAD;Remastérisé;;;;;;;;;oui\r\n"
+                            "Etudes;;;;;;;;;;oui\r\n"
+                            "Kind  of - Blue;;;;;;;;;;non\r\n"
+                            "Giant Steps;;;;;;;;;;oui\r\n"
+                            ";Sans nom;;;;;;;;;oui\r\n";
+  const std::string small = SmallCatalogue().substr(16);
+  RecordTextValues unnamed = Texts("");
+  unnamed[1] = "Sans nom";
+  RecordTextValues abbey = Texts("ABBEY ROAD");
+  abbey[1] = "Remastérisé";
+  const std::string added =
+      DataFileBytes({SoundRecord(0, Texts("Giant Steps")), SoundRecord(0, unnamed)}).substr(16);
+  const std::string everyRow =
+      DataFileBytes({SoundRecord(0, abbey), SoundRecord(0, Texts("Etudes")),
+                     SoundRecord(1, Texts("Kind  of - Blue"))})
+          .substr(16) +
+      added;
+  const char kRead[] = " (in.csv lu en UTF-8, séparateur « ; »)\n";
+  struct Case {
+    const char *label;
+    std::vector<std::string> options;
+    int exitCode;
+    std::string out, err;
+    std::string catalogue;
+  } cases[] = {
+      {"new only",
+       {"--new-only"},
+       0,
+       std::string("2 CD ajoutés, 3 déjà au catalogue ; le catalogue en compte 6") + kRead,
+       "",
+       HeaderBytes(6) + small + added},
+      {"every row, with a warning",
+       {},
+       0,
+       std::string("5 CD ajoutés ; le catalogue en compte 9") + kRead,
+       "korvalith-cdd : 3 de ces CD sont déjà au catalogue ; --new-only n'ajoute que les "
+       "nouveaux\n",
+       HeaderBytes(9) + small + everyRow},
+      {"not with a replacement",
+       {"--new-only", "--replace"},
+       2,
+       "",
+       "korvalith-cdd : --new-only ne va pas avec --replace : le tableau y devient tout le "
+       "catalogue ; « korvalith-cdd --help » décrit les commandes\n",
+       SmallCatalogue()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+    ASSERT_TRUE(WriteFileBytes("in.csv", table));
+    std::vector<std::string> arguments = {"import", "in.csv", "QZT.cdd"};
+    arguments.insert(arguments.begin() + 1, c.options.begin(), c.options.end());
+    CddResult result = RunCdd(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(AsUtf8Text(result.out), c.out);
+    EXPECT_EQ(AsUtf8Text(result.err), c.err);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.catalogue);
+  }
+  // Once more: nothing new, nothing written.
+  ScratchFolder folder;
+  const std::string after = HeaderBytes(6) + small + added;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", after));
+  ASSERT_TRUE(WriteFileBytes("in.csv", table));
+  CddResult again = RunCdd({"import", "--new-only", "in.csv", "QZT.cdd"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(AsUtf8Text(again.out),
+            std::string("0 CD ajouté, 5 déjà au catalogue ; le catalogue en compte 6") + kRead);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == after);
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd in.csv");
+}
+
+// The CDs already there take no room with --new-only; the new ones must fit.
+TEST(CddImport, NewOnlyCountsOnlyTheNewCdsAgainstTheRoom) {
+  std::vector<CdRecord> records;
+  for (int i = 0; i < MAX_CDS - 1; i++) {
+    records.push_back(SoundRecord(0, Texts("CD " + std::to_string(i))));
+  }
+  const std::string full = DataFileBytes(records);
+  struct Case {
+    const char *label;
+    std::string rows;
+    int exitCode;
+    std::string out, err;
+  } cases[] = {
+      {"one new among those there",
+       "CD 1;;;;;;;;;;oui\r\nCD 2;;;;;;;;;;oui\r\nNouveau;;;;;;;;;;oui\r\n", 0,
+       "1 CD ajouté, 2 déjà au catalogue ; le catalogue en compte 300 (in.csv lu en UTF-8, "
+       "séparateur « ; »)\n",
+       ""},
+      {"two new", "CD 1;;;;;;;;;;oui\r\nNouveau;;;;;;;;;;oui\r\nAutre;;;;;;;;;;oui\r\n", 1, "",
+       "korvalith-cdd : le tableau apporte 2 CD et le catalogue en a 299 : seuls 1 y tiennent "
+       "(300 au plus) ; rien n'a été importé\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", full));
+    ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 + c.rows));
+    CddResult result = RunCdd({"import", "--new-only", "in.csv", "QZT.cdd"});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(AsUtf8Text(result.out), c.out);
+    EXPECT_EQ(AsUtf8Text(result.err), c.err);
+    EXPECT_EQ(ReadFileBytes("QZT.cdd") == full, c.exitCode != 0);
+  }
+}
+
+// A line break in a cell, which a spreadsheet keeps, becomes a space: the window shows a text
+// on one line and would run its words together.
+TEST(CddImport, LineBreaksInACellBecomeSpaces) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes(
+      "in.csv", kHeaderUtf8 +
+                    "A;\"Notes\r\nsur deux lignes\";;;;\"un\ndeux\rtrois\r\n\r\n\";;;;;oui\r\n"
+                    "B;;;;;;;;;;oui\r\n"));
+  CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out),
+            "2 CD ajoutés ; le catalogue en compte 2 (in.csv lu en UTF-8, séparateur « ; », sauts "
+            "de ligne changés en espaces dans 2 textes)\n");
+  RecordTextValues first = Texts("A");
+  first[1] = "Notes sur deux lignes";
+  first[5] = "un deux trois  ";
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") ==
+              DataFileBytes({SoundRecord(0, first), SoundRecord(0, Texts("B"))}));
 }
 
 // A damaged catalogue may be replaced: its copy keeps every byte of it.
@@ -431,7 +697,8 @@ TEST(CddImport, ReadsAWindows1252TableAsExcelSavesIt) {
   CddResult result = RunCdd({"import", "excel.csv", "QZT.cdd"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(AsUtf8Text(result.out),
-            "3 CD ajoutés ; le catalogue en compte 3 (excel.csv lu en Windows-1252, 1 ligne vide "
+            "3 CD ajoutés ; le catalogue en compte 3 (excel.csv lu en Windows-1252, séparateur « ; "
+            "», 1 ligne vide "
             "passée)\n");
   RecordTextValues first = {"Abbey Road", "Remastérisé", "700", "Sony", "CD-R",
                             "Musique",    "Paul",        "",    "",     "12/03/2024"};

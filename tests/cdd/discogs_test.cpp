@@ -36,15 +36,15 @@ const char kBlueTrain[] =
 const char kWaltz[] =
     "Bill Evans Trio – Waltz For Debby;SRCS 9, 2002;;Riverside;SACD, Album, Hybrid;;;;;;oui\r\n";
 const char kDemos[] =
-    "Moi – Démos 2005;none, 2005;;Not On Label;CDr, Album;Gravé à la maison, face B incluse;;;;;oui\r\n";
+    "Moi – Démos 2005;2005;;Not On Label;CDr, Album;Gravé à la maison, face B incluse;;;;;oui\r\n";
 const char kBoxSet[] =
     "Various – Jazz à Juan;BOX 3, 2010;;Frémeaux & Associés;Box Set, Comp + 3xCD, Album;;;;;;oui\r\n";
 const char kCassette[] = "Ella Fitzgerald – Ella In Berlin;C 100, 1960;;Verve;Cass, Album;;;;;;oui\r\n";
 // clang-format on
 
 const char kUnstorable[] =
-    "collection.csv, ligne 6 (宇多田ヒカル – First Love) : nom (Artist – Title) : le caractère "
-    "« 宇 » n'a pas d'équivalent en Windows-1252\n"
+    "collection.csv, ligne 6 (宇多田ヒカル – First Love) : nom (Artist – Title), caractère 1 : "
+    "U+5B87 n'a pas d'équivalent en Windows-1252\n"
     "collection.csv, ligne 7 (Orchestre de Vienne – Symphonie n° 9 en ré mineur, opus …) : nom "
     "(Artist – Title) : 322 octets en Windows-1252, 255 au plus\n";
 
@@ -135,9 +135,14 @@ TEST(CddDiscogs, EachRowTakenLeftOutOrRefusedByItsFormatFolderAndTexts) {
        "5 CD ajoutés ; le catalogue en compte 9\n"
        "6 lignes laissées de côté : 6 d'un autre dossier que « Jazz »\n",
        "", jazz + kCassette},
-      {"a folder the collection does not have", {"--folder", "Pop"}, 0,
-       "0 CD ajouté ; le catalogue en compte 4\n"
-       "11 lignes laissées de côté : 11 d'un autre dossier que « Pop »\n", "", ""},
+      {"a folder typed in other letters", {"--folder", " jAZZ"}, 0,
+       "4 CD ajoutés ; le catalogue en compte 8\n"
+       "7 lignes laissées de côté : 1 d'un autre format que le CD (--all-formats les prend), "
+       "6 d'un autre dossier que «  jAZZ »\n",
+       "", jazz},
+      {"a folder the collection does not have", {"--folder", "Pop"}, 1, "",
+       "korvalith-cdd : collection.csv, aucune ligne n'est du dossier « Pop » : les dossiers de "
+       "la collection sont « Rock » et « Jazz » ; rien n'a été importé\n", ""},
       {"every format in place of the catalogue", {"--all-formats", "--skip", "--replace"}, 0,
        "9 CD importés à la place du catalogue ; l'original est dans QZT.cdd.bak\n"
        "2 lignes laissées de côté : 2 que le catalogue ne peut pas garder (ci-dessous)\n" +
@@ -170,6 +175,28 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
                 "The Beatles – Help!;PCS 3071, 1965;;Parlophone;CD, Album;;;;;;oui\r\n"},
                "Title,Format,Artist,Catalog#,Label,Released,CollectionFolder,Collection Notes\n"
                "Help!,\"CD, Album\",The Beatles (4),PCS 3071,Parlophone,1965,Rock,\n");
+  ExpectImport({"a character named as the plain import names it", {}, 1, "",
+                "korvalith-cdd : collection.csv, ligne 2 (Miles Davis – Jazz\xe2\x80\xaf: Live) : "
+                "nom (Artist – Title), caractère 19 : U+202F ESPACE FINE INSÉCABLE n'a pas "
+                "d'équivalent en Windows-1252\n"
+                "korvalith-cdd : 1 ligne ne peut pas être gardée dans le catalogue ; rien n'a été "
+                "importé (--skip ajoute les autres)\n", ""},
+               "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
+               "X,Miles Davis,Jazz\xe2\x80\xaf: Live,L,CD,1990,Jazz,\n");
+  ExpectImport({"Discogs' rows saved by Excel as Unicode text", {}, 1, "",
+                "korvalith-cdd : collection.csv est en UTF-16 (le « Texte Unicode » d'Excel), que "
+                "l'import ne lit pas : enregistrez-le en « CSV UTF-8 » ou en « CSV (séparateur : "
+                "point-virgule) » ; rien n'a été importé\n", ""},
+               std::string("\xff\xfe""C\0a\0t\0a\0l\0o\0g\0#\0,\0A\0r\0t\0i\0s\0t\0", 28));
+  ExpectImport({"Discogs' words for no catalogue number and an unknown year left out", {}, 0,
+                "3 CD ajoutés ; le catalogue en compte 7\n", "",
+                "A – B;;;L;CD;;;;;;oui\r\n"
+                "A – C;CDR-001;;L;CD;;;;;;oui\r\n"
+                "A – D;1999-07-26;;L;CD;;;;;;oui\r\n"},
+               "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
+               "none,A,B,L,CD,0,Rock,\n"
+               "CDR-001,A,C,L,CD,0,Rock,\n"
+               "NONE,A,D,L,CD,1999-07-26,Rock,\n");
   ExpectImport({"a column missing", {}, 1, "",
                 "korvalith-cdd : collection.csv, ligne 1 : la colonne « Format » manque ; est-ce "
                 "bien l'export d'une collection Discogs ? ; rien n'a été importé\n", ""},
@@ -227,6 +254,69 @@ TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
   // clang-format on
 }
 
+// A folder is found whatever its case and accents; one that no row is in is refused, and no
+// catalogue is made for it.
+TEST(CddDiscogs, AFolderIsFoundByItsNameAsAReaderReadsIt) {
+  const std::string collection =
+      "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
+      "X,A,B,L,CD,1990,Musique d'été,\n"
+      "X,A,C,L,CD,1990,Musique d'ETE ,\n"
+      "X,A,D,L,CD,1990,Hiver,\n";
+  // clang-format off
+  ExpectImport({"accents and case aside", {"--folder", "MUSIQUE D'ÉTÉ"}, 0,
+                "2 CD ajoutés ; le catalogue en compte 6\n"
+                "1 ligne laissée de côté : 1 d'un autre dossier que « MUSIQUE D'ÉTÉ »\n", "",
+                "A – B;X, 1990;;L;CD;;;;;;oui\r\nA – C;X, 1990;;L;CD;;;;;;oui\r\n"},
+               collection);
+  // clang-format on
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes(kCollection, collection));
+  CddResult result = RunCdd({"import", "--discogs", "--folder", "Été", kCollection, "new.cdd"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(AsUtf8Text(result.err),
+            "korvalith-cdd : collection.csv, aucune ligne n'est du dossier « Été » : les dossiers "
+            "de la collection sont « Musique d'été » et « Hiver » ; rien n'a été importé\n");
+  EXPECT_EQ(ListCurrentFolder(), "collection.csv");
+}
+
+// A second import of the same collection with --new-only adds nothing and leaves the loans
+// typed since; a CD is there when its name is "Artist – Title" as the import makes it, whatever
+// the case, accents and dashes.
+TEST(CddDiscogs, NewOnlyAddsOnlyTheReleasesThatTheCatalogueLacks) {
+  ScratchFolder folder;
+  const std::string catalogue =
+      DataFileBytes({SoundRecord(0, Texts("miles davis - kind of blue", "Paul", "", "", "1/2/24")),
+                     SoundRecord(0, Texts("Nirvana – Bleach"))});
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", catalogue));
+  ASSERT_TRUE(WriteFileBytes(kCollection, Fixture()));
+  const char kLeftOut[] =
+      "4 lignes laissées de côté : 2 d'un autre format que le CD (--all-formats les prend), 2 "
+      "que le catalogue ne peut pas garder (ci-dessous)\n";
+  const std::vector<std::string> arguments = {"import",     "--discogs", "--skip",
+                                              "--new-only", kCollection, "QZT.cdd"};
+  CddResult first = RunCdd(arguments);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(AsUtf8Text(first.out),
+            AsShown("5 CD ajoutés, 2 déjà au catalogue ; le catalogue en compte 7\n" +
+                    std::string(kLeftOut) + Prefixed("  ", kUnstorable)));
+  EXPECT_EQ(
+      ExportedRows("QZT.cdd"),
+      "miles davis - kind of blue;;;;;;Paul;;;1/2/24;oui\r\nNirvana – Bleach;;;;;;;;;;oui\r\n" +
+          std::string(kAbbeyRoadCd) + kBlueTrain + kWaltz + kDemos + kBoxSet);
+  const std::string once = ReadFileBytes("QZT.cdd");
+  CddResult second = RunCdd(arguments);
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(AsUtf8Text(second.out),
+            AsShown("0 CD ajouté, 7 déjà au catalogue ; le catalogue en compte 7\n" +
+                    std::string(kLeftOut) + Prefixed("  ", kUnstorable)));
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == once);
+  // Without the option, the second import would double them: it says so.
+  CddResult plain = RunCdd({"import", "--discogs", "--skip", kCollection, "QZT.cdd"});
+  EXPECT_EQ(AsUtf8Text(plain.err),
+            "korvalith-cdd : 7 de ces CD sont déjà au catalogue ; --new-only n'ajoute que les "
+            "nouveaux\n");
+}
+
 TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {
   ScratchFolder folder;
   std::vector<CdRecord> records(295, SoundRecord(0, Texts("Déjà là")));
@@ -243,29 +333,40 @@ TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd collection.csv");
 }
 
+// The options that go with Discogs' export only, and that export given without them.
 TEST(CddDiscogs, OptionsThatDoNotGoTogether) {
   ScratchFolder folder;
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   ASSERT_TRUE(WriteFileBytes(kCollection, Fixture()));
   struct Refusal {
     std::vector<std::string> arguments;
+    int exitCode;
     const char *err;
   } refusals[] = {
       {{"import", "--skip", kCollection, "QZT.cdd"},
+       2,
        "les options --all-formats, --folder et --skip vont avec --discogs"},
       {{"import", "--folder", "Jazz", kCollection, "QZT.cdd"},
+       2,
        "les options --all-formats, --folder et --skip vont avec --discogs"},
       {{"import", "--discogs", "--separator", ",", kCollection, "QZT.cdd"},
+       2,
        "--separator et --encoding ne vont pas avec --discogs"},
       {{"import", "--discogs", "--folder=", kCollection, "QZT.cdd"},
+       2,
        "valeur inconnue pour --folder"},
       {{"export", "--discogs", "QZT.cdd", "out.csv"},
+       2,
        "l'option --discogs ne va pas avec la commande export"},
+      {{"import", kCollection, "QZT.cdd"},
+       1,
+       "collection.csv est l'export d'une collection Discogs, pas le tableau de l'export : "
+       "ajoutez --discogs pour l'importer ; rien n'a été importé"},
   };
   for (const Refusal &r : refusals) {
     SCOPED_TRACE(r.err);
     CddResult result = RunCdd(r.arguments);
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, r.exitCode);
     EXPECT_NE(AsUtf8Text(result.err).find(r.err), std::string::npos) << result.err;
   }
   EXPECT_EQ(ReadFileBytes("QZT.cdd"), SmallCatalogue());

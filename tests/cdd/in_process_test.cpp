@@ -25,12 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An earlier export, which the export may write over.
+// An earlier export as it was written, which the export may write over.
 const char kOldCsv[] =
-    "Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté "
-    "le;Prêté le;À moi\r\nAncien;;;;;;;;;;oui\r\n";
+    "\xef\xbb\xbfNom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;"
+    "Emprunté le;Prêté le;À moi\r\nAncien;;;;;;;;;;oui\r\n";
 
-// The input files of every writing command: abime.cdd is damaged, for the repair.
+// The input files of every writing command: abime.cdd is damaged, for the repair; n.csv, no
+// export as written, is kept by an export forced over it.
 void LayOutInputs(void) {
   ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   ASSERT_TRUE(WriteFileBytes("abime.cdd", SmallCatalogue() + "tail"));
@@ -47,6 +48,7 @@ struct Command {
 std::vector<Command> WritingCommands(void) {
   return {
       {"export", {"export", "QZT.cdd", "liste.csv"}, 1},
+      {"export forced over a table", {"export", "--force", "QZT.cdd", "n.csv"}, 2},
       {"import", {"import", "n.csv", "QZT.cdd"}, 1},
       {"replacing import", {"import", "--replace", "n.csv", "QZT.cdd"}, 2},
       {"repair", {"check", "--repair", "abime.cdd"}, 2},
@@ -54,11 +56,13 @@ std::vector<Command> WritingCommands(void) {
   };
 }
 
-// The commands that copy a file before anything else: the backup, and the repair's copy.
+// The commands that copy a file before anything else: the backup, the repair's copy, and the
+// forced export's.
 std::vector<Command> CopyingCommands(void) {
   std::vector<Command> copying;
   for (const Command &command : WritingCommands()) {
-    if (command.arguments[0] == "backup" || command.arguments[0] == "check") {
+    if (command.arguments[0] == "backup" || command.arguments[0] == "check" ||
+        command.arguments[1] == "--force") {
       copying.push_back(command);
     }
   }

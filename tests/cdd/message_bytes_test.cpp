@@ -107,13 +107,14 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  backup FICHIER [DOSSIER]            copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)\n"
        "\n"
        "Options :\n"
-       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : \xab ; \xbb pour l'export, celui de l'en-t\xeate pour l'import)\n"
        "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
-       "  --force                             export, report : \xe9" "crase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue\n"
+       "  --new-only                          n'ajoute que les CD dont le nom n'est pas d\xe9j\xe0 au catalogue (sans casse ni accents)\n"
+       "  --force                             export, report : remplace aussi un autre fichier, gard\xe9 d'abord en copie (jamais un catalogue) ; --repair : aussi un fichier qui n'est pas un catalogue\n"
        "  --today AAAA-MM-JJ                  la date du jour (d\xe9" "faut : celle du syst\xe8me)\n"
-       "  --older-than JOURS                  seulement les pr\xeats de plus de JOURS jours\n"
+       "  --older-than DUR\xc9" "E                  seulement les pr\xeats de plus de DUR\xc9" "E : des jours (30, 30j), semaines (8s), mois (6m) ou ans (1an)\n"
        "  --discogs                           le CSV est l'export d'une collection Discogs\n"
        "  --all-formats                       Discogs : tous les formats, pas seulement les CD\n"
        "  --folder NOM                        Discogs : seulement le dossier NOM de la collection\n"
@@ -121,7 +122,8 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  -h, --help                          cette aide\n"
        "\n"
        "Codes de sortie : 0 fait (check : fichier sain), 1 donn\xe9" "es en faute (fichier endommag\xe9,\n"
-       "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible.\n"
+       "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible, 3 fait, mais la sortie\n"
+       "standard ferm\xe9" "e ou pleine n'a pas re\xe7u le compte rendu, que l'erreur standard donne.\n"
        "find, comme grep : 0 au moins un CD trouv\xe9, 1 aucun, 2 erreur.\n"
        "Fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9" "crit en quittant ;\n"
        "korvalith-cdd refuse d'\xe9" "crire un fichier qu'un Korvalith ouvert d\xe9tient.\n",
@@ -131,9 +133,10 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "\n"
        "ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)\n"
        "\n"
-       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
-       "  --encoding utf-8 | cp1252           codage du CSV (export : utf-8 avec BOM ; import : celui du fichier)\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : celui de l'en-t\xeate du tableau)\n"
+       "  --encoding utf-8 | cp1252           codage du CSV (d\xe9" "faut : celui du fichier)\n"
        "  --replace                           le tableau devient tout le catalogue (l'original gard\xe9 en FICHIER.bak)\n"
+       "  --new-only                          n'ajoute que les CD dont le nom n'est pas d\xe9j\xe0 au catalogue (sans casse ni accents)\n"
        "  --discogs                           le CSV est l'export d'une collection Discogs\n"
        "  --all-formats                       Discogs : tous les formats, pas seulement les CD\n"
        "  --folder NOM                        Discogs : seulement le dossier NOM de la collection\n"
@@ -145,7 +148,24 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "dit si le fichier est sain ; --repair en garde la partie saine\n"
        "\n"
        "  --repair                            \xe9" "crit la partie saine apr\xe8s avoir gard\xe9 l'original en FICHIER.bak\n"
-       "  --force                             export, report : \xe9" "crase tout fichier sauf un catalogue ; --repair : aussi un fichier qui n'est pas un catalogue\n",
+       "  --force                             avec --repair, remplace aussi un fichier qui n'est pas un catalogue\n",
+       ""},
+      {{"report", "--help"},
+       "Utilisation : korvalith-cdd report FICHIER SORTIE.html\n"
+       "\n"
+       "\xe9" "crit le catalogue en une page HTML \xe0 lire ou \xe0 imprimer\n"
+       "\n"
+       "  --force                             remplace aussi un fichier qui n'est pas un rapport, apr\xe8s en avoir gard\xe9 une copie (SORTIE.html.bak) ; jamais un catalogue\n"
+       "  --today AAAA-MM-JJ                  la date du jour (d\xe9" "faut : celle du syst\xe8me)\n",
+       ""},
+      {{"export", "--help"},
+       "Utilisation : korvalith-cdd export FICHIER SORTIE.csv\n"
+       "\n"
+       "\xe9" "crit le catalogue en CSV (UTF-8 avec BOM et \xab ; \xbb par d\xe9" "faut ; - : la sortie)\n"
+       "\n"
+       "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : ;)\n"
+       "  --encoding utf-8 | cp1252           codage du CSV (d\xe9" "faut : utf-8 avec BOM)\n"
+       "  --force                             remplace aussi un fichier qui n'est pas un export inchang\xe9, apr\xe8s en avoir gard\xe9 une copie (SORTIE.csv.bak) ; jamais un catalogue\n",
        ""},
       {{}, "",
        "korvalith-cdd : commande manquante ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
@@ -173,7 +193,7 @@ TEST(CddMessageBytes, FilesThatCannotBeUsed) {
       {{"list", ""}, "",
        "korvalith-cdd : nom de fichier vide ou de plus de 255 caract\xe8res : \n"},
       {{"list", "absent.cdd"}, "", "korvalith-cdd : fichier introuvable : absent.cdd\n"},
-      {{"list", "dossier"}, "", "korvalith-cdd : impossible de lire le fichier dossier\n"},
+      {{"list", "dossier"}, "", "korvalith-cdd : dossier est un dossier, pas un fichier\n"},
       {{"backup", "QZT.cdd", "absent"}, "", "korvalith-cdd : dossier introuvable : absent\n"},
       {{"export", "QZT.cdd", "empty.cdd"}, "",
        "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase jamais, m\xeame avec --force : donnez un autre nom, par exemple empty.csv\n"},
@@ -200,16 +220,21 @@ TEST(CddMessageBytes, ListingsAndReports) {
        "korvalith-cdd : cut.cdd : fichier endommag\xe9, seul ce que le programme en lit est pris ; l'en-t\xeate annonce 3 CD, le fichier n'en contient que 2 en entier (5152 octets au lieu de 7720) (voir \xab korvalith-cdd check \xbb)\n"},
       {{"loans", "--today", "2026-12-21", "QZT.cdd"},
        "Marie\n"
-       "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 2 ans\n"
+       "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 2 ans et 10 mois\n"
        "\n"
        "Paul\n"
-       "  1  Abbey Road    pr\xeat\xe9 le 12/03/2024     depuis 2 ans\n"
+       "  1  Abbey Road    pr\xeat\xe9 le 12/03/2024     depuis 2 ans et 9 mois\n"
        "\n"
        "(sans nom)\n"
        "  4  Blue Train    emprunt\xe9\n",
        ""},
       {{"loans", "empty.cdd"}, "aucun CD pr\xeat\xe9 ni emprunt\xe9\n", ""},
-      {{"loans", "--older-than", "9999", "QZT.cdd"}, "aucun pr\xeat ni emprunt de plus de 9999 jours\n", ""},
+      {{"loans", "--older-than", "9999", "QZT.cdd"},
+       "Date non lue, peut-\xeatre de plus de 9999 jours :\n"
+       "(sans nom)\n"
+       "  4  Blue Train  emprunt\xe9\n"
+       "\n"
+       "aucun pr\xeat ni emprunt de plus de 9999 jours ; 1 dont la date n'est pas lue\n", ""},
       {{"loans", "--today", "2024-03-12", "QZT.cdd"},
        "Marie\n"
        "  2  Kind of Blue  emprunt\xe9 le 01/02/2024  depuis 1 mois\n"
@@ -228,7 +253,7 @@ TEST(CddMessageBytes, ListingsAndReports) {
       {{"find", "QZT.cdd", ""}, "", "korvalith-cdd : un mot cherch\xe9 est vide\n"},
       {{"report", "QZT.cdd", "page.html"}, "rapport de 4 CD \xe9" "crit dans page.html\n", ""},
       {{"report", "QZT.cdd", "one.csv"}, "",
-       "korvalith-cdd : one.csv existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'\xe9" "crase qu'avec --force\n"},
+       "korvalith-cdd : one.csv existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'\xe9" "crase qu'avec --force, qui en garde d'abord une copie\n"},
       {{"check", "QZT.cdd"}, "QZT.cdd : fichier sain\n", ""},
       {{"check", "bad.cdd"},
        "bad.cdd : fichier endommag\xe9\n"
@@ -268,8 +293,8 @@ TEST(CddMessageBytes, ListingsAndReports) {
        "over.cdd : r\xe9par\xe9, 1 CD gard\xe9 ; l'original est dans over.cdd.bak\n",
        ""},
       {{"export", "QZT.cdd", "out.csv"}, "4 CD export\xe9s dans out.csv\n", ""},
-      {{"import", "one.csv", "QZT.cdd"}, "1 CD ajout\xe9 ; le catalogue en compte 5 (one.csv lu en UTF-8)\n", ""},
-      {{"import", "two.csv", "new.cdd"}, "2 CD ajout\xe9s ; le catalogue en compte 2 (two.csv lu en UTF-8)\n", ""},
+      {{"import", "one.csv", "QZT.cdd"}, "1 CD ajout\xe9 ; le catalogue en compte 5 (one.csv lu en UTF-8, s\xe9parateur \xab ; \xbb)\n", ""},
+      {{"import", "two.csv", "new.cdd"}, "2 CD ajout\xe9s ; le catalogue en compte 2 (two.csv lu en UTF-8, s\xe9parateur \xab ; \xbb)\n", ""},
   });
 }
 

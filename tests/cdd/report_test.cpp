@@ -35,6 +35,12 @@ std::string ReportCatalogue(void) {
   });
 }
 
+size_t CountOf(const std::string &text, const std::string &part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
 std::string Between(const std::string &text, const std::string &start, const std::string &end) {
   size_t from = text.find(start);
   if (from == std::string::npos) return "";
@@ -76,10 +82,10 @@ TEST(CddReport, OneSelfContainedPageInFrench) {
                       "empruntés</li></ul>"),
             std::string::npos);
   // Nothing from outside: no script, no link, no picture, no address to fetch.
-  const std::set<std::string> allowed = {"!DOCTYPE", "html",    "head", "meta", "title", "style",
-                                         "body",     "header",  "h1",   "p",    "ul",    "li",
-                                         "strong",   "section", "h2",   "h3",   "table", "thead",
-                                         "tbody",    "tr",      "th",   "td"};
+  const std::set<std::string> allowed = {
+      "!DOCTYPE", "html",     "head", "meta",  "title",  "style",   "body", "header",
+      "h1",       "p",        "ul",   "li",    "strong", "section", "h2",   "h3",
+      "table",    "colgroup", "col",  "thead", "tbody",  "tr",      "th",   "td"};
   for (const std::string &tag : Tags(page)) EXPECT_EQ(allowed.count(tag), 1u) << tag;
   EXPECT_EQ(page.find("http:"), std::string::npos);
   EXPECT_EQ(page.find("https:"), std::string::npos);
@@ -121,9 +127,11 @@ TEST(CddReport, ThePolicyAllowsOnlyThePagesOwnStyleSheet) {
   EXPECT_EQ(Between(page, "<meta http-equiv=\"Content-Security-Policy\" content=\"", "\">"),
             "default-src 'none'; style-src 'sha256-" + Base64(Sha256(style)) +
                 "'; base-uri 'none'; form-action 'none'");
-  // The print rules: A4, the heading on every page, no row cut, black on white.
-  for (const char *rule : {"@page{size:A4 landscape", "thead{display:table-header-group}",
-                           "break-inside:avoid", "color:#000;background:#fff"}) {
+  // The print rules: A4, the heading on every page, no row cut, black on white; every table in
+  // fixed widths, a word too long for its column broken there.
+  for (const char *rule :
+       {"@page{size:A4 landscape", "thead{display:table-header-group}", "break-inside:avoid",
+        "color:#000;background:#fff", "table-layout:fixed", "overflow-wrap:anywhere"}) {
     EXPECT_NE(style.find(rule), std::string::npos) << rule;
   }
 }
@@ -152,41 +160,75 @@ TEST(CddReport, EveryTextEscapedEveryCdInFrenchOrder) {
   // The loans as `loans` groups them: Marie's is the oldest.
   std::string loans = Between(page, "<section class=\"loans\">", "</section>");
   EXPECT_LT(loans.find("<h3>Marie</h3>"), loans.find("<h3>Paul</h3>"));
-  EXPECT_NE(loans.find("<td>emprunté</td><td>01/02/2024</td><td>depuis 2 ans</td>"),
+  EXPECT_NE(loans.find("<td>emprunté</td><td>01/02/2024</td><td>depuis 2 ans et 10 mois</td>"),
             std::string::npos);
   EXPECT_NE(loans.find("<h3>(sans nom)</h3>"), std::string::npos);
 }
 
+// The CD table has a column for each text that some CD of the catalogue has, each with the
+// class that gives it its width; on paper the free texts share what the others leave.
+TEST(CddReport, TheCdTableHasTheColumnsThatSomeCdFills) {
+  ScratchFolder folder;
+  std::string page = MakeReport();
+  std::string table = Between(page, "<table class=\"cds\">", "</thead>");
+  EXPECT_EQ(Between(table, "<colgroup>", "</colgroup>"),
+            "<col class=\"number\"><col class=\"name\"><col class=\"description\">"
+            "<col class=\"brand\"><col class=\"borrower\"><col class=\"lender\">"
+            "<col class=\"borrowed\"><col class=\"lent\"><col class=\"mine\">");
+  EXPECT_EQ(Between(table, "<thead><tr>", "</tr>"),
+            "<th>N°</th><th>Nom du CD</th><th>Description</th><th>Marque</th><th>Emprunteur</th>"
+            "<th>Prêteur</th><th>Emprunté le</th><th>Prêté le</th><th>À moi</th>");
+  std::string style = Between(page, "<style>", "</style>");
+  for (const char *rule : {"col.brand{width:", "col.borrowed{width:",
+                           "@media print{col.name{width:", "col.description{width:"}) {
+    EXPECT_NE(style.find(rule), std::string::npos) << rule;
+  }
+  // A row holds a cell for each of those columns.
+  std::string row = Between(page.substr(page.find("<section class=\"cds\">")), "<tbody>\n", "\n");
+  EXPECT_EQ(CountOf(row, "<td"), 9u) << row;
+}
+
 TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
+  const char kAll[] = "QZT.cdd dossier earlier.html other.html";
   // clang-format off
   struct Case {
     CddCase run;
-    bool written;  // page.html holds a new report afterwards
+    const char *files;  // the folder afterwards
   } cases[] = {
       {{"a new name", {"report", "--today", "2026-12-21", "QZT.cdd", "page.html"}, 0,
-        "rapport de 6 CD écrit dans page.html\n", ""}, true},
+        "rapport de 6 CD écrit dans page.html\n", ""},
+       "QZT.cdd dossier earlier.html other.html page.html"},
       {{"over an earlier report", {"report", "--today", "2026-12-21", "QZT.cdd", "earlier.html"}, 0,
-        "rapport de 6 CD écrit dans earlier.html\n", ""}, false},
+        "rapport de 6 CD écrit dans earlier.html\n", ""}, kAll},
       {{"over another page", {"report", "QZT.cdd", "other.html"}, 2, "",
         "other.html existe et n'est pas un rapport de korvalith-cdd ; le rapport ne l'écrase "
-        "qu'avec --force"}, false},
+        "qu'avec --force, qui en garde d'abord une copie"}, kAll},
       {{"over a catalogue", {"report", "QZT.cdd", "QZT.cdd"}, 2, "",
         "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase jamais, même avec --force : "
-        "donnez un autre nom, par exemple QZT.html"}, false},
+        "donnez un autre nom, par exemple QZT.html"}, kAll},
       {{"over a catalogue with --force", {"report", "--force", "QZT.cdd", "QZT.cdd"}, 2, "",
         "QZT.cdd est un fichier de catalogue ; le rapport ne l'écrase jamais, même avec --force : "
-        "donnez un autre nom, par exemple QZT.html"}, false},
+        "donnez un autre nom, par exemple QZT.html"}, kAll},
+      {{"the two names swapped", {"report", "other.html", "QZT.cdd"}, 2, "",
+        "QZT.cdd est un fichier de catalogue, et other.html n'en est pas un : les deux noms "
+        "sont-ils inversés ? le rapport s'écrit « korvalith-cdd report FICHIER SORTIE.html »"},
+       kAll},
+      {{"the two names swapped, the page not written yet", {"report", "page.html", "QZT.cdd"}, 2,
+        "", "QZT.cdd est un fichier de catalogue, et page.html n'en est pas un : les deux noms "
+        "sont-ils inversés ?"}, kAll},
       {{"over another page with --force", {"report", "--force", "--today", "2026-12-21", "QZT.cdd", "other.html"}, 0,
-        "rapport de 6 CD écrit dans other.html\n", ""}, false},
-      {{"into a folder", {"report", "QZT.cdd", "dossier"}, 2, "", "dossier est un dossier"}, false},
+        "rapport de 6 CD écrit dans other.html ; l'ancien fichier est gardé dans other.html.bak\n", ""},
+       "QZT.cdd dossier earlier.html other.html other.html.bak"},
+      {{"into a folder", {"report", "QZT.cdd", "dossier"}, 2, "", "dossier est un dossier"}, kAll},
       {{"into a missing folder", {"report", "QZT.cdd", "absent/page.html"}, 2, "",
-        "impossible d'écrire absent/page.html"}, false},
+        "impossible d'écrire absent/page.html"}, kAll},
       {{"of a missing catalogue", {"report", "absent.cdd", "page.html"}, 2, "",
-        "fichier introuvable : absent.cdd"}, false},
+        "fichier introuvable : absent.cdd"}, kAll},
       {{"a today that is no date", {"report", "--today", "hier", "QZT.cdd", "page.html"}, 2, "",
-        "valeur inconnue pour --today : hier (AAAA-MM-JJ)"}, false},
+        "valeur inconnue pour --today : hier (AAAA-MM-JJ)"}, kAll},
   };
   // clang-format on
+  const std::string other = "<!DOCTYPE html>\n<p>mine</p>\n";
   for (const Case &c : cases) {
     SCOPED_TRACE(c.run.label);
     ScratchFolder folder;
@@ -194,21 +236,21 @@ TEST(CddReport, WritesOverAFileOnlyAsTheExportDoes) {
     ASSERT_EQ(RunCdd({"report", "--today", "2026-12-21", "QZT.cdd", "earlier.html"}).exitCode, 0);
     std::string earlier = ReadFileBytes("earlier.html");
     ASSERT_TRUE(WriteFileBytes("earlier.html", earlier + "<!-- changed -->"));
-    ASSERT_TRUE(WriteFileBytes("other.html", "<!DOCTYPE html>\n<p>mine</p>\n"));
+    ASSERT_TRUE(WriteFileBytes("other.html", other));
     ASSERT_TRUE(std::filesystem::create_directory("dossier"));
     ExpectCddCase(c.run);
     EXPECT_EQ(ReadFileBytes("QZT.cdd"), ReportCatalogue());
-    EXPECT_EQ(PathExists("page.html"), c.written);
-    bool rewrote = c.run.exitCode == 0;
+    EXPECT_EQ(ListCurrentFolder(), c.files);
     std::string target = c.run.arguments.back();
-    if (rewrote) {
+    if (c.run.exitCode == 0) {
       EXPECT_EQ(ReadFileBytes(target), earlier);
     } else {
       EXPECT_EQ(ReadFileBytes("earlier.html"), earlier + "<!-- changed -->");
-      EXPECT_EQ(ReadFileBytes("other.html"), "<!DOCTYPE html>\n<p>mine</p>\n");
+      EXPECT_EQ(ReadFileBytes("other.html"), other);
     }
-    EXPECT_EQ(ListCurrentFolder(), c.written ? "QZT.cdd dossier earlier.html other.html page.html"
-                                             : "QZT.cdd dossier earlier.html other.html");
+    if (PathExists("other.html.bak")) {
+      EXPECT_EQ(ReadFileBytes("other.html.bak"), other);
+    }
   }
 }
 
@@ -217,9 +259,9 @@ TEST(CddReport, AnEmptyCatalogueSaysSo) {
   ASSERT_TRUE(WriteFileBytes("vide.cdd", DataFileBytes({})));
   CddResult result = RunCdd({"report", "vide.cdd", "-"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char *part : {"<li><strong>0</strong> CD</li>",
-                           "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
-                           "<p class=\"none\">Le catalogue est vide.</p>"}) {
+  for (const char *part :
+       {"<li><strong>0</strong> CD</li>", "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
+        "<p class=\"none\">Le catalogue est vide.</p>"}) {
     EXPECT_NE(result.out.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(result.out.find("<table"), std::string::npos);

@@ -41,10 +41,10 @@ namespace {
 // Copies made by a run that starts now are named within this many seconds.
 const int kSecondsAllowed = 120;
 
-// An earlier export, which the export may write over.
+// An earlier export as it was written, which the export may write over.
 const char kOldCsv[] =
-    "Nom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;Emprunté "
-    "le;Prêté le;À moi\r\nAncien;;;;;;;;;;oui\r\n";
+    "\xef\xbb\xbfNom du CD;Description;Capacité en Mo;Marque;Type;Contenu;Emprunteur;Prêteur;"
+    "Emprunté le;Prêté le;À moi\r\nAncien;;;;;;;;;;oui\r\n";
 const char kOldSettings[] = "[POSITION]\r\nPosX=7\r\nPosY=8\r\n[CONFIG]\r\nDataCD=old.cdd\r\n";
 const char kInTheWay[] = "the user's notes";
 const char kVictim[] = "a file that a link names";

@@ -62,7 +62,7 @@ HANDLE InheritableFile(const char *name, DWORD access, DWORD disposition) {
 }
 
 int RunChild(const std::vector<std::string> &arguments, const std::string &input,
-             const std::string &output) {
+             const std::string &output, unsigned closed) {
   std::string line = Quoted(WindowsPathOf(CddPath()));
   for (const std::string &argument : arguments) line += " " + Quoted(argument);
   HANDLE out = InheritableFile(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
@@ -73,9 +73,9 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
+  startup.hStdInput = closed & CLOSED_INPUT ? NULL : in;
+  startup.hStdOutput = closed & CLOSED_OUTPUT ? NULL : out;
+  startup.hStdError = closed & CLOSED_ERROR ? NULL : err;
   PROCESS_INFORMATION process = {};
   BOOL started =
       CreateProcessW(NULL, &wideLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
@@ -123,7 +123,7 @@ std::string Utf8(const std::string &cp1252) { return Convert(1252, CP_UTF8, cp12
 #else
 
 int RunChild(const std::vector<std::string> &arguments, const std::string &input,
-             const std::string &output) {
+             const std::string &output, unsigned closed) {
   std::vector<char *> argv;
   std::string program = CddPath();
   argv.push_back(&program[0]);
@@ -140,6 +140,9 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (int stream = 0; stream < 3; stream++) {
+      if (closed & (1u << stream)) close(stream);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -185,14 +188,27 @@ CddResult RunCdd(const std::vector<std::string> &arguments) {
   return RunCddWith(arguments, "", "");
 }
 
-CddResult RunCddWith(const std::vector<std::string> &arguments, const std::string &input,
-                     const std::string &output) {
+namespace {
+
+CddResult Run(const std::vector<std::string> &arguments, const std::string &input,
+              const std::string &output, unsigned closed) {
   CddResult result;
-  result.exitCode =
-      RunChild(arguments, input.empty() ? kNullDevice : input, output.empty() ? kOutName : output);
+  result.exitCode = RunChild(arguments, input.empty() ? kNullDevice : input,
+                             output.empty() ? kOutName : output, closed);
   result.out = ReadFileBytes(kOutName);
   result.err = ReadFileBytes(kErrName);
   std::remove(kOutName);
   std::remove(kErrName);
   return result;
+}
+
+}  // namespace
+
+CddResult RunCddWith(const std::vector<std::string> &arguments, const std::string &input,
+                     const std::string &output) {
+  return Run(arguments, input, output, 0);
+}
+
+CddResult RunCddClosing(const std::vector<std::string> &arguments, unsigned closed) {
+  return Run(arguments, "", "", closed);
 }

@@ -19,6 +19,11 @@ CddResult RunCdd(const std::vector<std::string> &arguments);
 CddResult RunCddWith(const std::vector<std::string> &arguments, const std::string &input,
                      const std::string &output);
 
+// The standard streams that a run starts without, as a shell's <&-, >&- and 2>&- leave them
+// (on Windows, no handle at all); bits of `closed`, bit n for the stream of descriptor n.
+enum ClosedStream { CLOSED_INPUT = 1, CLOSED_OUTPUT = 2, CLOSED_ERROR = 4 };
+CddResult RunCddClosing(const std::vector<std::string> &arguments, unsigned closed);
+
 // The output as UTF-8 text with LF line ends, whichever build wrote it (natively UTF-8; on
 // Windows, redirected to a file, Windows-1252 with CR LF).
 std::string AsUtf8Text(const std::string &written);
