@@ -19,6 +19,7 @@ struct DataFile {
   std::string path;
   bool exists;        // false only where a missing file was allowed: then sound and empty
   std::string bytes;  // as read, at most the input limit
+  bool whole;         // bytes holds the whole file: it was no larger than the input limit
   DataFileJudgement judgement;
 };
 
@@ -60,8 +61,11 @@ void ReleaseHeldFile(void);
 int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy);
 
 // Writes the records in the place of the data file that the command holds, through the core's
-// atomic save; 0 on success, else the exit code after the message, which says whether a file
-// was there.
-int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records);
+// atomic save, which first keeps the file in place as a version when the records change it
+// (versions.h): from the bytes read, which the lock kept as they are in place. 0 on success,
+// else the exit code after the message, which says whether a file was there. The path of the
+// version kept goes to *versionKept when it is given, empty when none was.
+int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records,
+                std::string *versionKept = NULL);
 
 #endif

@@ -114,8 +114,7 @@ TEST(CddExport, WritesOverAnEarlierExportOnly) {
       EXPECT_EQ(ReadFileBytes("out.csv").substr(0, 3 + kHeaderUtf8.size()),
                 kByteOrderMark + kHeaderUtf8);
     } else {
-      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase"),
-                std::string::npos)
+      EXPECT_NE(AsUtf8Text(result.err).find("l'export ne l'écrase"), std::string::npos)
           << result.err;
       EXPECT_TRUE(ReadFileBytes("out.csv") == c.there);
     }
@@ -399,7 +398,10 @@ TEST(CddImport, ReplaceMakesTheTableTheWholeCatalogue) {
   result = RunCdd({"import", "table.csv", "new.cdd"});
   EXPECT_EQ(AsUtf8Text(result.out),
             "4 CD ajoutés ; le catalogue en compte 8 (table.csv lu en UTF-8)\n");
-  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd.2.bak QZT.cdd.bak edited.csv new.cdd table.csv");
+  EXPECT_EQ(
+      ListCurrentFolder(),
+      "QZT.cdd QZT.cdd versions QZT.cdd.2.bak QZT.cdd.bak edited.csv new.cdd new.cdd versions "
+      "table.csv");
 }
 
 // A damaged catalogue may be replaced: its copy keeps every byte of it.
