@@ -18,11 +18,12 @@ namespace {
 
 const char kRecoverySuffix[] = "-recupere";
 
-// For the save, which writes a record at a time: a larger buffer than the C library's default
-// spares the system some two hundred calls for a full catalogue. The load keeps the default,
-// since its records come in one read straight into their slots: a buffer this large would
-// first be filled with the front of them, which would then be copied over.
-char streamBuffer[64 * 1024];
+// For the save, which writes a record at a time: a buffer as large as a full catalogue hands the
+// whole file to the system in one call, where the C library's default took some two hundred.
+// The load keeps the default, since its records come in one read straight into their slots: a
+// buffer this large would first be filled with the front of them, which would then be copied
+// over.
+char streamBuffer[DATA_FILE_HEADER_SIZE + MAX_CDS * CD_RECORD_SIZE];
 
 int IsFileName(const char *name) {
   return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
@@ -138,10 +139,13 @@ int WriteRecords(FILE *stream, RecordsToSave save, Comparison *comparison) {
   return 1;
 }
 
-// Writes the whole file and makes sure it reached the disk; the stream is closed either way.
-int WriteDataFile(FILE *stream, RecordsToSave save, Comparison *comparison) {
-  int written = WriteHeader(stream, save, comparison) && WriteRecords(stream, save, comparison) &&
-                FileFlushToDisk(stream);
+int WriteData(FILE *stream, RecordsToSave save, Comparison *comparison) {
+  return WriteHeader(stream, save, comparison) && WriteRecords(stream, save, comparison);
+}
+
+// Makes sure that what was written reached the disk; the stream is closed either way.
+int CloseDataFile(FILE *stream, int written) {
+  written = written && FileFlushToDisk(stream);
   int closed = FileClose(stream);
   return written && closed;
 }
@@ -207,24 +211,35 @@ SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form
   FileSave save;
   if (!BeginFileSave(&save, name, form, SAVE_BINARY, model)) return SAVE_FAILED;
   setvbuf(save.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
-  Comparison comparison = {NULL, 0, 0, 0};
-  if (keeping != NULL) {
-    comparison.old = static_cast<const unsigned char *>(keeping->inPlace.bytes);
-    comparison.size = keeping->inPlace.size;
+  if (keeping == NULL) {
+    if (!CloseDataFile(save.stream, WriteData(save.stream, records, NULL))) {
+      AbandonFileSave(&save);
+      return SAVE_FAILED;
+    }
+    return FinishFileSave(&save);
   }
-  if (!WriteDataFile(save.stream, records, keeping != NULL ? &comparison : NULL)) {
-    AbandonFileSave(&save);
-    return SAVE_FAILED;
-  }
-  if (keeping == NULL) return FinishFileSave(&save);
+  Comparison comparison = {static_cast<const unsigned char *>(keeping->inPlace.bytes),
+                           keeping->inPlace.size, 0, 0};
+  int written = WriteData(save.stream, records, &comparison);
+  // The version is written while the new file goes to the disk, and takes its name only once
+  // that file is whole there.
   char kept[FILE_SAVE_NAME_MAX] = "";
-  if (comparison.old != NULL && Differs(comparison)) {
+  VersionWrite version;
+  version.begun = 0;
+  if (written && comparison.old != NULL && Differs(comparison)) {
     if (KeptAlready(name, comparison.old, comparison.size)) {
       snprintf(kept, sizeof kept, "%s", unplacedVersion);
     } else {
-      KeepVersion(name, comparison.old, comparison.size, kept, sizeof kept);
+      written = FileStartWriteOut(save.stream);
+      if (written) BeginVersion(name, comparison.old, comparison.size, &version);
     }
   }
+  if (!CloseDataFile(save.stream, written)) {
+    AbandonVersion(&version);
+    AbandonFileSave(&save);
+    return SAVE_FAILED;
+  }
+  FinishVersion(&version, kept, sizeof kept);
   SaveOutcome outcome = FinishFileSave(&save);
   NoteUnplacedVersion(name, outcome == SAVE_DONE ? "" : kept);
   if (keeping->kept != NULL) snprintf(keeping->kept, keeping->keptSize, "%s", kept);
@@ -239,6 +254,8 @@ void ReadFileInPlace(const char *name, void **bytes, size_t *size) {
   *size = 0;
   FILE *stream = fopen(name, "rb");
   if (stream == NULL) return;
+  // Read straight into the memory given, not first into the stream's buffer.
+  setvbuf(stream, NULL, _IONBF, 0);
   long length = -1;
   if (fseek(stream, 0, SEEK_END) == 0) length = ftell(stream);
   void *read =

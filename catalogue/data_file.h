@@ -73,12 +73,15 @@ struct BytesInPlace {
 };
 
 // SaveRecordsTo, keeping the file in place as a version first (versions.h) when its bytes
-// differ from those that the save writes: once the new file is whole on the disk, just before it
-// takes the place, so that a save that fails keeps nothing. `inPlace` gives the file's bytes as
-// the caller read them while holding its lock (so that they are still those in place); NULL
-// has them read now. A version that cannot be kept changes nothing of the save: the records are
-// saved all the same, and the next save tries again. The path of the version kept goes to
-// versionKept (versionKeptSize bytes; versionKept may be NULL), empty when none was.
+// differ from those that the save writes. The version is written while the new file goes to the
+// disk, and takes its name once that file is whole there, just before it takes the place: a save
+// that fails before keeps nothing. A save that fails after, when the new file cannot take the
+// place, has kept it, and the same bytes are not kept again when it is tried again in this
+// process. `inPlace` gives the file's bytes as the caller read them while holding its lock (so
+// that they are still those in place); NULL has them read now. A version that cannot be kept
+// changes nothing of the save: the records are saved all the same, and the next save tries
+// again. The path of the version kept goes to versionKept (versionKeptSize bytes; versionKept
+// may be NULL), empty when none was.
 int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int count,
                               const BytesInPlace *inPlace, char *versionKept,
                               size_t versionKeptSize);

@@ -122,28 +122,33 @@ struct FolderListing {
   std::vector<Version> *versions;
 };
 
-void TakeVersionName(const char *name, void *context) {
+void TakeVersionName(const char *name, bool isFolder, void *context) {
   FolderListing *listing = static_cast<FolderListing *>(context);
   Version version;
   char path[FILE_SAVE_NAME_MAX];
-  if (!ReadDatedCopyLeaf(listing->dataPath, name, &version.stamp)) return;
-  if (!JoinPath(listing->folder, name, path, sizeof path) || IsFolder(path)) return;
+  if (isFolder || !ReadDatedCopyLeaf(listing->dataPath, name, &version.stamp)) return;
+  if (!JoinPath(listing->folder, name, path, sizeof path)) return;
   version.path = path;
   listing->versions->push_back(version);
 }
 
 // The bytes into a new file of that name, through the one write path; the version takes the
-// data file's permissions, as a copy of it would.
-SaveOutcome WriteVersion(const char *path, const void *bytes, size_t size, const char *dataPath) {
+// data file's permissions, as a copy of it would. With `save`, only begun: written, their
+// writing to the disk started, the file still open.
+SaveOutcome WriteVersion(const char *path, const void *bytes, size_t size, const char *dataPath,
+                         FileSave *begun) {
   FileSave save;
-  if (!BeginFileSave(&save, path, SAVE_NEW_NAME, SAVE_BINARY, dataPath)) return SAVE_FAILED;
-  int written = FileWrite(bytes, size, save.stream) == size && FileFlushToDisk(save.stream);
-  int closed = FileClose(save.stream);
+  FileSave *version = begun != NULL ? begun : &save;
+  if (!BeginFileSave(version, path, SAVE_NEW_NAME, SAVE_BINARY, dataPath)) return SAVE_FAILED;
+  int written = FileWrite(bytes, size, version->stream) == size;
+  if (written && begun != NULL && FileStartWriteOut(version->stream)) return SAVE_DONE;
+  written = written && begun == NULL && FileFlushToDisk(version->stream);
+  int closed = FileClose(version->stream);
   if (!written || !closed) {
-    AbandonFileSave(&save);
+    AbandonFileSave(version);
     return SAVE_FAILED;
   }
-  return FinishFileSave(&save);
+  return FinishFileSave(version);
 }
 
 // Oldest first, so that a removal that fails part-way has taken the oldest.
@@ -157,23 +162,29 @@ void RemoveVersionsPastKeeping(const char *dataPath, const LocalTime &now) {
   }
 }
 
-// Under the first name of this second that nothing holds; its path in `path`.
-int WriteUnderFreeName(const char *spelled, const char *folder, const LocalTime &now,
-                       const char *dataPath, const void *bytes, size_t size, char *path) {
-  for (int number = 1; number <= kMostNumbers; number++) {
-    VersionStamp stamp = {now, number};
+// Under the first name of this second, from `number` on, that nothing holds, its path in
+// `path`; with `begun`, only begun. The number taken goes to *number.
+int WriteUnderFreeName(const VersionWrite &version, int *number, char *path, FileSave *begun) {
+  for (; *number <= kMostNumbers; ++*number) {
+    VersionStamp stamp = {version.time, *number};
     char leaf[FILE_SAVE_NAME_MAX];
-    if (!DatedCopyLeaf(spelled, &stamp, leaf, sizeof leaf) ||
-        !JoinPath(folder, leaf, path, FILE_SAVE_NAME_MAX)) {
+    if (!DatedCopyLeaf(version.spelled, &stamp, leaf, sizeof leaf) ||
+        !JoinPath(version.folder, leaf, path, FILE_SAVE_NAME_MAX)) {
       return 0;
     }
     // A name that is plainly taken costs no writing; one taken after this look is still never
     // written over, since the version takes its name only where nothing holds it.
     if (FileExists(path)) continue;
-    SaveOutcome outcome = WriteVersion(path, bytes, size, dataPath);
+    SaveOutcome outcome = WriteVersion(path, version.bytes, version.size, version.dataPath, begun);
     if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
   }
   return 0;
+}
+
+// A folder made for a version that is not kept goes again.
+void ForgetFolder(VersionWrite *version) {
+  if (version->folderMade) RemoveEmptyFolder(version->folder);
+  version->folderMade = 0;
 }
 
 }  // namespace
@@ -256,20 +267,69 @@ int FileHolds(const char *path, const void *bytes, size_t size) {
   return same;
 }
 
-int KeepVersion(const char *dataPath, const void *bytes, size_t size, char *kept, size_t keptSize) {
+int BeginVersion(const char *dataPath, const void *bytes, size_t size, VersionWrite *version) {
+  version->begun = 0;
+  version->folderMade = 0;
   // While this process holds the lock no other can; natively a look would even give it up,
   // since closing any descriptor of a file ends the locks that the process holds on it.
   if (!DataFileLockHeld(dataPath) && DataFileInUse(dataPath)) return 0;
-  char spelled[FILE_SAVE_NAME_MAX];
-  char folder[FILE_SAVE_NAME_MAX];
-  if (!SpelledPath(dataPath, spelled, sizeof spelled) ||
-      !VersionFolderPath(dataPath, folder, sizeof folder) || !MakeFolder(folder)) {
+  int length = snprintf(version->dataPath, sizeof version->dataPath, "%s", dataPath);
+  if (length < 0 || static_cast<size_t>(length) >= sizeof version->dataPath ||
+      !SpelledPath(dataPath, version->spelled, sizeof version->spelled) ||
+      !VersionFolderPath(dataPath, version->folder, sizeof version->folder)) {
     return 0;
   }
-  LocalTime now = CurrentLocalTime();
+  if (!IsFolder(version->folder)) {
+    if (!MakeFolder(version->folder)) return 0;
+    version->folderMade = 1;
+  }
+  version->time = CurrentLocalTime();
+  version->bytes = bytes;
+  version->size = size;
+  version->number = 1;
   char path[FILE_SAVE_NAME_MAX];
-  if (!WriteUnderFreeName(spelled, folder, now, dataPath, bytes, size, path)) return 0;
+  version->begun = WriteUnderFreeName(*version, &version->number, path, &version->save);
+  if (!version->begun) ForgetFolder(version);
+  return version->begun;
+}
+
+int FinishVersion(VersionWrite *version, char *kept, size_t keptSize) {
+  if (!version->begun) return 0;
+  version->begun = 0;
+  FileSave &save = version->save;
+  int flushed = FileFlushToDisk(save.stream);
+  int closed = FileClose(save.stream);
+  SaveOutcome outcome = SAVE_FAILED;
+  if (flushed && closed) {
+    outcome = FinishFileSave(&save);
+  } else {
+    AbandonFileSave(&save);
+  }
+  char path[FILE_SAVE_NAME_MAX];
+  snprintf(path, sizeof path, "%s", save.place);
+  // Taken meanwhile: the next free name, written whole this time.
+  if (outcome == SAVE_NAME_TAKEN) {
+    version->number++;
+    outcome = WriteUnderFreeName(*version, &version->number, path, NULL) ? SAVE_DONE : SAVE_FAILED;
+  }
+  if (outcome != SAVE_DONE) {
+    ForgetFolder(version);
+    return 0;
+  }
   if (kept != NULL) snprintf(kept, keptSize, "%s", path);
-  RemoveVersionsPastKeeping(dataPath, now);
+  RemoveVersionsPastKeeping(version->dataPath, version->time);
   return 1;
+}
+
+void AbandonVersion(VersionWrite *version) {
+  if (!version->begun) return;
+  version->begun = 0;
+  FileClose(version->save.stream);
+  AbandonFileSave(&version->save);
+  ForgetFolder(version);
+}
+
+int KeepVersion(const char *dataPath, const void *bytes, size_t size, char *kept, size_t keptSize) {
+  VersionWrite version;
+  return BeginVersion(dataPath, bytes, size, &version) && FinishVersion(&version, kept, keptSize);
 }

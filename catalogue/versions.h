@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "file_save.h"
 #include "local_time.h"
 
 #define VERSIONS_KEPT_DAYS 30
@@ -74,7 +75,30 @@ int FileHolds(const char *path, const void *bytes, size_t size);
 // the versions past keeping, oldest first. Nothing is done when another running program holds
 // the data file (data_file_lock.h): its folder is not touched. 1 when kept, with its path in
 // kept (keptSize bytes; kept may be NULL); 0 when it could not be kept, in which case nothing of
-// the new version remains.
+// the new version remains, nor the folder when it was made for it.
 int KeepVersion(const char *dataPath, const void *bytes, size_t size, char *kept, size_t keptSize);
+
+// KeepVersion in two halves, for a save that writes its new file meanwhile, so that the two
+// files are written to the disk together: BeginVersion writes the bytes beside the version's
+// place and has their writing to the disk started; FinishVersion pushes them to the disk, gives
+// them the version's name and removes the versions past keeping; AbandonVersion leaves nothing
+// of a version begun. `bytes` must stay as they are until the version is finished or
+// abandoned. BeginVersion returns 0 when the version cannot be begun; nothing of it remains
+// then, and FinishVersion of it returns 0.
+struct VersionWrite {
+  int begun;
+  int folderMade;  // the folder was made for this version, and goes again if it is not kept
+  FileSave save;
+  LocalTime time;
+  int number;
+  const void *bytes;
+  size_t size;
+  char dataPath[FILE_SAVE_NAME_MAX];
+  char spelled[FILE_SAVE_NAME_MAX];  // the data file's path with its name as its folder spells it
+  char folder[FILE_SAVE_NAME_MAX];
+};
+int BeginVersion(const char *dataPath, const void *bytes, size_t size, VersionWrite *version);
+int FinishVersion(VersionWrite *version, char *kept, size_t keptSize);
+void AbandonVersion(VersionWrite *version);
 
 #endif

@@ -15,7 +15,10 @@ bool MakeFolder(const char *path) {
   return GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path);
 }
 
-bool VisitFolder(const char *path, void (*visit)(const char *name, void *context), void *context) {
+bool RemoveEmptyFolder(const char *path) { return RemoveDirectoryA(path) != 0; }
+
+bool VisitFolder(const char *path, void (*visit)(const char *name, bool isFolder, void *context),
+                 void *context) {
   char pattern[MAX_PATH * 2];
   int length = snprintf(pattern, sizeof pattern, "%s\\*", path);
   if (length < 0 || length >= static_cast<int>(sizeof pattern)) return false;
@@ -24,7 +27,7 @@ bool VisitFolder(const char *path, void (*visit)(const char *name, void *context
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0) continue;
-    visit(found.cFileName, context);
+    visit(found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, context);
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return true;
