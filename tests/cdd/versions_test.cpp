@@ -98,6 +98,19 @@ TEST(CddVersions, EachVersionWithItsDateItsCdsAndWhatChangedAfterIt) {
   EXPECT_EQ(FolderState(), before);
 }
 
+#ifdef _WIN32
+// Windows takes a name in any case: the versions are those of the file it names, in the folder
+// named as the file's own folder spells it.
+TEST(CddVersions, AFileNamedInAnotherCaseHasItsVersions) {
+  ScratchFolder folder;
+  LayOut(kHistory);
+  CddResult result = RunCdd({"versions", "qzt.CDD"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out).find("5 versions de qzt.CDD dans « QZT.cdd versions »"), 0u)
+      << AsUtf8Text(result.out);
+}
+#endif
+
 TEST(CddVersions, NoVersionsYetOrNoFileAnyMore) {
   const std::vector<CdRecord> two = NamedCds({"Abbey Road", "Kind of Blue"});
   struct Case {
