@@ -10,6 +10,7 @@
 #include "cdd_in_process.h"
 #include "cdd_run.h"
 #include "file_ops.h"
+#include "platform.h"
 #include "test_support.h"
 
 namespace {
@@ -350,6 +351,28 @@ TEST(CddInProcess, TwoBackupsAtOnceKeepTwoCopies) {
     if (name.compare(0, 4, "QZT-") != 0) continue;
     EXPECT_TRUE(ReadFileBytes(name) == original) << name;
   }
+}
+
+// A restore whose catalogue in place could not be kept as a version says so: that catalogue is
+// then nowhere but in the earlier versions it came from.
+TEST(CddInProcess, ARestoreSaysWhenTheCatalogueItReplacedWasNotKept) {
+  ScratchFolder folder;
+  LayOutInputs();
+  ASSERT_TRUE(MakeFolder("QZT.cdd versions"));
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd versions/QZT-20261201-120000.cdd", DataFileBytes({})));
+  // The catalogue and the version are read, the new file beside the catalogue is made, then the
+  // new version would be.
+  FailFileStepAfter(FILE_STEP_OPEN, 3);
+  InProcessResult result = RunCddCaught({"restore", "QZT.cdd", "1"});
+  ClearFileFaults();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(AsUtf8Text(result.out)
+                .find("est de nouveau le catalogue ; le catalogue d'avant n'a pas pu être gardé "
+                      "comme version\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == DataFileBytes({}));
+  EXPECT_EQ(FolderNames("QZT.cdd versions").size(), 1u);
 }
 
 // No catalogue's CSV comes near 16 MiB: a larger file is refused unread, one of that size is
