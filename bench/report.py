@@ -25,6 +25,8 @@ NATIVE_ROWS = [
      "catalogue_save/fwrite_fsync/300_records", "fwrite + fsync", 1.25),
     ("LoadCatalogue, 300 records", "catalogue_load/ours/300_records",
      "catalogue_load/fread/300_records", "fread", 1.25),
+    ("Exit save with its version, 300 records", "exit_save_with_version/ours/300_records",
+     "exit_save_with_version/plain/300_records", "the same durable steps, plain", 1.15),
 ]
 
 # (label, sample key, reference name, unit, goal or None)

@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -9,6 +10,7 @@
 #include "file_save.h"
 #include "platform.h"
 #include "record_texts.h"
+#include "versions.h"
 
 char dataFileName[DATA_FILE_NAME_MAX];
 
@@ -16,11 +18,12 @@ namespace {
 
 const char kRecoverySuffix[] = "-recupere";
 
-// For the save, which writes a record at a time: a larger buffer than the C library's default
-// spares the system some two hundred calls for a full catalogue. The load keeps the default,
-// since its records come in one read straight into their slots: a buffer this large would
-// first be filled with the front of them, which would then be copied over.
-char streamBuffer[64 * 1024];
+// For the save, which writes a record at a time: a buffer as large as a full catalogue hands the
+// whole file to the system in one call, where the C library's default took some two hundred.
+// The load keeps the default, since its records come in one read straight into their slots: a
+// buffer this large would first be filled with the front of them, which would then be copied
+// over.
+char streamBuffer[DATA_FILE_HEADER_SIZE + MAX_CDS * CD_RECORD_SIZE];
 
 int IsFileName(const char *name) {
   return memchr(name, '\0', DATA_FILE_NAME_MAX) != NULL && name[0] != '\0';
@@ -85,6 +88,26 @@ RecordsToSave SaveOf(const CdRecord *records, int count) { return {records, Reco
 
 int InUse(const CdRecord &record) { return record.used == 1; }
 
+// The bytes in place against those that the save writes, compared as they are written, so that
+// a save that keeps a version passes over the new bytes no more often than one that does not.
+struct Comparison {
+  const unsigned char *old;  // NULL: nothing to compare with
+  size_t size;
+  size_t at;
+  int differs;
+};
+
+void Compare(Comparison *comparison, const void *written, size_t size) {
+  if (comparison == NULL || comparison->differs) return;
+  comparison->differs = size > comparison->size - comparison->at ||
+                        memcmp(comparison->old + comparison->at, written, size) != 0;
+  comparison->at += size;
+}
+
+int Differs(const Comparison &comparison) {
+  return comparison.differs || comparison.at != comparison.size;
+}
+
 // The header's count must agree with the images that follow it even if the records in use
 // did not fill the front of the table, so it is counted, not taken from the count given.
 int CountRecordsToSave(RecordsToSave save) {
@@ -93,30 +116,36 @@ int CountRecordsToSave(RecordsToSave save) {
   return count;
 }
 
-int WriteHeader(FILE *stream, RecordsToSave save) {
+int WriteHeader(FILE *stream, RecordsToSave save, Comparison *comparison) {
   CatalogueFileHeader header;
   memcpy(header.tag, kDataFileTag, sizeof header.tag);
   memcpy(&header.version, kDataFileVersionBytes, sizeof header.version);
   header.count = CountRecordsToSave(save);
+  Compare(comparison, &header, sizeof header);
   return FileWrite(&header, sizeof header, stream) == sizeof header;
 }
 
 // Each image is written from a cleaned copy, so that whatever filled a slot in memory, the
 // file holds nothing after a text's terminator.
-int WriteRecords(FILE *stream, RecordsToSave save) {
+int WriteRecords(FILE *stream, RecordsToSave save, Comparison *comparison) {
   CdRecord image;
   for (int i = 0; i < save.slots; i++) {
     if (!InUse(save.records[i])) continue;
     image = save.records[i];
     ZeroTextLeftovers(&image);
+    Compare(comparison, &image, sizeof image);
     if (FileWrite(&image, sizeof image, stream) != sizeof image) return 0;
   }
   return 1;
 }
 
-// Writes the whole file and makes sure it reached the disk; the stream is closed either way.
-int WriteDataFile(FILE *stream, RecordsToSave save) {
-  int written = WriteHeader(stream, save) && WriteRecords(stream, save) && FileFlushToDisk(stream);
+int WriteData(FILE *stream, RecordsToSave save, Comparison *comparison) {
+  return WriteHeader(stream, save, comparison) && WriteRecords(stream, save, comparison);
+}
+
+// Makes sure that what was written reached the disk; the stream is closed either way.
+int CloseDataFile(FILE *stream, int written) {
+  written = written && FileFlushToDisk(stream);
   int closed = FileClose(stream);
   return written && closed;
 }
@@ -147,10 +176,34 @@ int LoadCatalogue(void) {
 
 namespace {
 
+// The version that this process kept last of a data file whose new file then failed to take
+// its place. A save tried again finds the same bytes in place, which it must not keep a second
+// time: every retry would add one, and push the real earlier versions out of the newest kept.
+char unplacedVersion[FILE_SAVE_NAME_MAX];
+char unplacedDataFile[FILE_SAVE_NAME_MAX];
+
+int KeptAlready(const char *name, const void *bytes, size_t size) {
+  return unplacedVersion[0] != '\0' && strcmp(unplacedDataFile, name) == 0 &&
+         FileHolds(unplacedVersion, bytes, size);
+}
+
+void NoteUnplacedVersion(const char *name, const char *version) {
+  snprintf(unplacedDataFile, sizeof unplacedDataFile, "%s", name);
+  snprintf(unplacedVersion, sizeof unplacedVersion, "%s", version);
+}
+
+// A save that keeps the file in place as a version before it replaces it.
+struct VersionKeeping {
+  BytesInPlace inPlace;
+  char *kept;
+  size_t keptSize;
+};
+
 // The new file is written beside the name, then given it; on any outcome but SAVE_DONE
-// nothing of it remains.
-SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form,
-                          const char *model) {
+// nothing of it remains. With `keeping`, the file in place is kept as a version in between,
+// when it is not what was written.
+SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form, const char *model,
+                          const VersionKeeping *keeping) {
   if (!IsFileName(name)) {
     NoteFileFailure(FILE_FAILURE_OTHER);
     return SAVE_FAILED;
@@ -158,11 +211,64 @@ SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form
   FileSave save;
   if (!BeginFileSave(&save, name, form, SAVE_BINARY, model)) return SAVE_FAILED;
   setvbuf(save.stream, streamBuffer, _IOFBF, sizeof streamBuffer);
-  if (!WriteDataFile(save.stream, records)) {
+  if (keeping == NULL) {
+    if (!CloseDataFile(save.stream, WriteData(save.stream, records, NULL))) {
+      AbandonFileSave(&save);
+      return SAVE_FAILED;
+    }
+    return FinishFileSave(&save);
+  }
+  Comparison comparison = {static_cast<const unsigned char *>(keeping->inPlace.bytes),
+                           keeping->inPlace.size, 0, 0};
+  int written = WriteData(save.stream, records, &comparison);
+  // The version is written while the new file goes to the disk, and takes its name only once
+  // that file is whole there.
+  char kept[FILE_SAVE_NAME_MAX] = "";
+  VersionWrite version;
+  version.begun = 0;
+  if (written && comparison.old != NULL && Differs(comparison)) {
+    if (KeptAlready(name, comparison.old, comparison.size)) {
+      snprintf(kept, sizeof kept, "%s", unplacedVersion);
+    } else {
+      written = FileStartWriteOut(save.stream);
+      if (written) BeginVersion(name, comparison.old, comparison.size, &version);
+    }
+  }
+  if (!CloseDataFile(save.stream, written)) {
+    AbandonVersion(&version);
     AbandonFileSave(&save);
     return SAVE_FAILED;
   }
-  return FinishFileSave(&save);
+  FinishVersion(&version, kept, sizeof kept);
+  SaveOutcome outcome = FinishFileSave(&save);
+  NoteUnplacedVersion(name, outcome == SAVE_DONE ? "" : kept);
+  if (keeping->kept != NULL) snprintf(keeping->kept, keeping->keptSize, "%s", kept);
+  return outcome;
+}
+
+// The whole file at name into memory that the caller frees; *bytes NULL when there is no file,
+// or when it could not be read whole, which leaves no version to keep. It is read past the
+// file seam: the read is no step of the save, and a fault armed for the save is the save's.
+void ReadFileInPlace(const char *name, void **bytes, size_t *size) {
+  *bytes = NULL;
+  *size = 0;
+  FILE *stream = fopen(name, "rb");
+  if (stream == NULL) return;
+  // Read straight into the memory given, not first into the stream's buffer.
+  setvbuf(stream, NULL, _IONBF, 0);
+  long length = -1;
+  if (fseek(stream, 0, SEEK_END) == 0) length = ftell(stream);
+  void *read =
+      length >= 0 && fseek(stream, 0, SEEK_SET) == 0 ? malloc(length > 0 ? length : 1) : NULL;
+  size_t wanted = static_cast<size_t>(length);
+  if (read != NULL && fread(read, 1, wanted, stream) == wanted && fgetc(stream) == EOF &&
+      !ferror(stream)) {
+    *bytes = read;
+    *size = wanted;
+  } else {
+    free(read);
+  }
+  fclose(stream);
 }
 
 }  // namespace
@@ -172,13 +278,43 @@ SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form
 int SaveRecordsTo(const char *name, const CdRecord *records, int count) {
   // More than the table holds would be saved short, and that as a success.
   if (count < 0 || count > MAX_CDS) return 0;
-  return SaveRecordsAs(name, SaveOf(records, count), SAVE_REPLACING, NULL) == SAVE_DONE;
+  return SaveRecordsAs(name, SaveOf(records, count), SAVE_REPLACING, NULL, NULL) == SAVE_DONE;
 }
 
+int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int count,
+                              const BytesInPlace *inPlace, char *versionKept,
+                              size_t versionKeptSize) {
+  if (versionKeptSize == 0) versionKept = NULL;
+  if (versionKept != NULL) versionKept[0] = '\0';
+  if (count < 0 || count > MAX_CDS) return 0;
+  VersionKeeping keeping = {{NULL, 0}, versionKept, versionKeptSize};
+  void *read = NULL;
+  if (inPlace != NULL) {
+    keeping.inPlace = *inPlace;
+  } else if (IsFileName(name)) {
+    ReadFileInPlace(name, &read, &keeping.inPlace.size);
+    keeping.inPlace.bytes = read;
+  }
+  SaveOutcome outcome = SaveRecordsAs(name, SaveOf(records, count), SAVE_REPLACING, NULL, &keeping);
+  free(read);
+  return outcome == SAVE_DONE;
+}
+
+namespace {
+
+// The window's count is trusted no further than the table: the slots it names are saved.
+int SlotsToSave(void) {
+  return recordCount < 0 ? 0 : recordCount > MAX_CDS ? MAX_CDS : recordCount;
+}
+
+}  // namespace
+
 int SaveCatalogueTo(const char *name) {
-  // The window's count is trusted no further than the table: the slots it names are saved.
-  int count = recordCount < 0 ? 0 : recordCount > MAX_CDS ? MAX_CDS : recordCount;
-  return SaveRecordsTo(name, catalogue.slots, count);
+  return SaveRecordsTo(name, catalogue.slots, SlotsToSave());
+}
+
+int SaveCatalogueKeepingVersion(const char *name) {
+  return SaveRecordsKeepingVersion(name, catalogue.slots, SlotsToSave(), NULL, NULL, 0);
 }
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
@@ -219,8 +355,8 @@ int SaveRecoveryCatalogue(char *name) {
     // never replaced, since the file takes its name only where nothing holds it.
     if (FileExists(name)) continue;
     // The recovery file holds the same CDs as the data file would: it takes its attributes.
-    SaveOutcome outcome =
-        SaveRecordsAs(name, SaveOf(catalogue.slots, recordCount), SAVE_NEW_NAME, dataFileName);
+    SaveOutcome outcome = SaveRecordsAs(name, SaveOf(catalogue.slots, recordCount), SAVE_NEW_NAME,
+                                        dataFileName, NULL);
     if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
   }
   return 0;

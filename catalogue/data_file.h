@@ -66,6 +66,29 @@ int SaveCatalogueTo(const char *name);
 // dataFileName are left alone; records may be NULL when count is 0.
 int SaveRecordsTo(const char *name, const CdRecord *records, int count);
 
+// The bytes of the data file in place as a caller read them, for a save that keeps a version.
+struct BytesInPlace {
+  const void *bytes;  // NULL when there was no file
+  size_t size;
+};
+
+// SaveRecordsTo, keeping the file in place as a version first (versions.h) when its bytes
+// differ from those that the save writes. The version is written while the new file goes to the
+// disk, and takes its name once that file is whole there, just before it takes the place: a save
+// that fails before keeps nothing. A save that fails after, when the new file cannot take the
+// place, has kept it, and the same bytes are not kept again when it is tried again in this
+// process. `inPlace` gives the file's bytes as the caller read them while holding its lock (so
+// that they are still those in place); NULL has them read now. A version that cannot be kept
+// changes nothing of the save: the records are saved all the same, and the next save tries
+// again. The path of the version kept goes to versionKept (versionKeptSize bytes; versionKept
+// may be NULL), empty when none was.
+int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int count,
+                              const BytesInPlace *inPlace, char *versionKept,
+                              size_t versionKeptSize);
+// The same with the catalogue's table, as SaveCatalogueTo saves it, into the file of that name:
+// the exit save of the program.
+int SaveCatalogueKeepingVersion(const char *name);
+
 // The number-th name (from 1) of a recovery file beside the data file, for the CDs of a run
 // whose data file could not be read: "QZT.cdd" gives "QZT-recupere.cdd", then
 // "QZT-recupere-2.cdd" up to "QZT-recupere-99.cdd"; after those, the date and time of `when`

@@ -81,6 +81,8 @@ int TakeDataFileLock(const char *path) {
 
 void ReleaseDataFileLock(void) { ReleaseFileLock(heldLockPath, &heldLock); }
 
+int DataFileLockHeld(const char *path) { return HeldHere(path); }
+
 int DataFileLocked(const char *path) {
   char lockPath[FILE_LOCK_PATH_MAX];
   if (!DataFileLockPath(path, lockPath, sizeof lockPath)) return 0;

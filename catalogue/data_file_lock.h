@@ -27,6 +27,9 @@ int TakeDataFileLock(const char *path);
 // Removes the lock file while still holding it, then gives the lock up.
 void ReleaseDataFileLock(void);
 
+// 1 when this process holds the lock of the data file at path, taken under that name.
+int DataFileLockHeld(const char *path);
+
 // 1 when another process holds the lock of the data file at path. A lock file that cannot be
 // opened is one that no Korvalith could have locked either.
 int DataFileLocked(const char *path);

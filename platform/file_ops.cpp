@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -212,6 +213,24 @@ int FileFlushToDisk(FILE *stream) {
 #endif
   if (!pushed) NoteCrtFailure();
   return pushed;
+}
+
+int FileStartWriteOut(FILE *stream) {
+#ifdef _WIN32
+  (void)stream;
+  return 1;
+#else
+  // A stream whose bytes could not all be handed over may hold none of them any more: the
+  // failure is this call's, and the stream's writing has failed.
+  ForgetCrtError();
+  if (fflush(stream) != 0) {
+    NoteWriteFailure();
+    return 0;
+  }
+  // Only a start: a file system that cannot do it leaves everything to FileFlushToDisk.
+  sync_file_range(StreamDescriptor(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+  return 1;
+#endif
 }
 
 int FileClose(FILE *stream) {

@@ -79,6 +79,12 @@ FILE *FileOpenStream(const char *path, const char *mode);
 size_t FileWrite(const void *data, size_t size, FILE *stream);
 // Pushes the stream's bytes to the disk itself, not only to the system; 1 on success.
 int FileFlushToDisk(FILE *stream);
+// Natively, hands the stream's bytes to the system and has it start writing them to the disk
+// without waiting, so that the writing of another file meanwhile overlaps theirs; on Windows it
+// does nothing. FileFlushToDisk must follow for the bytes to be on the disk. 0, the cause noted,
+// when the bytes could not all be handed over: the stream's writing has then failed, whatever
+// a later call says. It is no step of the seam.
+int FileStartWriteOut(FILE *stream);
 // fclose; 1 on success. The stream is closed in every case.
 int FileClose(FILE *stream);
 // Removes a file; 1 on success.

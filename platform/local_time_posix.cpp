@@ -2,7 +2,7 @@
 
 #include "local_time.h"
 
-LocalTime CurrentLocalTime(void) {
+LocalTime SystemLocalTime(void) {
   time_t now = time(NULL);
   struct tm local;
   localtime_r(&now, &local);

@@ -2,7 +2,7 @@
 
 #include "local_time.h"
 
-LocalTime CurrentLocalTime(void) {
+LocalTime SystemLocalTime(void) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};

@@ -44,6 +44,17 @@ int StreamDescriptor(FILE *stream);
 
 // True when a folder exists under that name.
 bool IsFolder(const char *path);
+// Makes a folder of that name, with the usual permissions (natively those the umask leaves);
+// true when it was made, or when a folder is there already. Something else of that name (a
+// file, a dangling link) is left as it is, and false returned.
+bool MakeFolder(const char *path);
+// Removes the folder of that name if it is empty; true when it was removed.
+bool RemoveEmptyFolder(const char *path);
+// Calls `visit` with the name of each entry of the folder (never "." or ".."), whether it is a
+// folder (a link to one counts as one), and `context`, in no particular order. False when the
+// folder could not be read.
+bool VisitFolder(const char *path, void (*visit)(const char *name, bool isFolder, void *context),
+                 void *context);
 // The separator put between a folder and a name in a path made here: '\\' on Windows, '/'
 // elsewhere. PathLeafStart splits at it too.
 char FolderSeparator(void);

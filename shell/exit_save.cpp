@@ -123,8 +123,11 @@ int AnotherFileStillOffered(const SessionSave *save) {
   return !save->anotherFileOffered && SessionHasCds();
 }
 
+// The data file that the run read is kept as a version before the table takes its place; a
+// file that the user chose after a failed save is no catalogue of this run's.
 int SaveOnce(SessionSave *save) {
   if (save->target == TARGET_RECOVERY) return SaveRecoveryCatalogue(save->name);
+  if (save->target == TARGET_DATA_FILE) return SaveCatalogueKeepingVersion(save->name);
   return SaveCatalogueTo(save->name);
 }
 

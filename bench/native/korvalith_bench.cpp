@@ -1,14 +1,19 @@
 // Native benchmarks, each next to its reference in the same run:
 // - the start-up read of an INI file (IniLoad, the three look-ups, IniClose) against inih;
 // - SaveCatalogue and LoadCatalogue of a full catalogue against plain fwrite and fread of the
-//   same bytes, the write flushed to disk in both.
+//   same bytes, the write flushed to disk in both;
+// - the exit save of a full catalogue that keeps the file it replaces as a version, against the
+//   same durable steps done plainly.
 // The sample files are made at start in a fresh folder under the system's temporary folder
 // (TMPDIR), which is the current folder while the benchmarks run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +26,7 @@
 #include "ini.h"
 #include "sample_data.h"
 #include "startup_values.h"
+#include "versions.h"
 
 namespace {
 
@@ -164,6 +170,154 @@ void BM_LoadCatalogueReference(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * (int64_t)bytes.size());
 }
 
+// The exit save with its version, in the state a catalogue used every day is in: a folder of
+// versions holding one a day for the last 24 days, which the save lists and of which it removes
+// none. The table alternates between two full catalogues, so that every save changes the file
+// and keeps a version. Between iterations, outside the time, the version just made goes again,
+// so that each save finds the same folder.
+const char kVersionedFile[] = "versioned.cdd";
+const char kVersionsFolder[] = "versioned.cdd versions";
+const int kDailyVersions = 24;
+
+// Days before the start of the run, so that every repetition lays out the same names.
+std::string VersionPathDaysAgo(int days) {
+  static const time_t start = time(NULL);
+  time_t when = start - static_cast<time_t>(days) * 24 * 60 * 60;
+  struct tm local;
+  localtime_r(&when, &local);
+  VersionStamp stamp = {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec},
+                        1};
+  char leaf[256];
+  if (!DatedCopyLeaf(kVersionedFile, &stamp, leaf, sizeof leaf)) return "";
+  return std::string(kVersionsFolder) + "/" + leaf;
+}
+
+// Writes the bytes and pushes them to the disk.
+bool WriteDurably(const std::string &path, const char *bytes, size_t size) {
+  int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (file < 0) return false;
+  bool written = write(file, bytes, size) == static_cast<ssize_t>(size) && fsync(file) == 0;
+  return close(file) == 0 && written;
+}
+
+bool WriteDurably(const std::string &path, const std::string &bytes) {
+  return WriteDurably(path, bytes.data(), bytes.size());
+}
+
+// Two full catalogues that differ in every record.
+struct AlternateCatalogues {
+  std::string bytes[2];
+  Catalogue tables[2];
+};
+
+void FillAlternates(AlternateCatalogues *alternates) {
+  for (int side = 0; side < 2; side++) {
+    for (int i = 0; i < MAX_CDS; i++) {
+      FillSampleRecord(i, &alternates->tables[side].slots[i]);
+      if (side == 1) alternates->tables[side].slots[i].name[0] = '#';
+    }
+    alternates->bytes[side] = CatalogueFileBytes(MAX_CDS);
+    if (side == 1) {
+      for (int i = 0; i < MAX_CDS; i++) {
+        alternates->bytes[side][sizeof(CatalogueFileHeader) + i * sizeof(CdRecord) +
+                                offsetof(CdRecord, name)] = '#';
+      }
+    }
+  }
+}
+
+// The folder of versions as daily use leaves it, each version written and flushed so that no
+// flush of the timed save meets its bytes; false when it could not be laid out.
+bool LayOutDailyVersions(const std::string &bytes) {
+  mkdir(kVersionsFolder, 0755);
+  for (int day = 1; day <= kDailyVersions; day++) {
+    if (!WriteDurably(VersionPathDaysAgo(day), bytes)) return false;
+  }
+  return WriteDurably(kVersionedFile, bytes);
+}
+
+// The version that the last save made, the newest.
+std::string NewestVersion(void) {
+  std::vector<Version> versions = ListVersions(kVersionedFile);
+  return versions.empty() ? "" : versions[0].path;
+}
+
+// The two catalogues and the folder of versions, the same for both sides; false, the run
+// stopped, when the folder could not be laid out.
+bool PrepareVersions(benchmark::State &state, AlternateCatalogues *alternates) {
+  FillAlternates(alternates);
+  if (LayOutDailyVersions(alternates->bytes[0])) return true;
+  state.SkipWithError("the folder of versions could not be laid out");
+  return false;
+}
+
+void BM_ExitSaveWithVersionOurs(benchmark::State &state) {
+  static AlternateCatalogues alternates;
+  if (!PrepareVersions(state, &alternates)) return;
+  recordCount = MAX_CDS;
+  int side = 1;
+  catalogue = alternates.tables[side];
+  for (auto _ : state) {
+    if (SaveCatalogueKeepingVersion(kVersionedFile) != 1) {
+      state.SkipWithError("the exit save failed");
+      break;
+    }
+    state.PauseTiming();
+    std::string made = NewestVersion();
+    bool reset = made != VersionPathDaysAgo(1) && unlink(made.c_str()) == 0 &&
+                 ListVersions(kVersionedFile).size() == kDailyVersions;
+    side = 1 - side;
+    catalogue = alternates.tables[side];
+    state.ResumeTiming();
+    if (!reset) {
+      state.SkipWithError("the save kept no version, or removed one");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kFullCatalogueBytes);
+}
+
+// The same durable steps done plainly: the new file written beside the place and flushed, the
+// file in place copied into the folder of versions and flushed, the new file renamed into the
+// place and the folder flushed.
+bool PlainSaveWithCopy(const std::string &bytes, const std::string &copy) {
+  if (!WriteDurably("versioned.cdd.new", bytes)) return false;
+  FILE *old = fopen(kVersionedFile, "rb");
+  if (old == NULL) return false;
+  std::vector<char> read(bytes.size() + 1);
+  size_t size = fread(read.data(), 1, read.size(), old);
+  fclose(old);
+  if (!WriteDurably(copy, read.data(), size)) return false;
+  if (rename("versioned.cdd.new", kVersionedFile) != 0) return false;
+  int folder = open(".", O_RDONLY | O_DIRECTORY);
+  bool flushed = folder >= 0 && fsync(folder) == 0;
+  if (folder >= 0) close(folder);
+  return flushed;
+}
+
+void BM_ExitSaveWithVersionFloor(benchmark::State &state) {
+  static AlternateCatalogues alternates;
+  if (!PrepareVersions(state, &alternates)) return;
+  const std::string copy = std::string(kVersionsFolder) + "/copy.cdd";
+  int side = 1;
+  for (auto _ : state) {
+    if (!PlainSaveWithCopy(alternates.bytes[side], copy)) {
+      state.SkipWithError("the plain save failed");
+      break;
+    }
+    state.PauseTiming();
+    bool reset = unlink(copy.c_str()) == 0;
+    side = 1 - side;
+    state.ResumeTiming();
+    if (!reset) {
+      state.SkipWithError("the plain copy could not be removed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kFullCatalogueBytes);
+}
+
 // A fresh folder for the sample files, made the current folder; empty string on failure.
 std::string EnterScratchFolder(void) {
   std::error_code error;
@@ -200,6 +354,12 @@ void RegisterBenchmarks(void) {
   benchmark::RegisterBenchmark("catalogue_load/ours/300_records", BM_LoadCatalogueOurs)
       ->UseRealTime();
   benchmark::RegisterBenchmark("catalogue_load/fread/300_records", BM_LoadCatalogueReference)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("exit_save_with_version/ours/300_records",
+                               BM_ExitSaveWithVersionOurs)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("exit_save_with_version/plain/300_records",
+                               BM_ExitSaveWithVersionFloor)
       ->UseRealTime();
 }
 

@@ -24,6 +24,7 @@ enum OptionFlag {
   OPTION_FOLDER = 512,
   OPTION_SKIP = 1024,
   OPTION_NEW_ONLY = 2048,
+  OPTION_CD = 4096,
 };
 
 struct Invocation {
@@ -43,6 +44,7 @@ struct Invocation {
   bool allFormats;     // import --discogs: every format, not only compact discs
   bool skip;           // import --discogs: what cannot be stored is left out, not refused
   std::string folder;  // import --discogs: only this collection folder; empty for all
+  bool cds;            // restore --cd: only the CDs named, added to the catalogue
 };
 
 // As many words as a command line holds.

@@ -11,7 +11,7 @@
 
 // Each in the file of its command.
 extern const CommandSpec kListCommand, kFindCommand, kLoansCommand, kExportCommand, kReportCommand,
-    kImportCommand, kCheckCommand, kBackupCommand;
+    kImportCommand, kCheckCommand, kBackupCommand, kVersionsCommand, kDiffCommand, kRestoreCommand;
 
 namespace {
 
@@ -24,8 +24,9 @@ struct OptionSpec {
 
 // In the order of the help.
 const CommandSpec *const kCommands[] = {
-    &kListCommand,   &kFindCommand,   &kLoansCommand, &kExportCommand,
-    &kReportCommand, &kImportCommand, &kCheckCommand, &kBackupCommand,
+    &kListCommand,     &kFindCommand,   &kLoansCommand,   &kExportCommand,
+    &kReportCommand,   &kImportCommand, &kCheckCommand,   &kBackupCommand,
+    &kVersionsCommand, &kDiffCommand,   &kRestoreCommand,
 };
 
 // clang-format off
@@ -51,6 +52,7 @@ const OptionSpec kOptions[] = {
   {"all-formats", OPTION_ALL_FORMATS, NULL,         "Discogs : tous les formats, pas seulement les CD"},
   {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
   {"skip",        OPTION_SKIP,        NULL,         "Discogs : ajoute ce qui tient, liste le reste"},
+  {"cd",          OPTION_CD,          NULL,         "restore : seulement les CD nommés (numéro ou nom)"},
 };
 
 // What an option does for one command, where the summary above speaks for several.
@@ -116,6 +118,7 @@ std::string Help(void) {
       "mais la sortie\nstandard fermée ou pleine n'a pas reçu le compte rendu, que l'erreur "
       "standard donne.\n"
       "find, comme grep : 0 au moins un CD trouvé, 1 aucun, 2 erreur.\n"
+      "diff, comme diff : 0 les mêmes CD, 1 des différences, 2 erreur.\n"
       "Fermez Korvalith avant de modifier son fichier : il le réécrit en quittant ;\n"
       "korvalith-cdd refuse d'écrire un fichier qu'un Korvalith ouvert détient.\n";
   return help;
@@ -161,6 +164,7 @@ void SetFlag(OptionFlag flag, Invocation *invocation) {
   if (flag == OPTION_DISCOGS) invocation->discogs = true;
   if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
   if (flag == OPTION_SKIP) invocation->skip = true;
+  if (flag == OPTION_CD) invocation->cds = true;
 }
 
 bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *format) {
@@ -265,6 +269,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   invocation.today = SystemToday();
   invocation.olderThan = AgeLimit{-1, AGE_DAYS};
   invocation.discogs = invocation.allFormats = invocation.skip = false;
+  invocation.cds = false;
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
     const char *argument = argv[at];

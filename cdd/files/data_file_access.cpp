@@ -8,6 +8,7 @@
 #include "file_identity.h"
 #include "file_ops.h"
 #include "files/failure_cause.h"
+#include "file_save.h"
 #include "files/file_names.h"
 #include "files/input_files.h"
 #include "text/messages.h"
@@ -59,6 +60,7 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   file->path = path;
   file->exists = false;
   file->bytes.clear();
+  file->whole = true;
   file->judgement = DataFileJudgement();
   file->judgement.kind = DATA_FILE_SOUND;
   if (int failed = NameDataFile(path)) return failed;
@@ -67,6 +69,7 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   if (read == INPUT_MISSING && mayBeMissing) return 0;
   if (int failed = InputFailure(read, path)) return failed;
   file->exists = true;
+  file->whole = !tooLong;
   file->judgement = JudgeDataFile(file->bytes, tooLong);
   return 0;
 }
@@ -143,12 +146,18 @@ std::string RemovedCopy(const std::string &copy) {
 }  // namespace
 
 int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records,
-                const std::string &copy) {
+                const std::string &copy, std::string *versionKept) {
   const std::string &path = file.path;
   bool existed = file.exists;
   // Each import and the repair keep within MAX_CDS before they come here, saying where.
   int count = static_cast<int>(records.size());
-  if (SaveRecordsTo(path.c_str(), records.data(), count)) return 0;
+  // A file larger than what was read is read whole by the save itself.
+  BytesInPlace inPlace = {existed ? file.bytes.data() : NULL, file.bytes.size()};
+  char kept[FILE_SAVE_NAME_MAX];
+  int saved = SaveRecordsKeepingVersion(path.c_str(), records.data(), count,
+                                        file.whole ? &inPlace : NULL, kept, sizeof kept);
+  if (versionKept != NULL) *versionKept = kept;
+  if (saved) return 0;
   std::string cause = LastFailureCause();  // the save's, whatever the copy's removal meets
   return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) + cause +
                                    (existed ? " ; le fichier est resté tel qu'il était"

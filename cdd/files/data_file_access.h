@@ -19,6 +19,7 @@ struct DataFile {
   std::string path;
   bool exists;        // false only where a missing file was allowed: then sound and empty
   std::string bytes;  // as read, at most the input limit
+  bool whole;         // bytes holds the whole file: it was no larger than the input limit
   DataFileJudgement judgement;
 };
 
@@ -69,11 +70,13 @@ void ReleaseHeldFile(void);
 int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy);
 
 // Writes the records in the place of the data file that the command holds, through the core's
-// atomic save; 0 on success, else the exit code after the message, which says why and whether
-// a file was there. On a failure the file is as it was, and `copy`, the copy of it that the
-// command kept first (KeepOldDataFile), if any, is removed; the message names it only when it
-// could not be.
+// atomic save, which first keeps the file in place as a version when the records change it
+// (versions.h): from the bytes read, which the lock kept as they are in place. 0 on success,
+// else the exit code after the message, which says why and whether a file was there. On a
+// failure the file is as it was, and `copy`, the copy of it that the command kept first
+// (KeepOldDataFile), if any, is removed; the message names it only when it could not be. The
+// path of the version kept goes to *versionKept when it is given, empty when none was.
 int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records,
-                const std::string &copy = "");
+                const std::string &copy = "", std::string *versionKept = NULL);
 
 #endif

@@ -111,16 +111,19 @@ struct WriteCase {
   std::vector<std::string> arguments;
 };
 
-// The commands that write a data file, naming it as given; in.csv is laid out for the
-// import.
+// The commands that write a data file, naming it as given; in.csv is laid out for the import,
+// and a version of QZT.cdd for the restore.
 std::vector<WriteCase> DataFileWrites(const std::string &importName,
                                       const std::string &repairName) {
   EXPECT_TRUE(WriteFileBytes("in.csv", CsvHeader() + "A;;;;;;;;;;oui\r\n"));
+  EXPECT_TRUE(std::filesystem::create_directory("QZT.cdd versions"));
+  EXPECT_TRUE(WriteFileBytes("QZT.cdd versions/QZT-20261201-120000.cdd", DataFileBytes({})));
   return {
       {"import", SmallCatalogue(), {"import", "in.csv", importName}},
       // Refused before its copy of the original is made, which would stay behind.
       {"replacing import", SmallCatalogue(), {"import", "--replace", "in.csv", importName}},
       {"repair", SmallCatalogue() + "tail", {"check", "--repair", repairName}},
+      {"restore", SmallCatalogue(), {"restore", importName, "1"}},
   };
 }
 
@@ -194,6 +197,25 @@ TEST(CddPermissions, AFolderWhereNothingCanBeWrittenIsSaidSo) {
   }
   chmod("data", 0755);
 }
+
+// A folder of versions that takes no new file keeps no version; the command writes the
+// catalogue all the same, and the folder stays as it was. (A folder's read-only attribute
+// keeps no file out of it on Windows.)
+TEST(CddPermissions, AReadOnlyFolderOfVersionsStopsNoWrite) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions; run again as nobody";
+  ScratchFolder folder;
+  for (const WriteCase &c : DataFileWrites("QZT.cdd", "QZT.cdd")) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    ASSERT_EQ(chmod("QZT.cdd versions", S_IREAD | S_IEXEC), 0);
+    CddResult result = RunCdd(c.arguments);
+    chmod("QZT.cdd versions", S_IREAD | S_IWRITE | S_IEXEC);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(ReadFileBytes("QZT.cdd") == c.bytes);
+    EXPECT_EQ(FolderNames("QZT.cdd versions"), std::vector<std::string>{"QZT-20261201-120000.cdd"});
+    remove("QZT.cdd.bak");
+  }
+}
 #endif
 
 // A running Korvalith would write its own table over the change when it closes. The names
@@ -254,7 +276,8 @@ TEST(CddHeldFile, ADataFileThatKorvalithHoldsIsNotWritten) {
               std::string::npos)
         << err;
     EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.bytes);
-    EXPECT_EQ(ListCurrentFolder(), ".QZT.CDD.verrou QZT.cdd in.csv");
+    EXPECT_EQ(ListCurrentFolder(), ".QZT.CDD.verrou QZT.cdd QZT.cdd versions in.csv");
+    EXPECT_EQ(FolderNames("QZT.cdd versions").size(), 1u);
   }
   // Once the claim is given up, the import goes through.
   running.GiveUp();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cdd_run.h"
+#include "test_support.h"
 
 void ExpectCddCase(const CddCase &c) {
   CddResult result = RunCdd(c.arguments);
@@ -16,4 +17,12 @@ void ExpectCddCase(const CddCase &c) {
     // One line, and only one, for each failure.
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
+}
+
+std::string FixtureBytes(const std::string &name) {
+  std::string path = KORVALITH_CDD_FIXTURES "/" + name;
+#ifdef _WIN32
+  path = WindowsPathOf(path);
+#endif
+  return ReadFileBytes(path);
 }

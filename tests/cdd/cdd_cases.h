@@ -18,4 +18,7 @@ struct CddCase {
 // each failure on standard error.
 void ExpectCddCase(const CddCase &c);
 
+// The bytes of a file of tests/cdd/fixtures.
+std::string FixtureBytes(const std::string &name);
+
 #endif

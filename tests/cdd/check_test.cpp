@@ -330,7 +330,11 @@ void ExpectRepaired(const std::string &bytes, const Judged &judged) {
   int exitCode = -1;
   EXPECT_EQ(Report(ReadFileBytes("QZT.cdd"), &exitCode), "QZT.cdd : fichier sain\n");
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd.bak");
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd versions QZT.cdd.bak");
+  // The file repaired is also its first version, byte for byte.
+  std::vector<std::string> versions = FolderNames("QZT.cdd versions");
+  ASSERT_EQ(versions.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd versions/" + versions[0]) == bytes);
 }
 
 TEST(CddCheck, RepairKeepsWhatTheLoadTakesAndRescuesWholeRecords) {

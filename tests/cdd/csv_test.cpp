@@ -492,7 +492,10 @@ TEST(CddImport, ReplaceMakesTheTableTheWholeCatalogue) {
   result = RunCdd({"import", "table.csv", "new.cdd"});
   EXPECT_EQ(AsUtf8Text(result.out),
             "4 CD ajoutés ; le catalogue en compte 8 (table.csv lu en UTF-8, séparateur « ; »)\n");
-  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd QZT.cdd.2.bak QZT.cdd.bak edited.csv new.cdd table.csv");
+  EXPECT_EQ(
+      ListCurrentFolder(),
+      "QZT.cdd QZT.cdd versions QZT.cdd.2.bak QZT.cdd.bak edited.csv new.cdd new.cdd versions "
+      "table.csv");
 }
 
 // The header is known: the separator under which it reads is the table's, its cells quoted

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cdd_cases.h"
 #include "cdd_fixture.h"
 #include "cdd_run.h"
 #include "test_support.h"
@@ -14,13 +15,7 @@ namespace {
 
 const char kCollection[] = "collection.csv";
 
-std::string Fixture(void) {
-  std::string path = KORVALITH_CDD_FIXTURES "/discogs_collection.csv";
-#ifdef _WIN32
-  path = WindowsPathOf(path);
-#endif
-  return ReadFileBytes(path);
-}
+std::string Fixture(void) { return FixtureBytes("discogs_collection.csv"); }
 
 // Each row of the fixture as the export writes the CD it becomes, by its line in the file.
 // clang-format off

@@ -13,6 +13,7 @@
 #include "cdd_in_process.h"
 #include "cdd_run.h"
 #include "file_ops.h"
+#include "platform.h"
 #include "test_support.h"
 
 #ifndef _WIN32
@@ -42,16 +43,16 @@ void LayOutInputs(void) {
 struct Command {
   const char *label;
   std::vector<std::string> arguments;
-  int placed;  // how many files the command puts in place when it succeeds
+  int placed;  // how many files the command puts in place when it succeeds, versions included
 };
 
 std::vector<Command> WritingCommands(void) {
   return {
       {"export", {"export", "QZT.cdd", "liste.csv"}, 1},
       {"export forced over a table", {"export", "--force", "QZT.cdd", "n.csv"}, 2},
-      {"import", {"import", "n.csv", "QZT.cdd"}, 1},
-      {"replacing import", {"import", "--replace", "n.csv", "QZT.cdd"}, 2},
-      {"repair", {"check", "--repair", "abime.cdd"}, 2},
+      {"import", {"import", "n.csv", "QZT.cdd"}, 2},
+      {"replacing import", {"import", "--replace", "n.csv", "QZT.cdd"}, 3},
+      {"repair", {"check", "--repair", "abime.cdd"}, 3},
       {"backup", {"backup", "QZT.cdd"}, 1},
   };
 }
@@ -77,7 +78,9 @@ std::string FolderState(void) {
 }
 
 // Each call of each step fails in turn; a command cut short anywhere leaves every file as it
-// was and adds none, no file beside and no repair copy either.
+// was and adds none, no file beside and no repair copy either. A file stands where each data
+// file's versions would go, so that every call is one of the command's own: a version that
+// cannot be kept stops nothing (AVersionThatCannotBeKeptStopsNoCommand).
 TEST(CddInProcess, EveryFailingCallLeavesTheFolderAsItWas) {
   const FileStep steps[] = {FILE_STEP_OPEN, FILE_STEP_WRITE, FILE_STEP_FLUSH, FILE_STEP_CLOSE,
                             FILE_STEP_REPLACE};
@@ -87,6 +90,8 @@ TEST(CddInProcess, EveryFailingCallLeavesTheFolderAsItWas) {
     for (FileStep step : steps) {
       ScratchFolder folder;
       LayOutInputs();
+      ASSERT_TRUE(WriteFileBytes("QZT.cdd versions", "in the way"));
+      ASSERT_TRUE(WriteFileBytes("abime.cdd versions", "in the way"));
       const std::string before = FolderState();
       for (int successes = 0;; successes++) {
         SCOPED_TRACE(std::string(command.label) + ", step " + std::to_string(step) + " after " +
@@ -111,7 +116,70 @@ TEST(CddInProcess, EveryFailingCallLeavesTheFolderAsItWas) {
 std::vector<FileStep> stepsSeen;
 void RecordStep(FileStep step, const char *) { stepsSeen.push_back(step); }
 
-// Each file reaches the disk before it takes its name, and the folder follows.
+// The calls of one step that a command makes when nothing fails.
+int CallsOf(FileStep step, const std::vector<std::string> &arguments) {
+  ScratchFolder folder;
+  LayOutInputs();
+  stepsSeen.clear();
+  WatchFileSteps(RecordStep);
+  RunCddCaught(arguments);
+  ClearFileFaults();
+  int calls = 0;
+  for (FileStep seen : stepsSeen) calls += seen == step;
+  return calls;
+}
+
+// Each call of each step fails in turn, the calls that keep the version of the data file among
+// them: a version that cannot be kept stops no command, and nothing of it stays; a command cut
+// short by a call of its own keeps the data file as it was, whether or not its version was made.
+TEST(CddInProcess, AVersionThatCannotBeKeptStopsNoCommand) {
+  const FileStep steps[] = {FILE_STEP_OPEN, FILE_STEP_WRITE, FILE_STEP_FLUSH, FILE_STEP_CLOSE,
+                            FILE_STEP_REPLACE};
+  TestClock clock("2027-01-02T12:00:00");
+  for (const Command &command : WritingCommands()) {
+    if (command.arguments[0] != "import" && command.arguments[0] != "check") continue;
+    const std::string target = command.arguments.back();
+    const std::string versions = target + " versions";
+    std::string changed;
+    {
+      ScratchFolder folder;
+      LayOutInputs();
+      ASSERT_EQ(RunCddCaught(command.arguments).exitCode, 0);
+      changed = ReadFileBytes(target);
+    }
+    for (FileStep step : steps) {
+      int calls = CallsOf(step, command.arguments);
+      int savedWithoutVersion = 0;
+      for (int successes = 0; successes < calls; successes++) {
+        SCOPED_TRACE(std::string(command.label) + ", step " + std::to_string(step) + " after " +
+                     std::to_string(successes));
+        ScratchFolder folder;
+        LayOutInputs();
+        const std::string original = ReadFileBytes(target);
+        FailFileStepAfter(step, successes);
+        InProcessResult result = RunCddCaught(command.arguments);
+        ClearFileFaults();
+        std::vector<std::string> kept = FolderNames(versions);
+        ASSERT_LE(kept.size(), 1u) << "a part of a version stayed";
+        for (const std::string &name : kept) {
+          EXPECT_TRUE(ReadFileBytes(versions + "/" + name) == original) << name;
+        }
+        if (result.exitCode == 0) {
+          EXPECT_TRUE(ReadFileBytes(target) == changed);
+          savedWithoutVersion += kept.empty();
+        } else {
+          EXPECT_EQ(result.exitCode, 2) << result.err;
+          EXPECT_TRUE(ReadFileBytes(target) == original);
+        }
+      }
+      EXPECT_GE(savedWithoutVersion, 1) << "no call of the version's failed";
+    }
+  }
+}
+
+// Each file reaches the disk before it takes its name, and natively the folder follows. The
+// version of a data file is written while the new data file waits, whole on the disk, for its
+// name: at each name taken, as many files at least have reached the disk.
 TEST(CddInProcess, EachFileReachesTheDiskBeforeItsNameAndTheFolderAfter) {
   for (const Command &command : WritingCommands()) {
     SCOPED_TRACE(command.label);
@@ -123,13 +191,13 @@ TEST(CddInProcess, EachFileReachesTheDiskBeforeItsNameAndTheFolderAfter) {
     ClearFileFaults();
     ASSERT_EQ(result.exitCode, 0) << result.err;
     int replaced = 0;
-    bool flushed = false;
+    int flushed = 0;
     for (size_t i = 0; i < stepsSeen.size(); i++) {
-      if (stepsSeen[i] == FILE_STEP_FLUSH) flushed = true;
+      if (stepsSeen[i] == FILE_STEP_FLUSH) flushed++;
       if (stepsSeen[i] != FILE_STEP_REPLACE) continue;
       replaced++;
-      EXPECT_TRUE(flushed) << "file " << replaced << " took its name before reaching the disk";
-      flushed = false;
+      EXPECT_GE(flushed, replaced)
+          << "file " << replaced << " took its name before reaching the disk";
       EXPECT_TRUE(i + 1 < stepsSeen.size() && stepsSeen[i + 1] == FILE_STEP_FOLDER_FLUSH)
           << "the folder of file " << replaced << " was not pushed to the disk";
     }
@@ -263,7 +331,11 @@ TEST(CddInProcess, ACopyNeverTakesTheNameOfAFileMadeMeanwhile) {
     ClearFileFaults();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(ReadFileBytes(nameTakenMeanwhile), "taken meanwhile");
-    std::vector<std::string> names = FolderNames(".");
+    // The repair's version is kept apart, in its folder.
+    std::vector<std::string> names;
+    for (const std::string &name : FolderNames(".")) {
+      if (name != command.arguments.back() + " versions") names.push_back(name);
+    }
     ASSERT_EQ(names.size(), 6u) << ListCurrentFolder();
     for (const std::string &name : names) {
       if (name == nameTakenMeanwhile || name == "QZT.cdd" || name == "abime.cdd" ||
@@ -317,6 +389,8 @@ void CountCallsBeforeTheSave(FileStep step, const char *path) {
 int CallsBeforeTheSave(const std::vector<std::string> &arguments, FileStep step) {
   ScratchFolder folder;
   LayOutInputs();
+  EXPECT_TRUE(WriteFileBytes("QZT.cdd versions", "no folder"));
+  EXPECT_TRUE(WriteFileBytes("abime.cdd versions", "no folder"));
   countedStep = step;
   callsBeforeTheSave = 0;
   saveBegun = step != FILE_STEP_OPEN;
@@ -373,6 +447,10 @@ TEST(CddInProcess, EveryFailedWriteSaysWhy) {
       const int successes = CallsBeforeTheSave(write.arguments, cause.step);
       ScratchFolder folder;
       LayOutInputs();
+      // Files where the versions would go: no version is kept, and every call that the fault
+      // strikes is the write's own.
+      ASSERT_TRUE(WriteFileBytes("QZT.cdd versions", "no folder"));
+      ASSERT_TRUE(WriteFileBytes("abime.cdd versions", "no folder"));
       const std::string before = FolderState();
       FailFileStepBecause(cause.step, successes, cause.cause);
       InProcessResult result = RunCddCaught(write.arguments);
@@ -498,6 +576,28 @@ TEST(CddInProcess, AConverterThatWillNotOpenIsToldAsSuch) {
   }
 }
 #endif
+
+// A restore whose catalogue in place could not be kept as a version says so: that catalogue is
+// then nowhere but in the earlier versions it came from.
+TEST(CddInProcess, ARestoreSaysWhenTheCatalogueItReplacedWasNotKept) {
+  ScratchFolder folder;
+  LayOutInputs();
+  ASSERT_TRUE(MakeFolder("QZT.cdd versions"));
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd versions/QZT-20261201-120000.cdd", DataFileBytes({})));
+  // The catalogue and the version are read, the new file beside the catalogue is made, then the
+  // new version would be.
+  FailFileStepAfter(FILE_STEP_OPEN, 3);
+  InProcessResult result = RunCddCaught({"restore", "QZT.cdd", "1"});
+  ClearFileFaults();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(AsUtf8Text(result.out)
+                .find("est de nouveau le catalogue ; le catalogue d'avant n'a pas pu être gardé "
+                      "comme version\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == DataFileBytes({}));
+  EXPECT_EQ(FolderNames("QZT.cdd versions").size(), 1u);
+}
 
 // No catalogue's CSV comes near 16 MiB: a larger file is refused unread, one of that size is
 // read (and refused here for what it holds).

@@ -105,6 +105,9 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  import ENTR\xc9" "E.csv FICHIER           ajoute les CD d'un CSV de l'export ou d'une collection Discogs (tout ou rien ; - : l'entr\xe9" "e)\n"
        "  check [--repair [--force]] FICHIER  dit si le fichier est sain ; --repair en garde la partie saine\n"
        "  backup FICHIER [DOSSIER]            copie dat\xe9" "e et v\xe9rifi\xe9" "e du fichier (NOM-AAAAMMJJ-HHMMSS.cdd)\n"
+       "  versions FICHIER                    les versions gard\xe9" "es du fichier, la plus r\xe9" "cente d'abord, et ce qui a chang\xe9 apr\xe8s\n"
+       "  diff ANCIEN NOUVEAU                 ce qui a chang\xe9 entre deux catalogues, chacun un FICHIER ou FICHIER@N (sa version N)\n"
+       "  restore FICHIER N [--cd CD...]      la version N redevient le catalogue ; --cd : seulement ces CD (num\xe9ro ou nom), ajout\xe9s\n"
        "\n"
        "Options :\n"
        "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : \xab ; \xbb pour l'export, celui de l'en-t\xeate pour l'import)\n"
@@ -119,12 +122,14 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  --all-formats                       Discogs : tous les formats, pas seulement les CD\n"
        "  --folder NOM                        Discogs : seulement le dossier NOM de la collection\n"
        "  --skip                              Discogs : ajoute ce qui tient, liste le reste\n"
+       "  --cd                                restore : seulement les CD nomm\xe9s (num\xe9ro ou nom)\n"
        "  -h, --help                          cette aide\n"
        "\n"
        "Codes de sortie : 0 fait (check : fichier sain), 1 donn\xe9" "es en faute (fichier endommag\xe9,\n"
        "import refus\xe9), 2 erreur d'utilisation ou fichier inaccessible, 3 fait, mais la sortie\n"
        "standard ferm\xe9" "e ou pleine n'a pas re\xe7u le compte rendu, que l'erreur standard donne.\n"
        "find, comme grep : 0 au moins un CD trouv\xe9, 1 aucun, 2 erreur.\n"
+       "diff, comme diff : 0 les m\xeames CD, 1 des diff\xe9rences, 2 erreur.\n"
        "Fermez Korvalith avant de modifier son fichier : il le r\xe9\xe9" "crit en quittant ;\n"
        "korvalith-cdd refuse d'\xe9" "crire un fichier qu'un Korvalith ouvert d\xe9tient.\n",
        ""},
@@ -214,6 +219,11 @@ TEST(CddMessageBytes, ListingsAndReports) {
        "3  \xc9tudes        \xe0 moi\n"
        "4  Blue Train    pas \xe0 moi\n",
        ""},
+      {{"diff", "QZT.cdd", "cut.cdd"},
+       "QZT.cdd (4 CD) -> cut.cdd (2 CD) : 2 CD supprim\xe9s\n"
+       "- 3  \xc9tudes\n"
+       "- 4  Blue Train\n",
+       "korvalith-cdd : cut.cdd : fichier endommag\xe9, seul ce que le programme en lit est pris ; l'en-t\xeate annonce 3 CD, le fichier n'en contient que 2 en entier (5152 octets au lieu de 7720) (voir \xab korvalith-cdd check \xbb)\n"},
       {{"list", "cut.cdd"},
        "1  Abbey Road    \xe0 moi      pr\xeat\xe9 \xe0 Paul le 12/03/2024\n"
        "2  Kind of Blue  pas \xe0 moi  emprunt\xe9 \xe0 Marie le 01/02/2024\n",

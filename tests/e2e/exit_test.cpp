@@ -32,6 +32,17 @@ bool IsFolder(const char *name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The folder of versions of QZT.cdd holds one version, of these bytes.
+testing::AssertionResult OnlyVersionHolds(const std::string &bytes) {
+  std::vector<std::string> versions = FolderNames("QZT.cdd versions");
+  if (versions.size() != 1) {
+    return testing::AssertionFailure() << versions.size() << " versions, not one";
+  }
+  std::string mismatch = BytesMismatch(ReadFileBytes("QZT.cdd versions\\" + versions[0]), bytes);
+  if (!mismatch.empty()) return testing::AssertionFailure() << mismatch;
+  return testing::AssertionSuccess();
+}
+
 std::vector<std::string> Names(const std::vector<Cd> &cds) {
   std::vector<std::string> names;
   for (const Cd &cd : cds) names.push_back(cd.texts[FIELD_NAME]);
@@ -217,7 +228,12 @@ TEST(E2eClose, FailedSaveTellsTheUserAndKeepsTheOldFile) {
     EXPECT_NE(std::string::npos, run.messages()[1].text.find(kAnotherFileQuestion));
     EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.dataCd), before));
     EXPECT_TRUE(SettingsFileHolds(40, 30, c.dataCd));
-    EXPECT_EQ(c.oldFileHeld ? "QZT.cdd QZT.ini" : "QZT.ini", ListCurrentFolder());
+    // The old file, read before the save found that it could not be replaced, was kept as a
+    // version all the same.
+    EXPECT_EQ(c.oldFileHeld ? "QZT.cdd QZT.cdd versions QZT.ini" : "QZT.ini", ListCurrentFolder());
+    if (c.oldFileHeld) {
+      EXPECT_TRUE(OnlyVersionHolds(before));
+    }
   }
 }
 
@@ -269,7 +285,9 @@ TEST(E2eClose, FailedSaveIsTriedAgainAsOftenAsTheUserAsks) {
     } else {
       EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before));
     }
-    EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+    // Kept at the first try, the version of the old file is not kept again at the next.
+    EXPECT_EQ("QZT.cdd QZT.cdd versions QZT.ini", ListCurrentFolder());
+    EXPECT_TRUE(OnlyVersionHolds(before));
   }
 }
 

@@ -155,6 +155,20 @@ class Campaign:
             return "%s: the catalogue is not sound after the next run: %s" % (label, err)
         return ""
 
+    def check_versions(self, versions, old):
+        """The versions folder holds whole earlier catalogues, or a file beside one being
+        written; a kill may also leave it empty."""
+        version = re.compile(r"^.+-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.cdd$")
+        for leaf in sorted(os.listdir(versions)):
+            path = os.path.join(versions, leaf)
+            if version.match(leaf):
+                with open(path, "rb") as stream:
+                    if stream.read() != old:
+                        return "version " + leaf + " is not the old file whole"
+            elif not re.match(r"^.+\.cdd(\.[0-9]+)?\.tmp$|^.+~\.tmp$", leaf):
+                return "left in the versions folder: " + leaf
+        return ""
+
     def check_folder(self, folder, target, old, new, counts):
         data = read(folder, target)
         if data != old and data != new:
@@ -178,6 +192,11 @@ class Campaign:
                 lefts.add("copy")
             elif beside.match(leaf) or shortened.match(leaf) and target.startswith(leaf[:2]):
                 lefts.add("file beside")
+            elif leaf == target + " versions":
+                problem = self.check_versions(os.path.join(folder, leaf), old)
+                if problem:
+                    return problem
+                lefts.add("version")
             else:
                 return "left in the folder: " + leaf
         for left in lefts:
@@ -219,7 +238,7 @@ def main():
     print("seed %d (give it as the third argument to repeat the moments)" % seed)
     rng = random.Random(seed)
     counts = {"killed in the command": 0, "finished before the kill": 0,
-              "left a file beside": 0, "left a copy": 0}
+              "left a file beside": 0, "left a copy": 0, "left a version": 0}
     with tempfile.TemporaryDirectory(prefix="cdd-kills-") as work:
         campaign = Campaign(program, runner, work)
         campaign.prepare()

@@ -116,6 +116,48 @@ TEST(ReliabilityDiskFull, SaveFitsWholeOrLeavesTheOldFileByteForByte) {
   }
 }
 
+// The version of the file in place is written once the new file is whole on the disk, before
+// it takes the place: on a disk with room for the new file and not for the version too, the
+// catalogue is saved without it, and nothing of the version stays.
+TEST(ReliabilityDiskFull, AVersionThatDoesNotFitNeverCostsTheSave) {
+  TestClock clock("2027-01-02T12:00:00");
+  std::vector<CdRecord> newRecords = Records(2, "new");
+  const std::string newFile = DataFileBytes(newRecords);
+  const std::string oldFile = DataFileBytes(Records(12, "old"));
+  long newPages = PagesFor(newFile.size());
+  long versionPages = PagesFor(oldFile.size());
+  for (long freePages = 0; freePages <= newPages + versionPages + 1; freePages++) {
+    SCOPED_TRACE("free pages " + std::to_string(freePages));
+    ScratchFolder folder;
+    SmallDisk disk("disk", kDiskPages * kPage);
+    if (!disk.mounted()) {
+      GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why()
+                   << "): run the tests as root to fill a disk for real";
+    }
+    ASSERT_TRUE(WriteFileBytes("disk/QZT.cdd", oldFile));
+    ASSERT_TRUE(FillLeaving("disk/filler", freePages));
+    strcpy(dataFileName, "disk/QZT.cdd");
+    StoreRecords(newRecords);
+
+    int saved = SaveCatalogueKeepingVersion(dataFileName);
+
+    bool newFits = freePages >= newPages;
+    bool versionFits = freePages >= newPages + versionPages;
+    EXPECT_EQ(saved, newFits ? 1 : 0);
+    EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd") == (newFits ? newFile : oldFile));
+    std::vector<std::string> versions = FolderNames("disk/QZT.cdd versions");
+    EXPECT_EQ(versions.size(), versionFits ? 1u : 0u) << "a part of the version stayed";
+    if (versionFits && versions.size() == 1) {
+      EXPECT_TRUE(ReadFileBytes("disk/QZT.cdd versions/" + versions[0]) == oldFile);
+    }
+    // Room again: the next save keeps its version.
+    ASSERT_EQ(unlink("disk/filler"), 0);
+    StoreRecords(Records(1, "next"));
+    EXPECT_EQ(SaveCatalogueKeepingVersion(dataFileName), 1);
+    EXPECT_EQ(FolderNames("disk/QZT.cdd versions").size(), versionFits ? 2u : 1u);
+  }
+}
+
 }  // namespace
 
 #endif

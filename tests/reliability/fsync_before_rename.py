@@ -21,10 +21,17 @@ def quoted(arguments):
     return re.findall(r'"((?:[^"\\]|\\.)*)"', arguments)
 
 
+def is_folder(name):
+    """The name under which a save opens a folder to flush it: "." or a path ending in "/"."""
+    return name == "." or name.endswith("/")
+
+
 def check_trace(lines):
     """Problems found in one trace: each name given by a rename must come from a file opened
-    here, flushed with fsync after its last write, and its folder flushed after the rename."""
-    problems, open_files, renamed = [], {}, 0
+    here, flushed with fsync after its last write, and its folder flushed after the rename.
+    A descriptor closed is given again to the next file opened, so every file opened is kept,
+    under the descriptor it had while open."""
+    problems, opened, open_files, renamed = [], [], {}, 0
     for line in lines:
         match = CALL.match(line)
         if not match:
@@ -33,6 +40,7 @@ def check_trace(lines):
         if call == "openat" and result >= 0:
             names = quoted(arguments)
             open_files[result] = {"name": names[0] if names else "", "synced": False}
+            opened.append(open_files[result])
         elif call == "write" and result > 0:
             descriptor = int(arguments.split(",")[0])
             if descriptor in open_files:
@@ -41,11 +49,13 @@ def check_trace(lines):
             descriptor = int(arguments.split(",")[0])
             if descriptor in open_files:
                 open_files[descriptor]["synced"] = True
-                if open_files[descriptor]["name"] == "." and renamed > 0:
+                if is_folder(open_files[descriptor]["name"]) and renamed > 0:
                     renamed -= 1
+        elif call == "close" and result == 0:
+            open_files.pop(int(arguments.split(",")[0]), None)
         elif call in ("rename", "renameat", "renameat2") and result == 0:
             source = quoted(arguments)[0]
-            written = [f for f in open_files.values() if f["name"] == source]
+            written = [f for f in opened if f["name"] == source]
             if not written:
                 problems.append("%s was renamed but never opened here" % source)
             elif not written[-1]["synced"]:
@@ -72,12 +82,15 @@ def main():
     program = os.path.abspath(sys.argv[1])
     commands = [
         ("import into a new catalogue", ["import", "un.csv", "QZT.cdd"], 1),
-        ("import into that catalogue", ["import", "un.csv", "QZT.cdd"], 1),
-        ("import --replace, with its copy", ["import", "--replace", "un.csv", "QZT.cdd"], 2),
+        # From here on the catalogue in place is kept as a version before each change.
+        ("import into that catalogue, with its version", ["import", "un.csv", "QZT.cdd"], 2),
+        ("import --replace, with its copy and its version",
+         ["import", "--replace", "un.csv", "QZT.cdd"], 3),
         ("export", ["export", "QZT.cdd", "QZT.csv"], 1),
         ("report", ["report", "QZT.cdd", "QZT.html"], 1),
         ("backup", ["backup", "QZT.cdd"], 1),
-        ("check --repair, with its copy", ["check", "--repair", "abime.cdd"], 2),
+        ("check --repair, with its copy and its version", ["check", "--repair", "abime.cdd"],
+         3),
     ]
     failed = False
     folder = tempfile.mkdtemp(prefix="korvalith-fsync-")

@@ -213,7 +213,18 @@ TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
         EXPECT_EQ(ReadFileBytes("second.cdd"), oldBytes);
         DeleteFileA("second.cdd");
       }
-      EXPECT_EQ(ListCurrentFolder(), c.setup != NO_OLD_FILE ? "QZT.cdd QZT.ini" : "QZT.ini");
+      // A file that only refuses its replacement has been kept as a version before: the new
+      // one was whole by then.
+      bool versionKept = c.setup == OLD_FILE_HELD || c.setup == OLD_FILE_READ_ONLY;
+      std::string expected = c.setup == NO_OLD_FILE ? "QZT.ini"
+                             : versionKept          ? "QZT.cdd QZT.cdd versions QZT.ini"
+                                                    : "QZT.cdd QZT.ini";
+      EXPECT_EQ(ListCurrentFolder(), expected);
+      if (versionKept) {
+        std::vector<std::string> versions = FolderNames("QZT.cdd versions");
+        ASSERT_EQ(versions.size(), 1u);
+        EXPECT_EQ(ReadFileBytes("QZT.cdd versions\\" + versions[0]), oldBytes);
+      }
       EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", c.dataCd));
     }
     NextRow();
@@ -329,7 +340,9 @@ TEST_F(ShellExitSave, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
       if (oldFile) WriteFileBytes(c.dataCd, oldBytes);
       StartProgramHere();
       PutRecords(c.session);
-      if (c.failingStep != FILE_STEP_COUNT) FailFileStepAfter(c.failingStep, 0);
+      // The version of an old file takes its name before the new file tries to.
+      int versionsFirst = oldFile && c.failingStep == FILE_STEP_REPLACE ? 1 : 0;
+      if (c.failingStep != FILE_STEP_COUNT) FailFileStepAfter(c.failingStep, versionsFirst);
       ExpectBoxes(CloseProgram(c.answers, c.chosenFiles.empty() ? std::vector<std::string>{chosen}
                                                                 : c.chosenFiles),
                   c.boxes);
@@ -342,7 +355,12 @@ TEST_F(ShellExitSave, FailedSaveIsTriedAgainOrTheCdsGoElsewhere) {
       if (c.savedElsewhere) {
         EXPECT_EQ(ReadFileBytes(chosen), DataFileBytes(c.session));
       }
-      EXPECT_EQ(ListCurrentFolder(), oldFile ? "QZT.cdd QZT.ini" : "QZT.ini");
+      EXPECT_EQ(ListCurrentFolder(), oldFile ? "QZT.cdd QZT.cdd versions QZT.ini" : "QZT.ini");
+      if (oldFile) {
+        std::vector<std::string> versions = FolderNames("QZT.cdd versions");
+        ASSERT_EQ(versions.size(), 1u) << "kept at the first try, not again at the retry";
+        EXPECT_EQ(ReadFileBytes("QZT.cdd versions\\" + versions[0]), oldBytes);
+      }
       EXPECT_EQ(ReadFileBytes("QZT.ini"), SettingsText("PosX=10\r\nPosY=20\r\n", c.dataCd));
     }
     NextRow();

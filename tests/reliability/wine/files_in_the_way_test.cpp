@@ -113,8 +113,15 @@ TEST(ReliabilityFilesInTheWay, FileHeldByAnotherProgramLosesNothing) {
       EXPECT_TRUE(CatalogueFileHolds("QZT-recupere.cdd", {CdSavedFrom(typed, ticked)}));
       EXPECT_TRUE(Mentions(run.messages(), kRecoveredText)) << Told(run.messages());
       EXPECT_EQ("QZT-recupere.cdd QZT.cdd QZT.ini", ListCurrentFolder());
-    } else {
+    } else if (c.catalogueKept) {
       EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+    } else {
+      // The catalogue replaced is its first version.
+      EXPECT_EQ("QZT.cdd QZT.cdd versions QZT.ini", ListCurrentFolder());
+      std::vector<std::string> versions = FolderNames("QZT.cdd versions");
+      ASSERT_EQ(versions.size(), 1u);
+      EXPECT_EQ("",
+                BytesMismatch(ReadFileBytes("QZT.cdd versions\\" + versions[0]), catalogueBefore));
     }
   }
 }

@@ -289,7 +289,16 @@ TEST(ReliabilityLongUse, AddSaveDeleteCyclesEndWithTheModelsCatalogue) {
 
   EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), model.File()));
   EXPECT_TRUE(SettingsFileHolds(40, 30, "QZT.cdd"));
-  EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+  // The one exit kept the catalogue it started with as its version, if it changed it.
+  const std::string started = CatalogueFileBytes(start);
+  if (model.File() == started) {
+    EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+  } else {
+    EXPECT_EQ("QZT.cdd QZT.cdd versions QZT.ini", ListCurrentFolder());
+    std::vector<std::string> versions = FolderNames("QZT.cdd versions");
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd versions\\" + versions[0]), started));
+  }
   const Tally &tally = use.tally();
   printf(
       "%d Add/Save/Delete cycles: %d CDs saved to the list, %d deleted, the table full %d "

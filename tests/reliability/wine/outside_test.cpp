@@ -119,7 +119,9 @@ TEST(ReliabilityKilled, FilesOnDiskAreThoseOfTheLastCleanExit) {
 
       EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
       EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
-      EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+      // The clean exit's version, and nothing of another.
+      EXPECT_EQ("QZT.cdd QZT.cdd versions QZT.ini", ListCurrentFolder());
+      EXPECT_EQ(FolderNames("QZT.cdd versions").size(), 1u);
       // And the next start finds the catalogue of the last clean exit.
       ProgramRun next;
       ASSERT_TRUE(next.Start());
@@ -295,7 +297,15 @@ TEST(ReliabilityAsOrdinaryUser, ReadOnlyFilesLoseNothing) {
       EXPECT_TRUE(SettingsFileHolds(110, 90, c.dataCd));
     }
     EXPECT_EQ("", BytesMismatch(ReadFileBytes(unused), untouched));
-    EXPECT_EQ("QZT.cdd QZT.ini autre.cdd", ListCurrentFolder());
+    // The data file used is kept as a version before its replacement, which a read-only file
+    // refuses only then.
+    EXPECT_EQ(usesOther ? "QZT.cdd QZT.ini autre.cdd autre.cdd versions"
+                        : "QZT.cdd QZT.cdd versions QZT.ini autre.cdd",
+              ListCurrentFolder());
+    const std::string versions = std::string(c.dataCd) + " versions";
+    std::vector<std::string> kept = FolderNames(versions);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes(versions + "\\" + kept[0]), used));
   }
 }
 

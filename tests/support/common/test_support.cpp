@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -82,3 +84,24 @@ std::string WindowsPathOf(const std::string &path) {
   std::replace(windows.begin(), windows.end(), '/', '\\');
   return windows;
 }
+
+namespace {
+
+// An empty value unsets the variable.
+void SetTestClock(const std::string &now) {
+#ifdef _WIN32
+  _putenv(("KORVALITH_NOW=" + now).c_str());
+#else
+  if (now.empty()) {
+    unsetenv("KORVALITH_NOW");
+  } else {
+    setenv("KORVALITH_NOW", now.c_str(), 1);
+  }
+#endif
+}
+
+}  // namespace
+
+TestClock::TestClock(const std::string &now) { SetTestClock(now); }
+
+TestClock::~TestClock() { SetTestClock(""); }

@@ -30,6 +30,16 @@ std::vector<std::string> FolderNames(const std::string &path);
 // The names in the current folder, sorted, separated by spaces.
 std::string ListCurrentFolder();
 
+// The tests' clock, KORVALITH_NOW, set to `now` ("AAAA-MM-JJTHH:MM:SS") for the life of the
+// object, in this process and in every program that it starts meanwhile; unset afterwards.
+class TestClock {
+ public:
+  explicit TestClock(const std::string &now);
+  ~TestClock();
+  TestClock(const TestClock &) = delete;
+  TestClock &operator=(const TestClock &) = delete;
+};
+
 // A path as the build names it, as a Windows program under Wine reaches it: a Unix path goes
 // through drive Z:. Other paths are returned as they are.
 std::string WindowsPathOf(const std::string &path);
