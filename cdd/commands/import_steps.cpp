@@ -2,9 +2,9 @@
 // judged, and the new catalogue stored.
 #include "commands/import_steps.h"
 
+#include "data_file_judgement.h"
 #include "failure.h"
 #include "files/input_files.h"
-#include "formats/data_file_judgement.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
 

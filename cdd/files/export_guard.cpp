@@ -1,10 +1,10 @@
 #include "files/export_guard.h"
 
+#include "data_file_judgement.h"
 #include "failure.h"
 #include "files/data_file_access.h"
 #include "files/input_files.h"
 #include "formats/catalogue_csv.h"
-#include "formats/data_file_judgement.h"
 #include "platform.h"
 #include "text/standard_streams.h"
 
