@@ -22,7 +22,8 @@ HWND aboutButton;
 enum ControlSetup {
   SETUP_NONE,
   SETUP_PICTURE,         // STM_SETIMAGE with the background bitmap, then shown
-  SETUP_FONT_THEN_SHOW,  // WM_SETFONT with the GUI font before ShowWindow (edit fields)
+  SETUP_FONT_THEN_SHOW,  // WM_SETFONT with the GUI font before ShowWindow, and the limit of a
+                         // record's text (edit fields)
   SETUP_SHOW_THEN_FONT   // WM_SETFONT with the GUI font after ShowWindow (push buttons)
 };
 
@@ -104,7 +105,11 @@ void CreateChildControl(HINSTANCE instance, const ChildControl *control) {
   if (control->setup == SETUP_PICTURE) {
     SendMessageA(handle, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(backgroundBitmap));
   }
-  if (control->setup == SETUP_FONT_THEN_SHOW) SetGuiFont(handle);
+  if (control->setup == SETUP_FONT_THEN_SHOW) {
+    SetGuiFont(handle);
+    // What is typed or pasted is what Save stores: a longer paste is cut here, in view.
+    SendMessageA(handle, EM_LIMITTEXT, CD_TEXT_MAX - 1, 0);
+  }
   ShowWindow(handle, SW_SHOWNORMAL);
   if (control->setup == SETUP_SHOW_THEN_FONT) SetGuiFont(handle);
 }
