@@ -1,12 +1,11 @@
 #include "main_window.h"
 
-#include <stdio.h>
-
 #include "catalogue.h"
 #include "catalogue_list.h"
 #include "data_file.h"
 #include "data_file_claim.h"
 #include "settings.h"
+#include "startup_notices.h"
 
 HWND mainWindow;
 HWND backgroundStatic;
@@ -65,11 +64,6 @@ const ChildControl kChildControls[] = {
 };
 // clang-format on
 
-const char kUnreadDataFileFormat[] =
-    "Le fichier du catalogue « %s » existe mais n'a pas pu être lu.\n\n"
-    "Il ne sera pas remplacé : les CD ajoutés pendant cette session seront enregistrés "
-    "à la fermeture du programme dans un nouveau fichier, à côté de lui.";
-
 // 1 when the class is there, registered now or by an earlier start-up in this process.
 int RegisterMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXA windowClass = {};
@@ -119,13 +113,6 @@ void CreateChildControls(HINSTANCE instance) {
   WatchDeleteButton(deleteButton);
 }
 
-// The box has no owner, so the main window stays usable while it is open.
-void ReportUnreadDataFile(void) {
-  char text[sizeof(kUnreadDataFileFormat) + DATA_FILE_NAME_MAX];
-  snprintf(text, sizeof(text), kUnreadDataFileFormat, dataFileName);
-  MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONWARNING);
-}
-
 }  // namespace
 
 StartOutcome StartProgram(HINSTANCE instance) {
@@ -136,6 +123,10 @@ StartOutcome StartProgram(HINSTANCE instance) {
     BringHolderToFront(dataFileName);
     return START_ALREADY_RUNNING;
   }
+  // The settings as they were, before the exit save writes new ones: only now that this copy
+  // holds the data file and will run.
+  char keptSettings[INI_TEXT_MAX];
+  KeepFlawedSettings(keptSettings);
   LoadStartupCatalogue();
   backgroundBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_BACKGROUND));
   CreateMainWindow(instance);
@@ -143,7 +134,7 @@ StartOutcome StartProgram(HINSTANCE instance) {
   PublishClaimWindow(mainWindow);
   CreateChildControls(instance);
   FillCatalogueList(&catalogue);
-  if (dataFileUnread) ReportUnreadDataFile();
+  TellStartupFindings(keptSettings);
   return START_WINDOW_OPEN;
 }
 

@@ -429,6 +429,12 @@ testing::AssertionResult ProgramRun::ChooseFileInDialog(HWND dialog, const std::
   return AnswerMessageBox(dialog, IDOK);
 }
 
+std::string ProgramRun::ProposedFileName(HWND dialog) {
+  HWND name = GetDlgItem(dialog, cmb13);
+  if (name == NULL) name = GetDlgItem(dialog, edt1);
+  return name != NULL ? WindowText(name) : "";
+}
+
 testing::AssertionResult ProgramRun::AnswerMessageBox(HWND box, int buttonId) {
   HWND button = GetDlgItem(box, buttonId);
   if (button == NULL) return testing::AssertionFailure() << "the box has no button " << buttonId;

@@ -133,6 +133,8 @@ class ProgramRun {
   // file name (a path as the program's process sees it) and waits for it to go.
   static bool IsSaveAsDialog(HWND box);
   testing::AssertionResult ChooseFileInDialog(HWND dialog, const std::string &path);
+  // The name that the dialog's file name field holds, as it opened.
+  static std::string ProposedFileName(HWND dialog);
 
  private:
   testing::AssertionResult Launch(const StartOptions &options);
