@@ -6,6 +6,8 @@
 #include <string.h>
 #include <time.h>
 
+#include <string>
+
 #include "file_ops.h"
 #include "file_save.h"
 #include "platform.h"
@@ -17,6 +19,7 @@ char dataFileName[DATA_FILE_NAME_MAX];
 namespace {
 
 const char kRecoverySuffix[] = "-recupere";
+const char kRecoveryExtension[] = ".cdd";
 
 // For the save, which writes a record at a time: a buffer as large as a full catalogue hands the
 // whole file to the system in one call, where the C library's default took some two hundred.
@@ -116,23 +119,33 @@ int CountRecordsToSave(RecordsToSave save) {
   return count;
 }
 
-int WriteHeader(FILE *stream, RecordsToSave save, Comparison *comparison) {
+CatalogueFileHeader HeaderOf(RecordsToSave save) {
   CatalogueFileHeader header;
   memcpy(header.tag, kDataFileTag, sizeof header.tag);
   memcpy(&header.version, kDataFileVersionBytes, sizeof header.version);
   header.count = CountRecordsToSave(save);
+  return header;
+}
+
+// Each image is made from a cleaned copy, so that whatever filled a slot in memory, the file
+// holds nothing after a text's terminator.
+CdRecord ImageOf(const CdRecord &record) {
+  CdRecord image = record;
+  ZeroTextLeftovers(&image);
+  return image;
+}
+
+int WriteHeader(FILE *stream, RecordsToSave save, Comparison *comparison) {
+  CatalogueFileHeader header = HeaderOf(save);
   Compare(comparison, &header, sizeof header);
   return FileWrite(&header, sizeof header, stream) == sizeof header;
 }
 
-// Each image is written from a cleaned copy, so that whatever filled a slot in memory, the
-// file holds nothing after a text's terminator.
 int WriteRecords(FILE *stream, RecordsToSave save, Comparison *comparison) {
   CdRecord image;
   for (int i = 0; i < save.slots; i++) {
     if (!InUse(save.records[i])) continue;
-    image = save.records[i];
-    ZeroTextLeftovers(&image);
+    image = ImageOf(save.records[i]);
     Compare(comparison, &image, sizeof image);
     if (FileWrite(&image, sizeof image, stream) != sizeof image) return 0;
   }
@@ -319,10 +332,32 @@ int SaveCatalogueKeepingVersion(const char *name) {
 
 int SaveCatalogue(void) { return SaveCatalogueTo(dataFileName); }
 
+std::string DataFileImage(const CdRecord *records, int count) {
+  RecordsToSave save = SaveOf(records, count);
+  CatalogueFileHeader header = HeaderOf(save);
+  std::string image(reinterpret_cast<const char *>(&header), sizeof header);
+  for (int i = 0; i < save.slots; i++) {
+    if (!InUse(save.records[i])) continue;
+    CdRecord cleaned = ImageOf(save.records[i]);
+    image.append(reinterpret_cast<const char *>(&cleaned), sizeof cleaned);
+  }
+  return image;
+}
+
+std::string CatalogueImage(void) { return DataFileImage(catalogue.slots, recordCount); }
+
+int NameBeside(const char *path, const char *suffix, const char *extension, char *name) {
+  if (!IsFileName(path)) return 0;
+  size_t stemLength = ExtensionStart(path);
+  if (stemLength + strlen(suffix) + strlen(extension) >= DATA_FILE_NAME_MAX) return 0;
+  memcpy(name, path, stemLength);
+  strcpy(name + stemLength, suffix);
+  strcat(name, extension);
+  return 1;
+}
+
 int MakeRecoveryFileName(int number, const struct tm *when, char *name) {
-  if (!IsFileName(dataFileName) || number < 1) return 0;
-  size_t stemLength = ExtensionStart(dataFileName);
-  const char *extension = dataFileName + stemLength;
+  if (number < 1) return 0;
   char suffix[64];
   int dated = number - MAX_RECOVERY_FILES;
   if (number == 1) {
@@ -335,11 +370,9 @@ int MakeRecoveryFileName(int number, const struct tm *when, char *name) {
                           when->tm_min, when->tm_sec);
     if (dated > 1) snprintf(suffix + length, sizeof suffix - length, "-%d", dated);
   }
-  if (stemLength + strlen(suffix) + strlen(extension) >= DATA_FILE_NAME_MAX) return 0;
-  memcpy(name, dataFileName, stemLength);
-  strcpy(name + stemLength, suffix);
-  strcat(name, extension);
-  return 1;
+  // Whatever the data file's name ends with, the recovery file is a catalogue: the Save As
+  // dialog, korvalith-cdd and a DataCD line all know it by its extension.
+  return NameBeside(dataFileName, suffix, kRecoveryExtension, name);
 }
 
 int SaveRecoveryCatalogue(char *name) {
@@ -359,5 +392,31 @@ int SaveRecoveryCatalogue(char *name) {
                                         dataFileName, NULL);
     if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
   }
+  return 0;
+}
+
+namespace {
+
+// The recovery name's last part in `folder`; 0 when that does not fit.
+int MoveIntoFolder(const char *folder, char *name) {
+  char moved[DATA_FILE_NAME_MAX];
+  int length = snprintf(moved, sizeof moved, "%s%c%s", folder, FolderSeparator(),
+                        name + PathLeafStart(name));
+  if (length < 0 || static_cast<size_t>(length) >= sizeof moved) return 0;
+  strcpy(name, moved);
+  return 1;
+}
+
+}  // namespace
+
+int FreeRecoveryFileName(const char *folder, char *name) {
+  time_t now = time(NULL);
+  struct tm when = *localtime(&now);
+  for (int number = 1; number < INT_MAX; number++) {
+    if (!MakeRecoveryFileName(number, &when, name)) break;
+    if (folder != NULL && !MoveIntoFolder(folder, name)) break;
+    if (!FileExists(name)) return 1;
+  }
+  name[0] = '\0';
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <time.h>
 
+#include <string>
+
 #include "catalogue.h"
 
 #define DATA_FILE_NAME_MAX 256
@@ -89,13 +91,25 @@ int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int cou
 // the exit save of the program.
 int SaveCatalogueKeepingVersion(const char *name);
 
+// The bytes that SaveRecordsTo writes for these records, made in memory: to tell whether a
+// file holds them already.
+std::string DataFileImage(const CdRecord *records, int count);
+// The same for the catalogue's table, as SaveCatalogue writes it.
+std::string CatalogueImage(void);
+
+// The name made of `path` without its extension, then `suffix` and `extension`: "QZT.cdd",
+// "-recupere" and ".cdd" give "QZT-recupere.cdd", beside the file. Writes it into name
+// (DATA_FILE_NAME_MAX bytes); 0 when it does not fit in 255 characters or path is empty.
+int NameBeside(const char *path, const char *suffix, const char *extension, char *name);
+
 // The number-th name (from 1) of a recovery file beside the data file, for the CDs of a run
 // whose data file could not be read: "QZT.cdd" gives "QZT-recupere.cdd", then
 // "QZT-recupere-2.cdd" up to "QZT-recupere-99.cdd"; after those, the date and time of `when`
 // ("QZT-recupere-2026-12-21-093015.cdd"), then the same with a number after it
-// ("QZT-recupere-2026-12-21-093015-2.cdd", ...), so that the names never run out. Writes it
-// into name (DATA_FILE_NAME_MAX bytes); 0 when it does not fit in 255 characters or the data
-// file has no name.
+// ("QZT-recupere-2026-12-21-093015-2.cdd", ...), so that the names never run out. The name
+// always ends in ".cdd", in the place of the data file's own extension if it has one
+// ("notes.txt" gives "notes-recupere.cdd"). Writes it into name (DATA_FILE_NAME_MAX bytes); 0
+// when it does not fit in 255 characters or the data file has no name.
 int MakeRecoveryFileName(int number, const struct tm *when, char *name);
 
 // Saves the catalogue into a new file beside the data file under the first of those names
@@ -104,5 +118,10 @@ int MakeRecoveryFileName(int number, const struct tm *when, char *name);
 // (DATA_FILE_NAME_MAX bytes; empty when no name fits). 1 when saved; 0 when the file could not
 // be made or written (LastFileFailure says why), in which case nothing of it remains.
 int SaveRecoveryCatalogue(char *name);
+
+// The first of the recovery names that nothing holds at this moment: beside the data file, or
+// with its last part in `folder` when that is not NULL. Writes it into name
+// (DATA_FILE_NAME_MAX bytes); 0, name empty, when none fits.
+int FreeRecoveryFileName(const char *folder, char *name);
 
 #endif

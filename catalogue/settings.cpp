@@ -4,9 +4,11 @@
 #include <string.h>
 
 #include "data_file.h"
+#include "file_bytes.h"
 #include "file_ops.h"
 #include "file_save.h"
 #include "ini.h"
+#include "judged_load.h"
 #include "platform.h"
 #include "window_position.h"
 
@@ -15,6 +17,8 @@ int posY;
 char formatBuffer[FORMAT_BUFFER_MAX];
 int dataFileUnread;
 int settingsFileUnread;
+SettingsFlaw settingsFlaw;
+char refusedDataCd[INI_TEXT_MAX];
 
 namespace {
 
@@ -62,14 +66,36 @@ int StoredPositionReachable(void) {
                           monitors.count);
 }
 
+// Windows takes none of these in a file name; the INI format has already cut the value at
+// any ';' or '/'.
+int HoldsNoFileNameCharacter(const char *name) {
+  for (const char *c = name; *c != '\0'; c++) {
+    if (static_cast<unsigned char>(*c) < 0x20 || strchr("*?\"<>|", *c) != NULL) return 0;
+  }
+  return 1;
+}
+
 // IniGetString may deliver up to INI_TEXT_MAX - 1 characters, more than dataFileName holds: a
-// name that long is refused (the name stays as it was) rather than cut, since a cut name would
-// be some other file.
+// name that long is refused rather than cut, since a cut name would be some other file. So is
+// one that ends with a folder or a drive ("Z:" of "Z:/musique/Musique.cdd", cut at the '/'),
+// which names no file at all. A name that a folder holds is a file's name all the same: that
+// data file cannot be read, and stays as it is.
+int UsableDataFileName(const char *name) {
+  size_t length = strlen(name);
+  return length < DATA_FILE_NAME_MAX && PathLeafStart(name) < length &&
+         HoldsNoFileNameCharacter(name);
+}
+
 void ReadDataFileName(IniFile *ini) {
-  char value[INI_TEXT_MAX];
-  lstrcpyA(value, dataFileName);
-  IniGetString(ini, "DataCD", value, MATCH_EXACT);
-  if (strlen(value) < DATA_FILE_NAME_MAX) lstrcpyA(dataFileName, value);
+  char value[INI_TEXT_MAX] = "";
+  if (!IniGetString(ini, "DataCD", value, MATCH_EXACT)) {
+    settingsFlaw = SETTINGS_NO_DATA_FILE;
+  } else if (value[0] != '\0' && !UsableDataFileName(value)) {
+    settingsFlaw = SETTINGS_UNUSABLE_DATA_FILE;
+    lstrcpyA(refusedDataCd, value);
+  } else {
+    lstrcpyA(dataFileName, value);
+  }
 }
 
 // The file is opened once, and whether that open worked is what decides: a file tested by one
@@ -95,6 +121,8 @@ void CentreOnScreen(void) {
 }  // namespace
 
 int LoadStartupSettings(void) {
+  settingsFlaw = SETTINGS_WHOLE;
+  refusedDataCd[0] = '\0';
   if (ReadSettingsFile()) {
     if (!StoredPositionReachable()) CentreOnScreen();
   } else {
@@ -111,7 +139,8 @@ int LoadStartupSettings(void) {
 }
 
 int LoadStartupCatalogue(void) {
-  dataFileUnread = LoadCatalogue() == 0;
+  startupLoad = LoadJudgedCatalogue();
+  dataFileUnread = startupLoad.kind == LOADED_UNREAD || startupLoad.kind == LOADED_FOREIGN;
   return 1;
 }
 
@@ -160,7 +189,48 @@ int CreateSettingsBeside(IniFile *ini, FileSave *save) {
   return 0;
 }
 
+// How many names beside the settings a kept copy tries before it gives up.
+const int kMostKeptSettings = 99;
+
+// The number-th name of the copy of settings with this flaw.
+int KeptSettingsName(int number, char *name) {
+  char suffix[32];
+  const char *word = settingsFlaw == SETTINGS_NO_DATA_FILE ? "-incomplet" : "-inutilisable";
+  if (number == 1) {
+    snprintf(suffix, sizeof suffix, "%s", word);
+  } else {
+    snprintf(suffix, sizeof suffix, "%s-%d", word, number);
+  }
+  return NameBeside(SETTINGS_FILE_NAME, suffix, ".ini", name);
+}
+
+int CopySettingsAside(char *keptName) {
+  std::string bytes;
+  bool tooLong = false;
+  if (ReadFileUpTo(SETTINGS_FILE_NAME, kDataFileReadLimit, &bytes, &tooLong) != BYTES_READ ||
+      tooLong) {
+    return 0;
+  }
+  for (int number = 1; number <= kMostKeptSettings; number++) {
+    if (!KeptSettingsName(number, keptName)) return 0;
+    if (FileExists(keptName)) continue;
+    SaveOutcome outcome = SaveBytesAsNewFile(keptName, bytes, SETTINGS_FILE_NAME);
+    if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
+  }
+  return 0;
+}
+
 }  // namespace
+
+int KeepFlawedSettings(char *keptName) {
+  keptName[0] = '\0';
+  if (settingsFlaw == SETTINGS_WHOLE || settingsFileUnread) return 0;
+  if (CopySettingsAside(keptName)) return 1;
+  // Settings that could not be kept must not be lost to new ones either.
+  keptName[0] = '\0';
+  settingsFileUnread = 1;
+  return 0;
+}
 
 void NoteMainWindowPlace(HWND window) {
   RECT rectangle = {};

@@ -11,7 +11,7 @@
 
 #include "catalogue.h"
 #include "data_file.h"
-#include "formats/data_file_judgement.h"
+#include "data_file_judgement.h"
 #include "fuzz_support.h"
 #include "record_texts.h"
 

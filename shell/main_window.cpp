@@ -1,12 +1,11 @@
 #include "main_window.h"
 
-#include <stdio.h>
-
 #include "catalogue.h"
 #include "catalogue_list.h"
 #include "data_file.h"
 #include "data_file_claim.h"
 #include "settings.h"
+#include "startup_notices.h"
 
 HWND mainWindow;
 HWND backgroundStatic;
@@ -22,7 +21,8 @@ HWND aboutButton;
 enum ControlSetup {
   SETUP_NONE,
   SETUP_PICTURE,         // STM_SETIMAGE with the background bitmap, then shown
-  SETUP_FONT_THEN_SHOW,  // WM_SETFONT with the GUI font before ShowWindow (edit fields)
+  SETUP_FONT_THEN_SHOW,  // WM_SETFONT with the GUI font before ShowWindow, and the limit of a
+                         // record's text (edit fields)
   SETUP_SHOW_THEN_FONT   // WM_SETFONT with the GUI font after ShowWindow (push buttons)
 };
 
@@ -64,11 +64,6 @@ const ChildControl kChildControls[] = {
 };
 // clang-format on
 
-const char kUnreadDataFileFormat[] =
-    "Le fichier du catalogue « %s » existe mais n'a pas pu être lu.\n\n"
-    "Il ne sera pas remplacé : les CD ajoutés pendant cette session seront enregistrés "
-    "à la fermeture du programme dans un nouveau fichier, à côté de lui.";
-
 // 1 when the class is there, registered now or by an earlier start-up in this process.
 int RegisterMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXA windowClass = {};
@@ -104,7 +99,11 @@ void CreateChildControl(HINSTANCE instance, const ChildControl *control) {
   if (control->setup == SETUP_PICTURE) {
     SendMessageA(handle, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(backgroundBitmap));
   }
-  if (control->setup == SETUP_FONT_THEN_SHOW) SetGuiFont(handle);
+  if (control->setup == SETUP_FONT_THEN_SHOW) {
+    SetGuiFont(handle);
+    // What is typed or pasted is what Save stores: a longer paste is cut here, in view.
+    SendMessageA(handle, EM_LIMITTEXT, CD_TEXT_MAX - 1, 0);
+  }
   ShowWindow(handle, SW_SHOWNORMAL);
   if (control->setup == SETUP_SHOW_THEN_FONT) SetGuiFont(handle);
 }
@@ -112,13 +111,6 @@ void CreateChildControl(HINSTANCE instance, const ChildControl *control) {
 void CreateChildControls(HINSTANCE instance) {
   for (const ChildControl &control : kChildControls) CreateChildControl(instance, &control);
   WatchDeleteButton(deleteButton);
-}
-
-// The box has no owner, so the main window stays usable while it is open.
-void ReportUnreadDataFile(void) {
-  char text[sizeof(kUnreadDataFileFormat) + DATA_FILE_NAME_MAX];
-  snprintf(text, sizeof(text), kUnreadDataFileFormat, dataFileName);
-  MessageBoxA(NULL, text, MAIN_WINDOW_TITLE, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -131,6 +123,10 @@ StartOutcome StartProgram(HINSTANCE instance) {
     BringHolderToFront(dataFileName);
     return START_ALREADY_RUNNING;
   }
+  // The settings as they were, before the exit save writes new ones: only now that this copy
+  // holds the data file and will run.
+  char keptSettings[INI_TEXT_MAX];
+  KeepFlawedSettings(keptSettings);
   LoadStartupCatalogue();
   backgroundBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_BACKGROUND));
   CreateMainWindow(instance);
@@ -138,7 +134,7 @@ StartOutcome StartProgram(HINSTANCE instance) {
   PublishClaimWindow(mainWindow);
   CreateChildControls(instance);
   FillCatalogueList(&catalogue);
-  if (dataFileUnread) ReportUnreadDataFile();
+  TellStartupFindings(keptSettings);
   return START_WINDOW_OPEN;
 }
 

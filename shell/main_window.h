@@ -57,8 +57,9 @@ enum StartOutcome {
 
 // Start-up up to the message loop: registers the class (failing without it), clears the
 // catalogue, loads the
-// settings and the data file, creates the window and its controls and fills the list. Tells
-// the user when an existing data file could not be read. When another running copy holds the
+// settings and the data file, creates the window and its controls and fills the list. Keeps
+// settings with a flaw aside (KeepFlawedSettings) and tells the user what the start found
+// (startup_notices.h). When another running copy holds the
 // data file that the settings name, brings its window forward instead, having read no data
 // file and created no window.
 StartOutcome StartProgram(HINSTANCE instance);

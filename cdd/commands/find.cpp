@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "field_labels.h"
 #include "files/data_file_access.h"
 #include "record_texts.h"
-#include "text/field_labels.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"

@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "data_file_judgement.h"
 #include "failure.h"
 #include "files/input_files.h"
-#include "formats/data_file_judgement.h"
 #include "record_texts.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"

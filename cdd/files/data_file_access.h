@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "data_file_judgement.h"
 #include "files/input_files.h"
-#include "formats/data_file_judgement.h"
 
 // 0 when the file was read; else the exit code after the message that says why it was not.
 int InputFailure(InputRead read, const std::string &name);

@@ -1,5 +1,6 @@
 #include "files/export_guard.h"
 
+#include "data_file_judgement.h"
 #include "failure.h"
 #include "file_ops.h"
 #include "files/data_file_access.h"
@@ -7,7 +8,6 @@
 #include "files/input_files.h"
 #include "files/output_files.h"
 #include "formats/catalogue_csv.h"
-#include "formats/data_file_judgement.h"
 #include "platform.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"

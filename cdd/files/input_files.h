@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "data_file_judgement.h"
+
 // Larger inputs are no catalogue and no table the export writes; none is read beyond it.
-const size_t kInputLimit = 16 * 1024 * 1024;
+const size_t kInputLimit = kDataFileReadLimit;
 
 enum InputRead {
   INPUT_READ,

@@ -2,10 +2,10 @@
 
 #include <string.h>
 
+#include "field_labels.h"
 #include "formats/csv.h"
 #include "record_texts.h"
 #include "text/ascii_word.h"
-#include "text/field_labels.h"
 #include "text/messages.h"
 #include "text/text_codec.h"
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "field_labels.h"
 #include "formats/sha256.h"
 #include "record_texts.h"
-#include "text/field_labels.h"
 #include "text/listing_rows.h"
 #include "text/loan_groups.h"
 #include "text/messages.h"

@@ -294,7 +294,8 @@ TEST(CatalogueLoad, ReportsWhetherAFileOfThatNameWasLeftUnread) {
   }
 }
 
-// The names of the recovery files beside a data file: numbered up to 99, then dated.
+// The names of the recovery files beside a data file: numbered up to 99, then dated; always
+// those of a catalogue, whatever the data file's name ends with.
 TEST(CatalogueRecoveryFileName, NumberedThenDatedBesideTheDataFile) {
   struct Case {
     const char *label;
@@ -308,8 +309,9 @@ TEST(CatalogueRecoveryFileName, NumberedThenDatedBesideTheDataFile) {
       {"the first dated", "QZT.cdd", 100, "QZT-recupere-2026-01-02-030405.cdd"},
       {"the second dated", "QZT.cdd", 101, "QZT-recupere-2026-01-02-030405-2.cdd"},
       {"far on", "QZT.cdd", 100000, "QZT-recupere-2026-01-02-030405-99901.cdd"},
-      {"no extension", "catalogue", 1, "catalogue-recupere"},
-      {"dot in a folder name only", "d.dir/cat", 2, "d.dir/cat-recupere-2"},
+      {"no extension", "catalogue", 1, "catalogue-recupere.cdd"},
+      {"another extension", "catalogue.dat", 1, "catalogue-recupere.cdd"},
+      {"dot in a folder name only", "d.dir/cat", 2, "d.dir/cat-recupere-2.cdd"},
       {"in a folder", "d.dir/autre.cdd", 100, "d.dir/autre-recupere-2026-01-02-030405.cdd"},
       {"two dots", "mes.cd.cdd", 1, "mes.cd-recupere.cdd"},
       {"empty name", "", 1, NULL},

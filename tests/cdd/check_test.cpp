@@ -15,7 +15,7 @@
 #include "cdd_fixture.h"
 #include "cdd_run.h"
 #include "data_file.h"
-#include "formats/data_file_judgement.h"
+#include "data_file_judgement.h"
 #include "hostile_catalogues.h"
 #include "test_support.h"
 

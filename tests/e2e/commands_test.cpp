@@ -47,31 +47,66 @@ void PrepareCatalogue(const std::vector<Cd> &cds) {
   WriteCatalogue(cds);
 }
 
+// How a row's texts reach the fields: set by the driver (WM_SETTEXT, which no limit stops),
+// pasted from the clipboard, or pasted and then typed on at the caret.
+enum class Entry { Set, Paste, PasteThenType };
+
 struct SaveCase {
   const char *name;
   ScreenTexts typed;
   bool ticked;
+  Entry entry;
 };
 
+const char kTypedOn[] = "ab";
+
+// What a field shows of a text that reaches it so: a paste or a key goes no further than 255
+// characters.
+std::string Entered(const std::string &text, Entry entry) {
+  const size_t limit = TEXT_FIELD_SIZE - 1;
+  if (entry == Entry::Set) return text;
+  std::string shown = text.substr(0, limit);
+  if (entry == Entry::PasteThenType) shown = (shown + kTypedOn).substr(0, limit);
+  return shown;
+}
+
+testing::AssertionResult EnterScreenTexts(ProgramRun &run, const ScreenTexts &texts, Entry entry) {
+  for (int edit = 0; edit < EDIT_COUNT; edit++) {
+    if (entry == Entry::Set) {
+      run.SetEditText(edit, texts[edit]);
+      continue;
+    }
+    testing::AssertionResult pasted = run.PasteIntoEdit(edit, texts[edit]);
+    if (!pasted) return pasted;
+    if (entry == Entry::PasteThenType) run.TypeIntoEdit(edit, kTypedOn);
+  }
+  return testing::AssertionSuccess();
+}
+
 // What is typed comes back in the field where it was typed, and lands in the record field
-// that field stands for (edit 2 brand, 3 type, 4 capacity); texts are cut to 255 characters;
+// that field stands for (edit 2 brand, 3 type, 4 capacity); texts are cut to 255 characters:
+// a paste or a key in the field itself, where it shows, a text set from outside at the Save;
 // the two loan fields that do not apply are emptied by the refresh before the save.
 TEST(E2eSaveCommand, StoresEachFieldInItsRecordFieldAndCutsLongTexts) {
+  const ScreenTexts longTexts = {Pattern(300), Pattern(256), Pattern(255), Pattern(254), "4",
+                                 "5",          "6",          "7",          "8",          "9"};
   const SaveCase cases[] = {
       {"someone else's CD",
        {"Nom", "Description", "Marque", "Type", "Capacite", "Contenu", "Emprunteur", "Preteur",
         "Emprunte le", "Prete le"},
-       false},
+       false,
+       Entry::Set},
       {"own CD, French texts",
        {"Chansons fran\xe7"
         "aises",
         "\xc9t\xe9 1999", "Verbatim", "CD-RW", "650", "Tr\xe8s bien", "Ren\xe9", "Ana\xefs", "",
         "14 f\xe9vrier"},
-       true},
-      {"texts of 300, 256, 255 and 254 characters",
-       {Pattern(300), Pattern(256), Pattern(255), Pattern(254), "4", "5", "6", "7", "8", "9"},
-       true},
-      {"every field empty", {}, false},
+       true,
+       Entry::Set},
+      {"texts of 300, 256, 255 and 254 characters", longTexts, true, Entry::Set},
+      {"texts of 300, 256, 255 and 254 characters pasted", longTexts, true, Entry::Paste},
+      {"pasted, then typed on past 255 characters", longTexts, false, Entry::PasteThenType},
+      {"every field empty", {}, false, Entry::Set},
   };
   for (const SaveCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,10 +118,18 @@ TEST(E2eSaveCommand, StoresEachFieldInItsRecordFieldAndCutsLongTexts) {
       ASSERT_TRUE(run.Click(SLOT_MY_CD));
     }
     ASSERT_EQ(c.ticked, run.Checked());
-    TypeScreenTexts(run, c.typed);
+    for (int edit = 0; edit < EDIT_COUNT; edit++) {
+      EXPECT_EQ(TEXT_FIELD_SIZE - 1, run.EditLimit(edit)) << "edit field " << edit;
+    }
+    ASSERT_TRUE(EnterScreenTexts(run, c.typed, c.entry));
+    ScreenTexts shown;
+    for (int edit = 0; edit < EDIT_COUNT; edit++) shown[edit] = Entered(c.typed[edit], c.entry);
     ASSERT_TRUE(run.WaitForTick());
-    Cd expected = CdSavedFrom(c.typed, c.ticked);
+    Cd expected = CdSavedFrom(shown, c.ticked);
     EXPECT_TRUE(LoanFieldsFollow(run, c.ticked));
+    for (int edit = 0; edit < 6; edit++) {
+      EXPECT_EQ(Printable(shown[edit]), Printable(run.EditText(edit))) << "field " << edit;
+    }
     for (int edit = 6; edit < EDIT_COUNT; edit++) {
       EXPECT_EQ(Printable(TextShownInEdit(expected, edit)), Printable(run.EditText(edit)))
           << "loan field " << edit << " before Save";

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <random>
+
 #include "scenario.h"
 #include "test_support.h"
 
@@ -69,31 +72,48 @@ struct DataFileCase {
   std::string settings;
   std::string dataFile;       // the file read at start and written at exit
   std::string writtenDataCd;  // the DataCD of the settings written at exit
+  const char *kept;           // where settings that name no usable data file are kept, or NULL
 };
 
+// The settings file cut just before its DataCD line.
+std::string CutBeforeDataCd(const std::string &settings) {
+  return settings.substr(0, settings.find("DataCD="));
+}
+
 // The data file named by the settings is read at start and written at exit; with no name
-// (no key, or an empty value) it is QZT.cdd, the name the settings then record.
+// (no key, or an empty value) it is QZT.cdd, the name the settings then record. Settings that
+// do not name one (cut before the line that would) or name none that can be used (cut by the
+// format at a '/') are kept as they were beside them first, and the start says where.
 TEST(E2eClose, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
   // 255 characters in folders of a few dozen, each name well below the system's limit.
   const std::string folderName(62, 'f');
   const std::string longestName =
       folderName + "\\" + folderName + "\\" + folderName + "\\" + std::string(62, 'g') + ".cdd";
   ASSERT_EQ(255u, longestName.size());
+  const char *incomplete = "QZT-incomplet.ini";
+  const char *unusable = "QZT-inutilisable.ini";
   const DataFileCase cases[] = {
-      {"default name", PreparedSettingsFile(40, 30, "QZT.cdd"), "QZT.cdd", "QZT.cdd"},
-      {"another name", PreparedSettingsFile(40, 30, "autre.cdd"), "autre.cdd", "autre.cdd"},
+      {"default name", PreparedSettingsFile(40, 30, "QZT.cdd"), "QZT.cdd", "QZT.cdd", NULL},
+      {"another name", PreparedSettingsFile(40, 30, "autre.cdd"), "autre.cdd", "autre.cdd", NULL},
       {"a file in a sub-folder", PreparedSettingsFile(40, 30, "cds\\liste.cdd"), "cds\\liste.cdd",
-       "cds\\liste.cdd"},
-      {"no DataCD key", SettingsLines({"[POSITION]", "PosX=40", "PosY=30"}), "QZT.cdd", "QZT.cdd"},
+       "cds\\liste.cdd", NULL},
+      {"no DataCD key", SettingsLines({"[POSITION]", "PosX=40", "PosY=30"}), "QZT.cdd", "QZT.cdd",
+       incomplete},
+      {"cut before the line DataCD=Musique.cdd",
+       CutBeforeDataCd(PreparedSettingsFile(40, 30, "Musique.cdd")), "QZT.cdd", "QZT.cdd",
+       incomplete},
       {"empty DataCD value",
        SettingsLines({"[POSITION]", "PosX=40", "PosY=30", "[CONFIG]", "DataCD="}), "QZT.cdd",
-       "QZT.cdd"},
+       "QZT.cdd", NULL},
       {"a name of 255 characters", PreparedSettingsFile(40, 30, longestName), longestName,
-       longestName},
+       longestName, NULL},
       {"a name of 256 characters is refused", PreparedSettingsFile(40, 30, "d" + longestName),
-       "QZT.cdd", "QZT.cdd"},
+       "QZT.cdd", "QZT.cdd", unusable},
       {"a name of 258 characters is refused",
-       PreparedSettingsFile(40, 30, std::string(254, 'n') + ".cdd"), "QZT.cdd", "QZT.cdd"},
+       PreparedSettingsFile(40, 30, std::string(254, 'n') + ".cdd"), "QZT.cdd", "QZT.cdd",
+       unusable},
+      {"a name written with forward slashes, read as Z:",
+       PreparedSettingsFile(40, 30, "Z:/musique/Musique.cdd"), "QZT.cdd", "QZT.cdd", unusable},
   };
   for (const DataFileCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,12 +128,20 @@ TEST(E2eClose, WritesTheCatalogueToTheNamedFileAndTheSettingsByteForByte) {
     ASSERT_TRUE(WriteFileBytes("QZT.ini", c.settings));
     WriteCatalogue(cds, c.dataFile);
     ProgramRun run;
-    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(StartReadingItsBoxes(run));
+    ASSERT_EQ(c.kept != NULL ? 1u : 0u, run.messages().size());
+    if (c.kept != NULL) {
+      EXPECT_TRUE(ToldAbout(run.messages(), std::string("\xab ") + c.kept + " \xbb"));
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.kept), c.settings));
+    }
     EXPECT_EQ(Names(cds), run.ListLines());
     cds.push_back(AddThroughTheWindow(run, "Nouveau"));
     ASSERT_TRUE(run.Close());
     EXPECT_TRUE(CatalogueFileHolds(c.dataFile, cds));
     EXPECT_TRUE(SettingsFileHolds(40, 30, c.writtenDataCd));
+    if (c.kept != NULL) {
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.kept), c.settings)) << "kept at the exit";
+    }
     if (c.dataFile != "QZT.cdd") {
       EXPECT_FALSE(PathExists("QZT.cdd"));
     }
@@ -357,34 +385,63 @@ struct UnreadCase {
   const char *name;
   bool withSettings;
   Unreadable how;
+  const char *dataCd;        // what the settings name, when there are settings
+  const char *recoveryName;  // the new file beside it
 };
 
-// A QZT.cdd that exists but could not be read at start is not replaced at exit, even once it
+std::string CurrentFolder() {
+  char folder[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof folder, folder);
+  return folder;
+}
+
+// The last box of a save that went elsewhere ends with the settings line that would open it.
+testing::AssertionResult TellsWhereAndHowToOpen(const MessageBoxSeen &seen,
+                                                const std::string &fullPath) {
+  if (seen.text.find(":\n" + fullPath + "\n\n") == std::string::npos) {
+    return testing::AssertionFailure()
+           << "\"" << Printable(seen.text) << "\" does not give " << fullPath << " on its own line";
+  }
+  const std::string line = "\nDataCD=" + fullPath;
+  if (seen.text.size() < line.size() ||
+      seen.text.compare(seen.text.size() - line.size(), line.size(), line) != 0) {
+    return testing::AssertionFailure()
+           << "\"" << Printable(seen.text) << "\" does not end with the line DataCD=" << fullPath;
+  }
+  return testing::AssertionSuccess();
+}
+
+// A data file that exists but could not be read at start is not replaced at exit, even once it
 // could be, and the user is told; the CD typed during the run goes to a new file beside it,
-// which the user is told of; the settings are saved as usual and keep naming QZT.cdd.
+// always named as a catalogue, which the user is told of by its full path; the settings are
+// saved as usual and keep naming the file that could not be read.
 TEST(E2eClose, DataFileThatCouldNotBeReadIsNotReplaced) {
   const UnreadCase cases[] = {
-      {"a folder, with settings", true, Unreadable::Folder},
-      {"a folder, first start", false, Unreadable::Folder},
-      {"held without sharing at start, with settings", true, Unreadable::HeldWithoutSharing},
-      {"held without sharing at start, first start", false, Unreadable::HeldWithoutSharing},
+      {"a folder, with settings", true, Unreadable::Folder, "QZT.cdd", "QZT-recupere.cdd"},
+      {"a folder, first start", false, Unreadable::Folder, "QZT.cdd", "QZT-recupere.cdd"},
+      {"held without sharing at start, with settings", true, Unreadable::HeldWithoutSharing,
+       "QZT.cdd", "QZT-recupere.cdd"},
+      {"held without sharing at start, first start", false, Unreadable::HeldWithoutSharing,
+       "QZT.cdd", "QZT-recupere.cdd"},
+      {"a name without extension, held", true, Unreadable::HeldWithoutSharing, "catalogue",
+       "catalogue-recupere.cdd"},
   };
   for (const UnreadCase &c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    if (c.withSettings) WriteSettings(40, 30, "QZT.cdd");
+    if (c.withSettings) WriteSettings(40, 30, c.dataCd);
     if (c.how == Unreadable::Folder) {
-      ASSERT_TRUE(CreateDirectoryA("QZT.cdd", NULL));
-      ASSERT_TRUE(WriteFileBytes("QZT.cdd\\inside.txt", "kept"));
+      ASSERT_TRUE(CreateDirectoryA(c.dataCd, NULL));
+      ASSERT_TRUE(WriteFileBytes(std::string(c.dataCd) + "\\inside.txt", "kept"));
     } else {
-      WriteCatalogue(NumberedCds(2));
+      WriteCatalogue(NumberedCds(2), c.dataCd);
     }
-    std::string before = ReadFileBytes("QZT.cdd");
+    std::string before = ReadFileBytes(c.dataCd);
     ProgramRun run;
     StartOptions options;
     options.messageBoxes = MessageBoxes::Dismiss;
     {
-      HeldFile held("QZT.cdd", 0);
+      HeldFile held(c.dataCd, 0);
       ASSERT_EQ(c.how == Unreadable::HeldWithoutSharing, held.held());
       ASSERT_TRUE(run.Start(options));
     }
@@ -392,19 +449,185 @@ TEST(E2eClose, DataFileThatCouldNotBeReadIsNotReplaced) {
     EXPECT_EQ(0, run.ListCount());
     Cd added = AddThroughTheWindow(run, "Nouveau");
     ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
-    EXPECT_TRUE(ToldAbout(run.messages(), "QZT.cdd"));
+    EXPECT_TRUE(ToldAbout(run.messages(), std::string("\xab ") + c.dataCd + " \xbb"));
     ASSERT_EQ(2u, run.messages().size()) << "one box at start, one at exit";
-    EXPECT_NE(std::string::npos, run.messages()[1].text.find("\xab QZT-recupere.cdd \xbb"));
-    EXPECT_TRUE(CatalogueFileHolds("QZT-recupere.cdd", {added}));
+    EXPECT_TRUE(TellsWhereAndHowToOpen(run.messages()[1], CurrentFolder() + "\\" + c.recoveryName));
+    EXPECT_TRUE(CatalogueFileHolds(c.recoveryName, {added}));
     if (c.how == Unreadable::Folder) {
-      EXPECT_TRUE(IsFolder("QZT.cdd"));
-      EXPECT_EQ("kept", ReadFileBytes("QZT.cdd\\inside.txt"));
+      EXPECT_TRUE(IsFolder(c.dataCd));
+      EXPECT_EQ("kept", ReadFileBytes(std::string(c.dataCd) + "\\inside.txt"));
     } else {
-      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before));
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes(c.dataCd), before));
     }
     POINT position = c.withSettings ? POINT{40, 30} : CentredPosition();
-    EXPECT_TRUE(SettingsFileHolds(position.x, position.y, "QZT.cdd"));
+    EXPECT_TRUE(SettingsFileHolds(position.x, position.y, c.dataCd));
+    std::vector<std::string> names = {c.recoveryName, c.dataCd, "QZT.ini"};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names[0] + " " + names[1] + " " + names[2], ListCurrentFolder());
+  }
+}
+
+// Pseudo-random bytes of a fixed seed: the same file at every run.
+std::string RandomBytes(size_t size) {
+  std::mt19937 generator(20260102);
+  std::string bytes(size, '\0');
+  for (char &byte : bytes) byte = static_cast<char>(generator() & 0xff);
+  return bytes;
+}
+
+std::string WithCount(std::string bytes, int32_t count) {
+  for (int i = 0; i < 4; i++) bytes[12 + i] = static_cast<char>((count >> (8 * i)) & 0xff);
+  return bytes;
+}
+
+enum class Change { None, Add, DeleteFirst };
+
+struct DamageCase {
+  const char *name;
+  std::string bytes;
+  int taken;       // the CDs that the window shows
+  int rescued;     // the whole CDs after them, which korvalith-cdd check --repair takes back
+  bool catalogue;  // false: no catalogue at all
+  Change change;
+};
+
+std::string Quoted(const std::string &text) { return "\xab " + text + " \xbb"; }
+
+// The start-up's box for a damaged data file, as the user reads it.
+std::string DamagedBox(int taken, int rescued, const std::string &fullPath) {
+  std::string read = taken == 0   ? "Korvalith n'en a lu aucun CD"
+                     : taken == 1 ? "Korvalith en a lu un CD"
+                                  : "Korvalith en a lu " + std::to_string(taken) + " CD";
+  std::string more =
+      rescued == 0   ? ""
+      : rescued == 1 ? ", alors qu'un CD entier s'y trouve encore"
+                     : ", alors que " + std::to_string(rescued) + " CD entiers s'y trouvent encore";
+  return "Le fichier du catalogue \xab QZT.cdd \xbb est endommag\xe9 : " + read + more +
+         ".\n\nCe fichier est gard\xe9 tel qu'il est : les CD de cette session ne prendront pas sa "
+         "place sans qu'une copie exacte en ait \xe9t\xe9 faite d'abord ; sinon, ils seront "
+         "enregistr\xe9s dans un nouveau fichier, \xe0 c\xf4t\xe9 de lui.\n\nPour reprendre tout "
+         "ce "
+         "qui peut l'\xeatre, fermez Korvalith sans rien modifier, puis tapez dans une invite de "
+         "commandes :\nkorvalith-cdd check --repair \"" +
+         fullPath + "\"";
+}
+
+const char kForeignBox[] =
+    "Le fichier \xab QZT.cdd \xbb n'est pas un fichier de catalogue de Korvalith : aucun CD n'en a "
+    "\xe9t\xe9 lu.\n\nIl ne sera pas remplac\xe9 : les CD ajout\xe9s pendant cette session seront "
+    "enregistr\xe9s \xe0 la fermeture du programme dans un nouveau fichier, \xe0 c\xf4t\xe9 de "
+    "lui.";
+
+// A data file that Korvalith wrote, then damaged, is told once at the start, with what was read
+// and the command that takes back the rest; it is never replaced by the smaller table: closed
+// unchanged it stays as it is, with nothing beside it, and the CDs of a changed session go to a
+// recovery file beside it, which the last box names by its full path. A file that is no
+// catalogue at all shows nothing and stays as well.
+TEST(E2eClose, DamagedDataFileIsToldAndNeverReplacedByLess) {
+  const std::string nine = CatalogueFileBytes(NumberedCds(9));
+  const std::string seven = CatalogueFileBytes(NumberedCds(7));
+  const std::string headerZeroed = std::string(FILE_HEADER_SIZE, '\0') + nine.substr(16);
+  const std::string cutInTheFourth =
+      seven.substr(0, FILE_HEADER_SIZE + 3 * RECORD_IMAGE_SIZE + 1000);
+  const std::string large = WithCount(CatalogueFileBytes(NumberedCds(320)), 1000);
+  const std::string random = RandomBytes(20000);
+  // clang-format off
+  const DamageCase cases[] = {
+      {"header zeroed, the CDs after it whole", headerZeroed,           0,   9, true,  Change::None},
+      {"header zeroed, a CD added",             headerZeroed,           0,   9, true,  Change::Add},
+      {"count set to 2 of 9",                   WithCount(nine, 2),     2,   7, true,  Change::None},
+      {"count set to 2 of 9, one deleted",      WithCount(nine, 2),     2,   7, true,  Change::DeleteFirst},
+      {"count set to -5",                       WithCount(nine, -5),    0,   9, true,  Change::Add},
+      {"cut inside the fourth of seven CDs",    cutInTheFourth,         3,   0, true,  Change::None},
+      {"cut inside the fourth, a CD added",     cutInTheFourth,         3,   0, true,  Change::Add},
+      {"count 1000 in a file of 320 CDs",       large,                  300, 0, true,  Change::None},
+      {"count 1000, one deleted",               large,                  300, 0, true,  Change::DeleteFirst},
+      {"random bytes",                          random,                 0,   0, false, Change::None},
+      {"random bytes, a CD added",              random,                 0,   0, false, Change::Add},
+  };
+  // clang-format on
+  for (const DamageCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteSettings(40, 30, "QZT.cdd");
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    const std::string fullPath = CurrentFolder() + "\\QZT.cdd";
+    ProgramRun run;
+    ASSERT_TRUE(StartReadingItsBoxes(run));
+    ASSERT_EQ(1u, run.messages().size()) << "told once, at the start";
+    EXPECT_EQ(Printable(c.catalogue ? DamagedBox(c.taken, c.rescued, fullPath) : kForeignBox),
+              Printable(run.messages()[0].text));
+    EXPECT_TRUE(run.messages()[0].hasIcon);
+    EXPECT_FALSE(run.messages()[0].hasOwner);
+    ASSERT_EQ(c.taken, run.ListCount());
+    std::vector<Cd> session = NumberedCds(c.taken);
+    if (c.change == Change::Add) session.push_back(AddThroughTheWindow(run, "Nouveau"));
+    if (c.change == Change::DeleteFirst) {
+      ASSERT_TRUE(run.Click(SLOT_DELETE));
+      ASSERT_TRUE(WaitUntil([&] { return run.ListCount() == c.taken - 1; }, STATE_TIMEOUT_MS));
+      session.erase(session.begin());
+    }
+    ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), c.bytes)) << "the file in place";
+    EXPECT_TRUE(SettingsFileHolds(40, 30, "QZT.cdd"));
+    if (c.change == Change::None) {
+      EXPECT_EQ(1u, run.messages().size()) << "nothing told at the exit";
+      EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
+      continue;
+    }
+    ASSERT_EQ(2u, run.messages().size());
+    EXPECT_TRUE(TellsWhereAndHowToOpen(run.messages()[1], CurrentFolder() + "\\QZT-recupere.cdd"));
+    EXPECT_NE(std::string::npos, run.messages()[1].text.find(Quoted("QZT.cdd")));
+    EXPECT_TRUE(CatalogueFileHolds("QZT-recupere.cdd", session));
     EXPECT_EQ("QZT-recupere.cdd QZT.cdd QZT.ini", ListCurrentFolder());
+  }
+}
+
+// A save that fails while the file in place holds the very table of the run, nothing changed
+// since the start, tells once that nothing is lost, without the wording of a loss; a read-only
+// file is told at the start already, before anything is typed.
+TEST(E2eClose, UnchangedCatalogueThatCannotBeSavedLosesNothing) {
+  struct Case {
+    const char *name;
+    bool readOnly;  // else held by another program from after the start
+    size_t boxesAtStart;
+  };
+  const Case cases[] = {
+      {"a read-only file", true, 1},
+      {"a file another program holds", false, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteSettings(40, 30, "QZT.cdd");
+    WriteCatalogue(NumberedCds(3));
+    const std::string before = ReadFileBytes("QZT.cdd");
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesA("QZT.cdd", FILE_ATTRIBUTE_READONLY));
+    }
+    ProgramRun run;
+    ASSERT_TRUE(StartReadingItsBoxes(run));
+    ASSERT_EQ(c.boxesAtStart, run.messages().size());
+    if (c.readOnly) {
+      EXPECT_EQ(0u, run.messages()[0].text.find(
+                        "Le fichier du catalogue \xab QZT.cdd \xbb est en lecture seule : "
+                        "Korvalith ne pourra pas y enregistrer cette session \xe0 la fermeture."))
+          << Printable(run.messages()[0].text);
+    }
+    EXPECT_EQ(3, run.ListCount());
+    HeldFile held(c.readOnly ? "" : "QZT.cdd", FILE_SHARE_READ);
+    ASSERT_EQ(!c.readOnly, held.held());
+    ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+    held.Release();
+    SetFileAttributesA("QZT.cdd", FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(c.boxesAtStart + 1, run.messages().size());
+    EXPECT_EQ(
+        "Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab QZT.cdd \xbb, mais "
+        "rien n'est perdu : ce fichier contient d\xe9j\xe0, tel quel, le catalogue de cette "
+        "session.",
+        run.messages().back().text);
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), before));
+    EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
   }
 }
 

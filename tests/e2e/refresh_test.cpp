@@ -9,6 +9,23 @@ namespace {
 
 std::vector<Cd> OneCd(int notMine) { return {FullCd("Seul", notMine)}; }
 
+// Starts the program on these CDs. An ownership other than 0 and 1 is one that the program
+// never writes: korvalith-cdd calls the file damaged, and the start says so, once.
+testing::AssertionResult StartOn(ProgramRun &run, const std::vector<Cd> &cds) {
+  testing::AssertionResult started = StartReadingItsBoxes(run);
+  if (!started) return started;
+  bool damaged = false;
+  for (const Cd &cd : cds) damaged = damaged || (cd.notMine != 0 && cd.notMine != 1);
+  if (run.messages().size() != (damaged ? 1u : 0u)) {
+    return testing::AssertionFailure() << run.messages().size() << " boxes at the start";
+  }
+  const std::string told = "Le fichier du catalogue \xab QZT.cdd \xbb est endommag\xe9 : ";
+  if (damaged && run.messages()[0].text.compare(0, told.size(), told) != 0) {
+    return testing::AssertionFailure() << "told " << Printable(run.messages()[0].text);
+  }
+  return testing::AssertionSuccess();
+}
+
 struct DecisionCase {
   const char *name;
   std::vector<Cd> cds;
@@ -36,7 +53,7 @@ TEST(E2eRefresh, EnablesTheControlsByModeAndRecordCount) {
     WriteSettings(40, 30, "QZT.cdd");
     WriteCatalogue(c.cds);
     ProgramRun run;
-    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(StartOn(run, c.cds));
     if (c.editing) {
       ASSERT_TRUE(run.Click(SLOT_ADD));
     }
@@ -71,7 +88,7 @@ TEST(E2eRefresh, ShowsTheSelectedCdAndUndoesTypingInViewMode) {
   WriteSettings(40, 30, "QZT.cdd");
   WriteCatalogue(cds);
   ProgramRun run;
-  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(StartOn(run, cds));
   const SelectionCase cases[] = {{1, 1}, {2, 2}, {0, 0}, {2, 2}, {LB_ERR, 0}};
   for (const SelectionCase &c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line));

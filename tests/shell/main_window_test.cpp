@@ -144,7 +144,41 @@ TEST_F(ShellMainWindow, ShowsTheBackgroundBitmap) {
   EXPECT_NE(backgroundBitmap, nullptr) << "bitmap 501 is linked in";
 }
 
-// What the start-up takes from the files it finds, and which data file it then uses.
+// The start-up's box for settings that could not be read whole or name no usable data file,
+// kept as they were in `kept` ("": left in place).
+std::string SettingsKeptBox(const std::string &headline, const std::string &kept) {
+  std::string where = kept.empty() ? "Ces r\xe9glages restent tels quels dans \xab QZT.ini \xbb : "
+                                     "Korvalith n'y enregistrera "
+                                     "rien \xe0 la fermeture."
+                                   : "Ces r\xe9glages sont gard\xe9s tels quels dans \xab " + kept +
+                                         " \xbb ; \xe0 la fermeture, de nouveaux r\xe9glages "
+                                         "prennent la place de \xab QZT.ini "
+                                         "\xbb.";
+  return headline + "\n\n" + where +
+         "\n\nPour nommer un autre catalogue, fermez Korvalith et \xe9"
+         "crivez son chemin dans \xab QZT.ini \xbb, \xe0 la ligne DataCD, avec des barres obliques "
+         "inverses (\\) et sans point-virgule : par exemple DataCD=C:\\Musique\\Musique.cdd";
+}
+std::string WithoutDataCd(const std::string &kept) {
+  return SettingsKeptBox(
+      "Le fichier des r\xe9glages \xab QZT.ini \xbb s'arr\xeate avant sa ligne DataCD, qui nomme "
+      "le "
+      "fichier du catalogue : il a peut-\xeatre \xe9t\xe9 coup\xe9. Korvalith ouvre donc \xab "
+      "QZT.cdd "
+      "\xbb.",
+      kept);
+}
+std::string UnusableDataCd(const std::string &value, const std::string &kept) {
+  return SettingsKeptBox(
+      "La ligne DataCD du fichier des r\xe9glages \xab QZT.ini \xbb donne \xab " + value +
+          " \xbb, qui ne peut pas \xeatre un fichier de catalogue. Korvalith "
+          "ouvre donc \xab QZT.cdd \xbb.",
+      kept);
+}
+
+// What the start-up takes from the files it finds, and which data file it then uses. Settings
+// that do not say which data file to use, or name none that can be one, are kept as they were
+// beside the settings file before the exit writes new ones, and the start says where.
 TEST_F(ShellMainWindow, StartupReadsSettingsAndDataFile) {
   const int centreX = (GetSystemMetrics(SM_CXSCREEN) - 505) / 2;
   const int centreY = (GetSystemMetrics(SM_CYSCREEN) - 425) / 2;
@@ -158,29 +192,51 @@ TEST_F(ShellMainWindow, StartupReadsSettingsAndDataFile) {
     int x, y;
     std::string dataFileName;
     int records;
+    const char *keptBefore;  // a file of the kept copy's first name there already, or NULL
+    const char *kept;        // where the settings are kept as they were, or NULL
+    std::string startBox;    // "": none
   };
   const Case cases[] = {
-      {"first start", NULL, "", NULL, centreX, centreY, "QZT.cdd", 0},
-      {"first start, QZT.cdd there", NULL, "", "QZT.cdd", centreX, centreY, "QZT.cdd", 2},
+      {"first start", NULL, "", NULL, centreX, centreY, "QZT.cdd", 0, NULL, NULL, ""},
+      {"first start, QZT.cdd there", NULL, "", "QZT.cdd", centreX, centreY, "QZT.cdd", 2, NULL,
+       NULL, ""},
       {"stored settings", "[POSITION]\nPosX=100\nPosY=50\n[CONFIG]\nDataCD=other.cdd\n", "",
-       "other.cdd", 100, 50, "other.cdd", 2},
+       "other.cdd", 100, 50, "other.cdd", 2, NULL, NULL, ""},
       {"keys in any section, negative", "[CONFIG]\nPosY=-7\nPosX=-20\n", "", NULL, -20, -7,
-       "QZT.cdd", 0},
-      {"no DataCD key", "PosX=30\nPosY=40\n", "", "QZT.cdd", 30, 40, "QZT.cdd", 2},
-      {"empty DataCD", "PosX=30\nPosY=40\nDataCD=\n", "", "QZT.cdd", 30, 40, "QZT.cdd", 2},
-      {"no keys at all", "; nothing here\n", "", "QZT.cdd", 0, 0, "QZT.cdd", 2},
+       "QZT.cdd", 0, NULL, "QZT-incomplet.ini", WithoutDataCd("QZT-incomplet.ini")},
+      {"no DataCD key", "PosX=30\nPosY=40\n", "", "QZT.cdd", 30, 40, "QZT.cdd", 2, NULL,
+       "QZT-incomplet.ini", WithoutDataCd("QZT-incomplet.ini")},
+      {"cut before the DataCD line", "[POSITION]\r\nPosX=30\r\nPosY=40\r\n\r\n[CON", "", "QZT.cdd",
+       30, 40, "QZT.cdd", 2, NULL, "QZT-incomplet.ini", WithoutDataCd("QZT-incomplet.ini")},
+      {"cut, an earlier copy kept", "PosX=30\nPosY=40\n", "", "QZT.cdd", 30, 40, "QZT.cdd", 2,
+       "QZT-incomplet.ini", "QZT-incomplet-2.ini", WithoutDataCd("QZT-incomplet-2.ini")},
+      {"empty DataCD", "PosX=30\nPosY=40\nDataCD=\n", "", "QZT.cdd", 30, 40, "QZT.cdd", 2, NULL,
+       NULL, ""},
+      {"no keys at all", "; nothing here\n", "", "QZT.cdd", 0, 0, "QZT.cdd", 2, NULL,
+       "QZT-incomplet.ini", WithoutDataCd("QZT-incomplet.ini")},
       {"key names are case-sensitive", "posx=100\nPOSY=50\nDataCd=other.cdd\n", "", "QZT.cdd", 0, 0,
-       "QZT.cdd", 2},
+       "QZT.cdd", 2, NULL, "QZT-incomplet.ini", WithoutDataCd("QZT-incomplet.ini")},
       {"DataCD of 255 characters", "PosX=1\nPosY=2\nDataCD=", name255 + "\n", NULL, 1, 2, name255,
-       0},
+       0, NULL, NULL, ""},
       {"DataCD of 256 characters is refused", "PosX=1\nPosY=2\nDataCD=", name256 + "\n", "QZT.cdd",
-       1, 2, "QZT.cdd", 2},
+       1, 2, "QZT.cdd", 2, NULL, "QZT-inutilisable.ini",
+       UnusableDataCd(name256, "QZT-inutilisable.ini")},
+      {"DataCD with forward slashes, cut at the first",
+       "PosX=1\nPosY=2\nDataCD=", "Z:/musique/Musique.cdd\n", "QZT.cdd", 1, 2, "QZT.cdd", 2, NULL,
+       "QZT-inutilisable.ini", UnusableDataCd("Z:", "QZT-inutilisable.ini")},
+      {"DataCD naming a folder by its backslash", "PosX=1\nPosY=2\nDataCD=", "musique\\\n",
+       "QZT.cdd", 1, 2, "QZT.cdd", 2, NULL, "QZT-inutilisable.ini",
+       UnusableDataCd("musique\\", "QZT-inutilisable.ini")},
+      {"DataCD with a wildcard", "PosX=1\nPosY=2\nDataCD=", "cd*.cdd\n", "QZT.cdd", 1, 2, "QZT.cdd",
+       2, NULL, "QZT-inutilisable.ini", UnusableDataCd("cd*.cdd", "QZT-inutilisable.ini")},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);
     {
       ScratchFolder rowFolder;
-      if (c.settings != NULL) WriteFileBytes("QZT.ini", c.settings + c.settingsTail);
+      const std::string settings = c.settings != NULL ? c.settings + c.settingsTail : "";
+      if (c.settings != NULL) WriteFileBytes("QZT.ini", settings);
+      if (c.keptBefore != NULL) WriteFileBytes(c.keptBefore, "earlier");
       if (c.dataFile != NULL) {
         WriteFileBytes(c.dataFile, DataFileBytes({NamedRecord("A", 0), NamedRecord("B", 1)}));
       }
@@ -191,12 +247,31 @@ TEST_F(ShellMainWindow, StartupReadsSettingsAndDataFile) {
       EXPECT_EQ(recordCount, c.records);
       EXPECT_EQ(ListLines().size(), static_cast<size_t>(c.records));
       EXPECT_EQ(dataFileUnread, 0);
-      EXPECT_TRUE(startBoxes_.empty());
+      if (c.startBox.empty()) {
+        EXPECT_TRUE(startBoxes_.empty());
+      } else {
+        ASSERT_EQ(startBoxes_.size(), 1u);
+        EXPECT_EQ(startBoxes_[0].text, c.startBox);
+        EXPECT_EQ(startBoxes_[0].icon, LoadIconA(NULL, IDI_WARNING));
+      }
+      if (c.kept != NULL) {
+        EXPECT_EQ(ReadFileBytes(c.kept), settings) << "kept at the start";
+      }
       RECT rectangle;
       GetWindowRect(mainWindow, &rectangle);
       EXPECT_EQ(rectangle.left, c.x);
       EXPECT_EQ(rectangle.top, c.y);
-      CloseProgram();
+      EXPECT_TRUE(CloseProgram().empty());
+      if (c.kept != NULL) {
+        EXPECT_EQ(ReadFileBytes(c.kept), settings) << "kept at the exit";
+        EXPECT_EQ(
+            ReadFileBytes("QZT.ini"),
+            SettingsText("PosX=" + std::to_string(c.x) + "\r\nPosY=" + std::to_string(c.y) + "\r\n",
+                         "QZT.cdd"));
+      }
+      if (c.keptBefore != NULL) {
+        EXPECT_EQ(ReadFileBytes(c.keptBefore), "earlier");
+      }
     }
     NextRow();
   }

@@ -6,6 +6,7 @@
 #include "catalogue_list.h"
 #include "data_file.h"
 #include "file_ops.h"
+#include "judged_load.h"
 #include "main_window.h"
 #include "settings.h"
 
@@ -44,7 +45,11 @@ void CALLBACK DismissBox(HWND, UINT, UINT_PTR, DWORD) {
   if (found == NULL || found == lastDismissedBox) return;
   HWND fileName = GetDlgItem(found, cmb13);
   ShownBox box = {TextOf(found), "", GetWindow(found, GW_OWNER), NULL, fileName != NULL};
-  if (!box.fileDialog) EnumChildWindows(found, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
+  if (box.fileDialog) {
+    box.text = TextOf(fileName);
+  } else {
+    EnumChildWindows(found, ReadBoxChild, reinterpret_cast<LPARAM>(&box));
+  }
   watchedBoxes.push_back(box);
   lastDismissedBox = found;
   size_t number = watchedBoxes.size() - 1;
@@ -73,6 +78,9 @@ void ResetProgramState() {
   exitSaveDone = 0;
   dataFileUnread = 0;
   settingsFileUnread = 0;
+  settingsFlaw = SETTINGS_WHOLE;
+  refusedDataCd[0] = '\0';
+  startupLoad = JudgedLoad();
   deleteGuard = DeleteGuard();
   posX = 0;
   posY = 0;

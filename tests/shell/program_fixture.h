@@ -18,7 +18,7 @@
 // dialog, whose caption is its title.
 struct ShownBox {
   std::string caption;
-  std::string text;
+  std::string text;  // for the Save As dialog, the name that its file name field proposes
   HWND owner;
   HICON icon;
   bool fileDialog;

@@ -7,6 +7,8 @@
 // Each skips, saying so, when run without its script.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shlobj.h>
 
 #include <random>
 #include <string>
@@ -19,6 +21,16 @@
 namespace {
 
 const char kNotSavedText[] = "Le catalogue n'a pas pu \xeatre enregistr\xe9";
+const char kReadOnlyAtStart[] =
+    "Le fichier du catalogue \xab QZT.cdd \xbb est en lecture seule : Korvalith ne pourra pas y "
+    "enregistrer cette session \xe0 la fermeture.";
+const char kFolderRefusedAtStart[] =
+    "Korvalith ne pourra pas enregistrer le catalogue \xab QZT.cdd \xbb \xe0 la fermeture : "
+    "Windows refuse d'\xe9"
+    "crire dans son dossier";
+const char kNothingLost[] =
+    "Le catalogue n'a pas pu \xeatre enregistr\xe9 dans le fichier \xab QZT.cdd \xbb, mais rien "
+    "n'est perdu : ce fichier contient d\xe9j\xe0, tel quel, le catalogue de cette session.";
 
 bool Mentions(const std::vector<MessageBoxSeen> &messages, const char *start) {
   for (const MessageBoxSeen &seen : messages) {
@@ -273,7 +285,10 @@ TEST(ReliabilityAsOrdinaryUser, ReadOnlyFilesLoseNothing) {
     std::vector<Cd> cds = usesOther ? NumberedCds(2, 50) : NumberedCds(3);
     {
       ProgramRun run;
-      ASSERT_TRUE(run.Start());
+      ASSERT_TRUE(StartReadingItsBoxes(run));
+      // A data file that cannot be written is told before anything is typed.
+      EXPECT_EQ(Mentions(run.messages(), kReadOnlyAtStart), c.dataReadOnly) << Told(run.messages());
+      EXPECT_EQ(run.messages().size(), c.dataReadOnly ? 1u : 0u) << Told(run.messages());
       EXPECT_EQ(run.ListCount(), static_cast<int>(cds.size()));
       cds.push_back(AddThroughTheWindow(run, "Nouveau"));
       ASSERT_TRUE(MoveWindowTo(run, 110, 90));
@@ -309,9 +324,16 @@ TEST(ReliabilityAsOrdinaryUser, ReadOnlyFilesLoseNothing) {
   }
 }
 
+std::string DocumentsFolder() {
+  char folder[MAX_PATH] = "";
+  SHGetFolderPathA(NULL, CSIDL_PERSONAL, NULL, SHGFP_TYPE_CURRENT, folder);
+  return folder;
+}
+
 // Closes the program, whose save fails because the folder takes no file: the box says so and
-// why; Cancel, then Yes to the offer of another file, then the Save As dialog answered with
-// `chosen`. The program tells where the CDs went and ends.
+// why; Cancel, then Yes to the offer of another file, then the Save As dialog, which proposes
+// a recovery file in Documents, answered with `chosen` ("": the name it proposes). The program
+// tells where the CDs went, by the file's full path, and ends.
 void SaveElsewhereAfterCancel(ProgramRun &run, const char *notSaved, const std::string &chosen) {
   PostMessageA(run.window(), WM_CLOSE, 0, 0);
   HWND box = NULL;
@@ -328,50 +350,79 @@ void SaveElsewhereAfterCancel(ProgramRun &run, const char *notSaved, const std::
   ASSERT_TRUE(run.AnswerMessageBox(box, IDYES));
   ASSERT_TRUE(run.WaitForMessageBox(&box, &seen));
   ASSERT_TRUE(ProgramRun::IsSaveAsDialog(box)) << Printable(seen.text);
-  ASSERT_TRUE(run.ChooseFileInDialog(box, chosen));
+  EXPECT_EQ("QZT-recupere.cdd", ProgramRun::ProposedFileName(box));
+  if (chosen.empty()) {
+    ASSERT_TRUE(run.AnswerMessageBox(box, IDOK));
+  } else {
+    ASSERT_TRUE(run.ChooseFileInDialog(box, chosen));
+  }
   DWORD code = STILL_ACTIVE;
   ASSERT_TRUE(run.WaitForExit(MessageBoxes::Dismiss, &code));
   EXPECT_EQ(0u, code);
   ASSERT_FALSE(run.messages().empty());
-  EXPECT_NE(std::string::npos, run.messages().back().text.find("\xab " + chosen + " \xbb"))
+  const std::string saved = chosen.empty() ? DocumentsFolder() + "\\QZT-recupere.cdd" : chosen;
+  EXPECT_NE(std::string::npos, run.messages().back().text.find(":\n" + saved + "\n"))
+      << Told(run.messages());
+  EXPECT_NE(std::string::npos, run.messages().back().text.find("\nDataCD=" + saved))
       << Told(run.messages());
 }
 
 // A folder of root's, which the user may read but not write: both files are read, neither can
-// be replaced, and the user is told why the catalogue was not saved. Cancelled, the box gives
-// way to the offer of another file, and the Save As dialog puts the CDs in a folder of the
-// user's own.
+// be replaced, and the user is told so at the start. Closed unchanged, the program says that
+// nothing is lost; with a CD typed it tells why the catalogue was not saved, and once cancelled
+// the box gives way to the offer of another file, and the Save As dialog proposes a recovery
+// file in the user's Documents, which takes the CDs.
 TEST(ReliabilityAsOrdinaryUser, FolderWhereNothingCanBeWritten) {
   const std::string unixFolder = EnvironmentValue("KORVALITH_READ_ONLY_FOLDER");
   if (unixFolder.empty()) {
     GTEST_SKIP() << "needs its script (tests/reliability/wine/as_nobody.sh), which prepares a "
                     "folder that this user cannot write in";
   }
-  ScratchFolder elsewhere;
-  const std::string chosen = elsewhere.path() + "\\mes CD.cdd";
+  struct Case {
+    const char *label;
+    bool changed;
+  };
+  const Case cases[] = {{"nothing changed", false}, {"a CD typed", true}};
   std::string folder = WindowsPathOfUnixPath(unixFolder);
   ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
   const std::string catalogue = ReadFileBytes("QZT.cdd");
   const std::string settings = ReadFileBytes("QZT.ini");
   ASSERT_FALSE(catalogue.empty());
   ASSERT_FALSE(WriteFileBytes("probe", "x")) << "this folder must not be writable";
-  Cd added;
-  {
-    ProgramRun run;
-    ASSERT_TRUE(run.Start());
-    EXPECT_EQ(run.ListCount(), 2);
-    added = AddThroughTheWindow(run, "Ailleurs");
-    SaveElsewhereAfterCancel(run, kNotSavedText, chosen);
-    EXPECT_EQ(1u, run.messages().size()) << Told(run.messages());
+  const std::string recovered = DocumentsFolder() + "\\QZT-recupere.cdd";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    DeleteFileA(recovered.c_str());
+    Cd added;
+    {
+      ProgramRun run;
+      ASSERT_TRUE(StartReadingItsBoxes(run));
+      ASSERT_EQ(1u, run.messages().size()) << "told once, at the start";
+      EXPECT_TRUE(Mentions(run.messages(), kFolderRefusedAtStart)) << Told(run.messages());
+      EXPECT_EQ(run.ListCount(), 2);
+      if (!c.changed) {
+        ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
+        ASSERT_EQ(2u, run.messages().size()) << Told(run.messages());
+        EXPECT_EQ(kNothingLost, run.messages()[1].text);
+      } else {
+        added = AddThroughTheWindow(run, "Ailleurs");
+        SaveElsewhereAfterCancel(run, kNotSavedText, "");
+        EXPECT_EQ(2u, run.messages().size()) << Told(run.messages());
+      }
+    }
+    EXPECT_EQ(PathExists(recovered), c.changed);
+    if (c.changed) {
+      // The two CDs of the folder's catalogue, then the one added.
+      std::string expected = CatalogueFileBytes({added});
+      expected[12] = 3;
+      expected.insert(16, catalogue.substr(16));
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes(recovered), expected));
+    }
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
+    EXPECT_EQ("QZT.cdd QZT.ini", NamesIn("."));
   }
-  // The two CDs of the folder's catalogue, then the one added.
-  std::string expected = CatalogueFileBytes({added});
-  expected[12] = 3;
-  expected.insert(16, catalogue.substr(16));
-  EXPECT_EQ("", BytesMismatch(ReadFileBytes(chosen), expected));
-  EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), catalogue));
-  EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.ini"), settings));
-  EXPECT_EQ("QZT.cdd QZT.ini", NamesIn("."));
+  DeleteFileA(recovered.c_str());
 }
 
 // The same folder with a data file that this user may not read: it is never replaced, and the
@@ -392,10 +443,7 @@ TEST(ReliabilityAsOrdinaryUser, UnreadDataFileInAFolderWhereNothingCanBeWritten)
   Cd added;
   {
     ProgramRun run;
-    StartOptions options;
-    options.messageBoxes = MessageBoxes::Dismiss;
-    ASSERT_TRUE(run.Start(options));
-    ASSERT_TRUE(run.DismissOpenMessageBoxes());
+    ASSERT_TRUE(StartReadingItsBoxes(run));
     EXPECT_EQ(0, run.ListCount());
     added = AddThroughTheWindow(run, "Sauve");
     SaveElsewhereAfterCancel(run, "Les CD de cette session n'ont pas pu \xeatre enregistr\xe9s",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "test_support.h"
 
@@ -321,6 +322,46 @@ void ProgramRun::SetText(int slot, const std::string &text) {
   SendWithTimeout(control(slot), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+namespace {
+
+// The clipboard takes data only from an owner: a window of the driver's that shows nowhere.
+HWND ClipboardOwner() {
+  static HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
+                                      GetModuleHandleA(NULL), NULL);
+  return owner;
+}
+
+}  // namespace
+
+testing::AssertionResult ProgramRun::PasteIntoEdit(int i, const std::string &text) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (memory == NULL) return testing::AssertionFailure() << "no memory for the clipboard";
+  memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  if (!WaitUntil([] { return OpenClipboard(ClipboardOwner()) != FALSE; }, STATE_TIMEOUT_MS)) {
+    GlobalFree(memory);
+    return testing::AssertionFailure() << "the clipboard stayed taken";
+  }
+  EmptyClipboard();
+  bool given = SetClipboardData(CF_TEXT, memory) != NULL;
+  CloseClipboard();
+  if (!given) {
+    GlobalFree(memory);
+    return testing::AssertionFailure() << "the clipboard refused the text";
+  }
+  SendWithTimeout(edit(i), EM_SETSEL, 0, -1);
+  SendWithTimeout(edit(i), WM_PASTE, 0, 0);
+  return testing::AssertionSuccess();
+}
+
+void ProgramRun::TypeIntoEdit(int i, const std::string &characters) {
+  for (char c : characters) SendWithTimeout(edit(i), WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+int ProgramRun::EditLimit(int i) const {
+  return static_cast<int>(SendWithTimeout(edit(i), EM_GETLIMITTEXT, 0, 0));
+}
+
 bool ProgramRun::Enabled(int slot) const { return IsWindowEnabled(control(slot)) != FALSE; }
 
 bool ProgramRun::Checked() const {
@@ -386,6 +427,12 @@ testing::AssertionResult ProgramRun::ChooseFileInDialog(HWND dialog, const std::
   if (name == NULL) return testing::AssertionFailure() << "not a Save As dialog";
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
   return AnswerMessageBox(dialog, IDOK);
+}
+
+std::string ProgramRun::ProposedFileName(HWND dialog) {
+  HWND name = GetDlgItem(dialog, cmb13);
+  if (name == NULL) name = GetDlgItem(dialog, edt1);
+  return name != NULL ? WindowText(name) : "";
 }
 
 testing::AssertionResult ProgramRun::AnswerMessageBox(HWND box, int buttonId) {

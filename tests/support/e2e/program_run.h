@@ -107,6 +107,12 @@ class ProgramRun {
   std::string EditText(int i) const { return Text(SLOT_FIRST_EDIT + i); }
   void SetText(int slot, const std::string &text);
   void SetEditText(int i, const std::string &text) { SetText(SLOT_FIRST_EDIT + i, text); }
+  // Pastes the text into edit field i from the clipboard, as Ctrl+V does, over what it holds.
+  testing::AssertionResult PasteIntoEdit(int i, const std::string &text);
+  // Types the characters into edit field i where its caret stands, one WM_CHAR each.
+  void TypeIntoEdit(int i, const std::string &characters);
+  // The most characters that edit field i takes from the keyboard or a paste.
+  int EditLimit(int i) const;
   bool Enabled(int slot) const;
   bool EditEnabled(int i) const { return Enabled(SLOT_FIRST_EDIT + i); }
   bool Checked() const;
@@ -127,6 +133,8 @@ class ProgramRun {
   // file name (a path as the program's process sees it) and waits for it to go.
   static bool IsSaveAsDialog(HWND box);
   testing::AssertionResult ChooseFileInDialog(HWND dialog, const std::string &path);
+  // The name that the dialog's file name field holds, as it opened.
+  static std::string ProposedFileName(HWND dialog);
 
  private:
   testing::AssertionResult Launch(const StartOptions &options);

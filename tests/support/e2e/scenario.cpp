@@ -105,6 +105,15 @@ testing::AssertionResult StoredPositionOpensAt(int posX, int posY, POINT expecte
   return SettingsFileHolds(expected.x, expected.y, "QZT.cdd");
 }
 
+testing::AssertionResult StartReadingItsBoxes(ProgramRun &run) {
+  StartOptions options;
+  options.messageBoxes = MessageBoxes::Dismiss;
+  testing::AssertionResult started = run.Start(options);
+  if (!started) return started;
+  // A box shown once the window is there, after the start stopped looking for boxes.
+  return run.DismissOpenMessageBoxes();
+}
+
 void TypeScreenTexts(ProgramRun &run, const ScreenTexts &texts) {
   for (int edit = 0; edit < EDIT_COUNT; edit++) run.SetEditText(edit, texts[edit]);
 }

@@ -26,6 +26,10 @@ ScreenTexts ScreenTextsOf(const Cd &cd);
 void WriteCatalogue(const std::vector<Cd> &cds, const std::string &name = "QZT.cdd");
 void WriteSettings(int posX, int posY, const std::string &dataCd);
 
+// Starts the program and reads every box that its start shows, each dismissed and kept in
+// run.messages(), whatever their number.
+testing::AssertionResult StartReadingItsBoxes(ProgramRun &run);
+
 void TypeScreenTexts(ProgramRun &run, const ScreenTexts &texts);
 // Add, type a whole CD (someone else's texts in all ten fields), let the refresh lay out the
 // loan fields, Save; returns the record the program makes of it.

@@ -1,15 +1,21 @@
-// The one judgement of a data file that every command goes by, made from the file's bytes
-// alone: sound (the program's load takes all of it, whatever harmless bytes the format lets
-// it hold), damaged (the load would lose or change something), or no catalogue at all. The
-// same pass takes the records as the program's load takes them, so that a command judges
-// and uses the very bytes it read once.
-#ifndef KORVALITH_CDD_DATA_FILE_JUDGEMENT_H
-#define KORVALITH_CDD_DATA_FILE_JUDGEMENT_H
+// The one judgement of a data file that the program's start and every command of
+// korvalith-cdd go by, made from the file's bytes alone: sound (the program's load takes all
+// of it, whatever harmless bytes the format lets it hold), damaged (the load would lose or
+// change something), or no catalogue at all. The same pass takes the records as the program's
+// load takes them, so that each judges and uses the very bytes it read once.
+#ifndef KORVALITH_DATA_FILE_JUDGEMENT_H
+#define KORVALITH_DATA_FILE_JUDGEMENT_H
+
+#include <stddef.h>
 
 #include <string>
 #include <vector>
 
 #include "catalogue.h"
+
+// No reader takes more of a file than this: a full catalogue is some 770 KB, and a larger
+// file is no catalogue.
+const size_t kDataFileReadLimit = 16 * 1024 * 1024;
 
 enum DataFileKind {
   DATA_FILE_SOUND,
@@ -36,7 +42,7 @@ struct DataFileJudgement {
 };
 
 // The judgement of a file whose bytes are `bytes`; `tooLong` when the file held more than
-// kInputLimit bytes (input_files.h; `bytes` then holds only the first of them).
+// kDataFileReadLimit bytes (`bytes` then holds only the first of them).
 DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong);
 
 // True when the bytes look like a data file rather than a text table: the judgement of a

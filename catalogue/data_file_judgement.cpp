@@ -1,12 +1,11 @@
-#include "formats/data_file_judgement.h"
+#include "data_file_judgement.h"
 
 #include <stdint.h>
 #include <string.h>
 
 #include "data_file.h"
+#include "field_labels.h"
 #include "record_texts.h"
-#include "text/field_labels.h"
-#include "text/messages.h"
 
 namespace {
 
@@ -232,7 +231,8 @@ DataFileJudgement JudgeDataFile(const std::string &bytes, bool tooLong) {
   Judging j = {bytes, &judgement, false};
   if (tooLong) {
     judgement.kind = DATA_FILE_FOREIGN;
-    Finding(&j, OverInputLimit() + " ; aucun catalogue n'est si grand");
+    Finding(&j, "plus de " + Number(kDataFileReadLimit / (1024 * 1024)) +
+                    " Mo ; aucun catalogue n'est si grand");
     return judgement;
   }
   if (bytes.size() < kHeaderSize) {

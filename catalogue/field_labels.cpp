@@ -1,4 +1,4 @@
-#include "text/field_labels.h"
+#include "field_labels.h"
 
 namespace {
 

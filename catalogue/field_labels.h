@@ -1,6 +1,6 @@
 // The French names of a record's ten texts, as the reports and the CSV header give them.
-#ifndef KORVALITH_CDD_FIELD_LABELS_H
-#define KORVALITH_CDD_FIELD_LABELS_H
+#ifndef KORVALITH_FIELD_LABELS_H
+#define KORVALITH_FIELD_LABELS_H
 
 #include "record_texts.h"
 
