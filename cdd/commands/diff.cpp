@@ -5,7 +5,7 @@
 #include "files/version_files.h"
 #include "formats/catalogue_changes.h"
 #include "record_texts.h"
-#include "text/field_labels.h"
+#include "field_labels.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
