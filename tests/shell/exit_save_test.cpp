@@ -276,9 +276,9 @@ TEST_F(ShellExitSave, FailedSaveSaysWhyAndWhatToDo) {
         EXPECT_EQ(ReadFileBytes("second.cdd"), oldBytes);
         DeleteFileA("second.cdd");
       }
-      // A file that only refuses its replacement has been kept as a version before: the new
-      // one was whole by then.
-      bool versionKept = c.setup == OLD_FILE_HELD || c.setup == OLD_FILE_READ_ONLY;
+      // A file that only refuses its replacement has been kept as a version before, when the
+      // run changed its CDs: the new one was whole by then.
+      bool versionKept = c.changed && (c.setup == OLD_FILE_HELD || c.setup == OLD_FILE_READ_ONLY);
       std::string expected = c.setup == NO_OLD_FILE ? "QZT.ini"
                              : versionKept          ? "QZT.cdd QZT.cdd versions QZT.ini"
                                                     : "QZT.cdd QZT.ini";
