@@ -29,31 +29,19 @@ std::string Joined(const std::vector<std::string> &parts) {
 
 }  // namespace
 
-int InputFailure(InputRead read, const std::string &name) {
-  switch (read) {
-    case INPUT_READ:
-      break;
-    case INPUT_MISSING:
-      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
-    case INPUT_UNREADABLE:
-      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
-  }
-  return 0;
-}
-
 int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   file->path = path;
   file->exists = false;
   file->bytes.clear();
+  file->tooLong = false;
   file->judgement = DataFileJudgement();
   file->judgement.kind = DATA_FILE_SOUND;
   if (int failed = NameDataFile(path)) return failed;
-  bool tooLong = false;
-  InputRead read = ReadInput(path, kInputLimit, &file->bytes, &tooLong);
+  InputRead read = ReadInput(path, kInputLimit, &file->bytes, &file->tooLong);
   if (read == INPUT_MISSING && mayBeMissing) return 0;
   if (int failed = InputFailure(read, path)) return failed;
   file->exists = true;
-  file->judgement = JudgeDataFile(file->bytes, tooLong);
+  file->judgement = JudgeDataFile(file->bytes, file->tooLong);
   return 0;
 }
 
@@ -98,6 +86,11 @@ void ReleaseHeldFile(void) { ReleaseDataFileLock(); }
 
 int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *copy) {
   const std::string &path = file.path;
+  // The bytes of a file past the input limit were never read: no copy could hold it whole.
+  if (file.tooLong) {
+    return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + " (" +
+                                     OverInputLimit() + ")" + tail);
+  }
   if (WriteUnderFreeName(
           file.bytes, path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
     return 0;

@@ -45,16 +45,19 @@ int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &k
   // Whole, so that a catalogue whose header was lost is still known by its records.
   std::string start;
   bool tooLong = false;
-  switch (ReadInput(out, kInputLimit, &start, &tooLong)) {
-    case INPUT_MISSING:
-      *replacing = false;
-      return 0;
-    case INPUT_UNREADABLE:
-      // What cannot be read cannot be replaced either: the write then says why.
-      return force ? 0 : Refuse(out, " existe mais ne peut être lu", kind);
-    case INPUT_READ:
-      break;
+  InputRead read = ReadInput(out, kInputLimit, &start, &tooLong);
+  // A save puts a new file in the place of the name, which would take a FIFO's or a device's.
+  if (IsNoFile(read)) {
+    return Fail(CDD_EXIT_ACCESS, WhatIsThere(read, out) + " ; " + kind.command +
+                                     " n'écrit que dans un fichier (- : la sortie standard)");
   }
+  if (read == INPUT_MISSING) {
+    *replacing = false;
+    return 0;
+  }
+  // What cannot be read cannot be replaced either: the write then says why.
+  if (read == INPUT_UNREADABLE)
+    return force ? 0 : Refuse(out, " existe mais ne peut être lu", kind);
   if (LooksLikeDataFile(start)) return RefuseCatalogue(out, kind);
   if (force || kind.isEarlier(start)) return 0;
   return Refuse(out, std::string(" existe et n'est pas ") + kind.name + " de korvalith-cdd", kind);

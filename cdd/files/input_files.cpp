@@ -5,11 +5,47 @@
 #include <algorithm>
 
 #include "console_streams.h"
-#include "file_ops.h"
+#include "failure.h"
+#include "input_file.h"
+#include "text/standard_streams.h"
 
 namespace {
 
 const size_t kChunkSize = 64 * 1024;
+
+struct Found {
+  InputFileFound found;
+  InputRead read;
+  const char *what;  // for what is no file: "un dossier"...
+};
+
+// clang-format off
+const Found kFound[] = {
+  {INPUT_FILE_OPENED,     INPUT_READ,       NULL},
+  {INPUT_FILE_MISSING,    INPUT_MISSING,    NULL},
+  {INPUT_FILE_UNREADABLE, INPUT_UNREADABLE, NULL},
+  {INPUT_FILE_LINK_LOOP,  INPUT_LINK_LOOP,  "une boucle de liens symboliques"},
+  {INPUT_FILE_FOLDER,     INPUT_FOLDER,     "un dossier"},
+  {INPUT_FILE_FIFO,       INPUT_FIFO,       "un tube nommé (FIFO)"},
+  {INPUT_FILE_DEVICE,     INPUT_DEVICE,     "un périphérique"},
+  {INPUT_FILE_SOCKET,     INPUT_SOCKET,     "une socket"},
+  {INPUT_FILE_SPECIAL,    INPUT_SPECIAL,    "un fichier spécial"},
+};
+// clang-format on
+
+const Found &Row(InputRead read) {
+  for (const Found &row : kFound) {
+    if (row.read == read) return row;
+  }
+  return kFound[0];
+}
+
+InputRead ReadOf(InputFileFound found) {
+  for (const Found &row : kFound) {
+    if (row.found == found) return row.read;
+  }
+  return INPUT_UNREADABLE;
+}
 
 // Reads until the limit is passed by one byte, the end, or an error.
 bool ReadUpTo(FILE *stream, size_t limit, std::string *bytes, bool *tooLong) {
@@ -33,13 +69,36 @@ bool IsStandardStream(const std::string &name) { return name == "-"; }
 InputRead ReadInput(const std::string &name, size_t limit, std::string *bytes, bool *tooLong) {
   bytes->clear();
   *tooLong = false;
+  bool read = false;
   if (IsStandardStream(name)) {
     SetBinaryMode(stdin);
-    return ReadUpTo(stdin, limit, bytes, tooLong) ? INPUT_READ : INPUT_UNREADABLE;
+    read = ReadUpTo(stdin, limit, bytes, tooLong);
+  } else {
+    FILE *stream = NULL;
+    unsigned long long size = 0;
+    InputRead found = ReadOf(OpenInputFile(name.c_str(), &stream, &size));
+    if (found != INPUT_READ) return found;
+    *tooLong = size > limit;
+    // A file may still grow while it is read: the read stops one byte past the limit.
+    read = *tooLong || ReadUpTo(stream, limit, bytes, tooLong);
+    fclose(stream);
   }
-  FILE *stream = FileOpen(name.c_str(), "rb");
-  if (stream == NULL) return FileExists(name.c_str()) ? INPUT_UNREADABLE : INPUT_MISSING;
-  bool read = ReadUpTo(stream, limit, bytes, tooLong);
-  fclose(stream);
+  if (*tooLong) bytes->clear();
   return read ? INPUT_READ : INPUT_UNREADABLE;
+}
+
+bool IsNoFile(InputRead read) { return Row(read).what != NULL; }
+
+std::string WhatIsThere(InputRead read, const std::string &name) {
+  return SaidName(name) + " est " + Row(read).what + ", pas un fichier";
+}
+
+int InputFailure(InputRead read, const std::string &name) {
+  if (read == INPUT_READ) return 0;
+  if (read == INPUT_MISSING)
+    return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
+  if (read == INPUT_UNREADABLE) {
+    return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
+  }
+  return Fail(CDD_EXIT_ACCESS, WhatIsThere(read, name));
 }

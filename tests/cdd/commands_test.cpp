@@ -138,13 +138,12 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "fichier introuvable : absent.cdd"},
       {"backup into a missing folder", {"backup", "QZT.cdd", "absent"}, 2, "",
        "dossier introuvable : absent"},
-      // A folder opens but gives no bytes: what an unreadable file looks like to the program.
-      {"list of a folder", {"list", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
-      {"check of a folder", {"check", "dossier"}, 2, "", "impossible de lire le fichier dossier"},
+      {"list of a folder", {"list", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},
+      {"check of a folder", {"check", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},
       {"import from a folder", {"import", "dossier", "QZT.cdd"}, 2, "",
-       "impossible de lire le fichier dossier"},
+       "dossier est un dossier, pas un fichier"},
       {"import into a folder", {"import", "QZT.csv", "dossier"}, 2, "",
-       "impossible de lire le fichier dossier"},
+       "dossier est un dossier, pas un fichier"},
       {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
        "donnez un autre nom, par exemple QZT.csv"},
@@ -295,25 +294,19 @@ TEST(CddCommands, OutputErrorsAndEndlessInputs) {
        "/dev/full",
        2,
        "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine)\n"},
-      {"an endless table",
-       {"import", "/dev/zero", "QZT.cdd"},
-       "",
-       "",
-       1,
-       "korvalith-cdd : /dev/zero : plus de 16 Mo, aucun catalogue n'est si grand\n"},
       {"an endless table on standard input",
        {"import", "-", "QZT.cdd"},
        "/dev/zero",
        "",
        1,
        "korvalith-cdd : - : plus de 16 Mo, aucun catalogue n'est si grand\n"},
-      {"random bytes as a catalogue",
-       {"list", "/dev/urandom"},
-       "",
+      {"random bytes as a catalogue on standard input",
+       {"list", "-"},
+       "/dev/urandom",
        "",
        1,
-       "korvalith-cdd : /dev/urandom n'est pas un fichier de catalogue de Korvalith (plus de 16 "
-       "Mo ; aucun catalogue n'est si grand)\n"},
+       "korvalith-cdd : - n'est pas un fichier de catalogue de Korvalith (plus de 16 Mo ; aucun "
+       "catalogue n'est si grand)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);

@@ -135,9 +135,8 @@ TEST(CddInProcess, ExportWritesBesideTheTableItReplaces) {
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd abime.cdd liste.csv n.csv");
 }
 
-// Another program changes the original while backup copies it: the copy is not the original, so
-// it is not kept, whatever the copy's own calls said. (A repair or a replacement keeps the
-// bytes it judged instead, below.)
+// Another program changes the original while backup copies it: the copy holds the bytes that
+// were read once and judged a catalogue, never what the file has become since.
 const char *copiedFile;
 void ChangeTheOriginalOnce(FileStep step, const char *) {
   if (step != FILE_STEP_FLUSH) return;
@@ -145,20 +144,21 @@ void ChangeTheOriginalOnce(FileStep step, const char *) {
   ASSERT_TRUE(WriteFileBytes(copiedFile, ReadFileBytes(copiedFile) + "changed"));
 }
 
-TEST(CddInProcess, ACopyThatDiffersFromTheOriginalIsNotKept) {
-  for (const Command &command : CopyingCommands()) {
-    if (command.arguments[0] != "backup") continue;
-    SCOPED_TRACE(command.label);
-    ScratchFolder folder;
-    LayOutInputs();
-    copiedFile = command.arguments.back().c_str();
-    const std::string changed = ReadFileBytes(copiedFile) + "changed";
-    WatchFileSteps(ChangeTheOriginalOnce);
-    InProcessResult result = RunCddCaught(command.arguments);
-    ClearFileFaults();
-    EXPECT_EQ(result.exitCode, 2) << result.out;
-    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd abime.cdd liste.csv n.csv");
-    EXPECT_TRUE(ReadFileBytes(copiedFile) == changed);
+TEST(CddInProcess, ABackupKeepsTheBytesItJudged) {
+  ScratchFolder folder;
+  LayOutInputs();
+  copiedFile = "QZT.cdd";
+  const std::string original = ReadFileBytes(copiedFile);
+  WatchFileSteps(ChangeTheOriginalOnce);
+  InProcessResult result = RunCddCaught({"backup", copiedFile});
+  ClearFileFaults();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(ReadFileBytes(copiedFile) == original + "changed");
+  std::vector<std::string> names = FolderNames(".");
+  ASSERT_EQ(names.size(), 5u) << ListCurrentFolder();
+  for (const std::string &name : names) {
+    if (name.compare(0, 4, "QZT-") != 0) continue;
+    EXPECT_TRUE(ReadFileBytes(name) == original) << name;
   }
 }
 

@@ -173,7 +173,7 @@ TEST(CddMessageBytes, FilesThatCannotBeUsed) {
       {{"list", ""}, "",
        "korvalith-cdd : nom de fichier vide ou de plus de 255 caract\xe8res : \n"},
       {{"list", "absent.cdd"}, "", "korvalith-cdd : fichier introuvable : absent.cdd\n"},
-      {{"list", "dossier"}, "", "korvalith-cdd : impossible de lire le fichier dossier\n"},
+      {{"list", "dossier"}, "", "korvalith-cdd : dossier est un dossier, pas un fichier\n"},
       {{"backup", "QZT.cdd", "absent"}, "", "korvalith-cdd : dossier introuvable : absent\n"},
       {{"export", "QZT.cdd", "empty.cdd"}, "",
        "korvalith-cdd : empty.cdd est un fichier de catalogue ; l'export ne l'\xe9" "crase jamais, m\xeame avec --force : donnez un autre nom, par exemple empty.csv\n"},
