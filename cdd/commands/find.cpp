@@ -6,6 +6,7 @@
 
 #include "commands/command.h"
 #include "files/data_file_access.h"
+#include "program_arguments.h"
 #include "record_texts.h"
 #include "text/field_labels.h"
 #include "text/listing_rows.h"
@@ -29,7 +30,7 @@ int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string
   *impossible = false;
   for (size_t i = 1; i < arguments.size(); i++) {
     std::string cp1252;
-    TextConversion conversion = Utf8ToCp1252(SaidName(arguments[i]), &cp1252);
+    TextConversion conversion = Utf8ToCp1252(Utf8OfArgument(arguments[i]), &cp1252);
     if (conversion == CONVERSION_INVALID_INPUT) {
       return Fail(CDD_EXIT_ACCESS, "ce mot n'est pas du texte : " + SaidName(arguments[i]));
     }

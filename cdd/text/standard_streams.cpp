@@ -37,32 +37,79 @@ std::string ShownBytes(const std::string &cp1252) {
   return utf8;
 }
 
-// Windows gives the five bytes that Windows-1252 leaves unassigned the C1 control characters
-// of the same numbers, some of which a terminal takes as the start of a command.
-std::string WithoutC1Controls(const std::string &utf8) {
-  std::string shown;
-  for (size_t i = 0; i < utf8.size(); i++) {
-    unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-    if (static_cast<unsigned char>(utf8[i]) == 0xc2 && next >= 0x80 && next <= 0x9f) {
-      shown += '?';
-      i++;
-    } else {
-      shown += utf8[i];
-    }
+unsigned char ByteAt(const std::string &text, size_t at) {
+  return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+}
+
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
+// The bytes of the well-formed UTF-8 character at text[at], as Unicode's table of them has it:
+// the second byte's range depends on the first, which rules out overlong forms, surrogates
+// and whatever lies past U+10FFFF. 0 when no character begins there.
+size_t CharacterLength(const std::string &text, size_t at) {
+  unsigned char lead = ByteAt(text, at), second = ByteAt(text, at + 1);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  bool secondFits = false;
+  if (InRange(lead, 0xc2, 0xdf)) {
+    length = 2;
+    secondFits = InRange(second, 0x80, 0xbf);
+  } else if (InRange(lead, 0xe0, 0xef)) {
+    length = 3;
+    secondFits = lead == 0xe0   ? InRange(second, 0xa0, 0xbf)
+                 : lead == 0xed ? InRange(second, 0x80, 0x9f)
+                                : InRange(second, 0x80, 0xbf);
+  } else if (InRange(lead, 0xf0, 0xf4)) {
+    length = 4;
+    secondFits = lead == 0xf0   ? InRange(second, 0x90, 0xbf)
+                 : lead == 0xf4 ? InRange(second, 0x80, 0x8f)
+                                : InRange(second, 0x80, 0xbf);
   }
-  return shown;
+  if (!secondFits) return 0;
+  for (size_t i = 2; i < length; i++) {
+    if (!InRange(ByteAt(text, at + i), 0x80, 0xbf)) return 0;
+  }
+  return length;
+}
+
+// C0 and DEL, and the C1 controls U+0080 to U+009F, some of which a terminal takes as the start
+// of a command.
+bool IsControlCharacter(const std::string &text, size_t at, size_t length) {
+  if (length == 1) return IsControl(ByteAt(text, at));
+  return length == 2 && ByteAt(text, at) == 0xc2 && ByteAt(text, at + 1) <= 0x9f;
 }
 
 // A console gets the text itself; a file or a pipe the bytes the system gives it there.
 void WriteText(FILE *stream, const std::string &utf8) {
+  std::string shown = ShownText(utf8, SHOWN_WITH_LINES);
   bool written = false;
-  if (!WriteToConsole(stream, utf8, &written)) written = WriteBytes(stream, FileTextOf(utf8));
+  if (!WriteToConsole(stream, shown, &written)) written = WriteBytes(stream, FileTextOf(shown));
   Checked(stream, written);
 }
 
 }  // namespace
 
-std::string SaidName(const std::string &commandLineName) { return Utf8OfArgument(commandLineName); }
+std::string ShownText(const std::string &bytes, ShownLines lines) {
+  std::string shown;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t length = CharacterLength(bytes, at);
+    bool lineFeed = lines == SHOWN_WITH_LINES && bytes[at] == '\n';
+    if (length == 0 || (IsControlCharacter(bytes, at, length) && !lineFeed)) {
+      shown += '?';
+      at += length == 0 ? 1 : length;
+    } else {
+      shown.append(bytes, at, length);
+      at += length;
+    }
+  }
+  return shown;
+}
+
+std::string SaidName(const std::string &commandLineName) {
+  return ShownText(Utf8OfArgument(commandLineName), SHOWN_ON_ONE_LINE);
+}
 
 void WriteOut(const std::string &utf8) { WriteText(stdout, utf8); }
 
@@ -81,7 +128,7 @@ std::string SaidData(const std::string &cp1252) {
   for (char &c : printable) {
     if (IsControl(static_cast<unsigned char>(c))) c = ' ';
   }
-  return WithoutC1Controls(ShownBytes(printable));
+  return ShownText(ShownBytes(printable), SHOWN_ON_ONE_LINE);
 }
 
 std::string CountOf(size_t count, const std::string &singular, const std::string &plural) {

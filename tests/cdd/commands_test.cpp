@@ -136,6 +136,11 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "fichier introuvable : absent.csv"},
       {"backup of a missing file", {"backup", "absent.cdd"}, 2, "",
        "fichier introuvable : absent.cdd"},
+#ifndef _WIN32
+      // A name is any bytes natively: the message stays UTF-8, and the terminal's own.
+      {"a missing file of a name that is no text", {"list", "caf\xe9\x1b[2J.cdd"}, 2, "",
+       "fichier introuvable : caf??[2J.cdd"},
+#endif
       {"backup into a missing folder", {"backup", "QZT.cdd", "absent"}, 2, "",
        "dossier introuvable : absent"},
       {"list of a folder", {"list", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},

@@ -227,6 +227,27 @@ TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
   // clang-format on
 }
 
+// What is no UTF-8 reaches no message: an overlong form, a surrogate and a code point past
+// U+10FFFF each show as one '?' a byte, as a byte that begins no character does.
+TEST(CddDiscogs, BytesThatAreNoUtf8ShowAsQuestionMarks) {
+  const std::string header =
+      "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n";
+  const char kNoUtf8[] = ") : nom (Artist – Title) : ce n'est pas du texte UTF-8\n";
+  // clang-format off
+  ExpectImport({"three titles, three refusals", {}, 1, "",
+                std::string("korvalith-cdd : collection.csv, ligne 2 (A – D???") + kNoUtf8 +
+                "korvalith-cdd : collection.csv, ligne 3 (A – E???" + kNoUtf8 +
+                "korvalith-cdd : collection.csv, ligne 4 (A – F????" + kNoUtf8 +
+                "korvalith-cdd : collection.csv, ligne 5 (A – G?" + kNoUtf8 +
+                "korvalith-cdd : 4 lignes ne peuvent pas être gardées dans le catalogue ; rien n'a "
+                "été importé (--skip ajoute les autres)\n", ""},
+               header + "X,A,D\xe0\x80\x80,L,CD,1990,Rock,\n"
+                        "X,A,E\xed\xa0\x80,L,CD,1990,Rock,\n"
+                        "X,A,F\xf4\x90\x80\x80,L,CD,1990,Rock,\n"
+                        "X,A,G\xc0,L,CD,1990,Rock,\n");
+  // clang-format on
+}
+
 TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {
   ScratchFolder folder;
   std::vector<CdRecord> records(295, SoundRecord(0, Texts("Déjà là")));

@@ -10,6 +10,7 @@
 #include "cdd_cases.h"
 #include "cdd_fixture.h"
 #include "cdd_run.h"
+#include "cp1252_text.h"
 #include "formats/sha256.h"
 #include "test_support.h"
 
@@ -112,6 +113,32 @@ TEST(CddReport, TheCatalogueIsNamedByItsFileAlone) {
     EXPECT_NE(page.find(std::string("<h1>Catalogue ") + c.name + "</h1>"), std::string::npos);
   }
 }
+
+#ifndef _WIN32
+// A file name natively is any bytes: one that is no UTF-8 (Latin-1 here) or that holds a
+// terminal's escape shows as '?' where it is no text, and the page stays UTF-8 throughout.
+TEST(CddReport, AFileNameThatIsNoTextLeavesThePageUtf8) {
+  struct Case {
+    std::string path;
+    const char *name;
+  } cases[] = {
+      {"caf\xe9.cdd", "caf?.cdd"},
+      {"a\x1b[2Jb.cdd", "a?[2Jb.cdd"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes(c.path, ReportCatalogue()));
+    CddResult result = RunCdd({"report", c.path, "page.html"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string page = ReadFileBytes("page.html");
+    EXPECT_TRUE(IsUtf8(page));
+    EXPECT_EQ(page.find('\x1b'), std::string::npos);
+    EXPECT_NE(page.find(std::string("<h1>Catalogue ") + c.name + "</h1>"), std::string::npos);
+    EXPECT_NE(page.find(std::string("<title>Catalogue ") + c.name + "</title>"), std::string::npos);
+  }
+}
+#endif
 
 TEST(CddReport, ThePolicyAllowsOnlyThePagesOwnStyleSheet) {
   ScratchFolder folder;
@@ -217,9 +244,9 @@ TEST(CddReport, AnEmptyCatalogueSaysSo) {
   ASSERT_TRUE(WriteFileBytes("vide.cdd", DataFileBytes({})));
   CddResult result = RunCdd({"report", "vide.cdd", "-"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char *part : {"<li><strong>0</strong> CD</li>",
-                           "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
-                           "<p class=\"none\">Le catalogue est vide.</p>"}) {
+  for (const char *part :
+       {"<li><strong>0</strong> CD</li>", "<p class=\"none\">Aucun CD prêté ni emprunté.</p>",
+        "<p class=\"none\">Le catalogue est vide.</p>"}) {
     EXPECT_NE(result.out.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(result.out.find("<table"), std::string::npos);
