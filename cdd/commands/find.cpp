@@ -8,6 +8,7 @@
 #include "files/data_file_access.h"
 #include "program_arguments.h"
 #include "record_texts.h"
+#include "text/composed_form.h"
 #include "text/field_labels.h"
 #include "text/listing_rows.h"
 #include "text/standard_streams.h"
@@ -22,15 +23,15 @@ struct Found {
   std::vector<int> fields;  // in record order
 };
 
-// The words folded as the texts are; 0, or the failure's exit (after its message) for a word
-// that is empty or no text.
+// The words, composed as the catalogue's letters are, then folded as the texts are; 0, or the
+// failure's exit (after its message) for a word that is empty or no text.
 // A word with a character that Windows-1252 lacks can be in no CD: *impossible tells it.
 int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string> *words,
               bool *impossible) {
   *impossible = false;
   for (size_t i = 1; i < arguments.size(); i++) {
     std::string cp1252;
-    TextConversion conversion = Utf8ToCp1252(Utf8OfArgument(arguments[i]), &cp1252);
+    TextConversion conversion = Utf8ToCp1252(ComposedForm(Utf8OfArgument(arguments[i])), &cp1252);
     if (conversion == CONVERSION_INVALID_INPUT) {
       return Fail(CDD_EXIT_ACCESS, "ce mot n'est pas du texte : " + SaidName(arguments[i]));
     }

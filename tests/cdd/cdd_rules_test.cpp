@@ -8,6 +8,7 @@
 #include "formats/discogs_csv.h"
 #include "formats/report_html.h"
 #include "formats/sha256.h"
+#include "text/composed_form.h"
 #include "text/loan_dates.h"
 #include "text/standard_streams.h"
 #include "text/text_fold.h"
@@ -140,6 +141,33 @@ TEST(CddRules, FoldingIsBlindToCaseAndAccents) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FoldText(Cp1252(c.text)), Cp1252(c.folded));
   }
+}
+
+// A base letter and the combining mark after it become the letter of Windows-1252 that they
+// make, as Unicode composes them; whatever the code page has no letter for stays as it is.
+TEST(CddRules, LettersAndMarksComposeAsTheCataloguesLetters) {
+  struct Case {
+    const char *typed;
+    const char *composed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Noe\u0308l",             "Noël"},
+      {"E\u0301TE\u0301",        "ÉTÉ"},
+      {"c\u0327a, C\u0327A",      "ça, ÇA"},
+      {"Y\u0308 s\u030c z\u030c", "Ÿ š ž"},
+      {"a\u0300 a\u0340 e\u0341",  "à à é"},
+      {"n\u0303 A\u030a",        "ñ Å"},
+      {"e\u0301\u0301",          "é\u0301"},  // one mark a letter
+      {"z\u0307 \u0301e",         "z\u0307 \u0301e"},  // ż has no byte; a mark before its letter
+      {"ë already",              "ë already"},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ComposedForm(c.typed), c.composed);
+  }
+  EXPECT_EQ(ComposedForm("e\xcc"), "e\xcc");  // no UTF-8: unchanged, for find to refuse
 }
 
 TEST(CddRules, ReportOrderIsFrenchThenAsWritten) {
