@@ -57,6 +57,13 @@ const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
 
 int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
 
+// A file's name or a word that begins with "-" reads as an option until "--" ends them.
+int RefuseUnknownOption(const CommandSpec &command, const char *argument) {
+  return UsageError("option inconnue : " + SaidName(argument) +
+                    " ; un nom ou un mot qui commence par « - » se donne après « -- » (" +
+                    kProgram + " " + command.name + " -- " + SaidName(argument) + ")");
+}
+
 bool IsHelp(const char *argument) {
   return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
 }
@@ -186,7 +193,7 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   size_t equals = word.find('=');
   std::string name = word.substr(0, equals);
   const OptionSpec *option = FindOption(name);
-  if (option == NULL) return UsageError("option inconnue : " + SaidName(argv[*at]));
+  if (option == NULL) return RefuseUnknownOption(command, argv[*at]);
   if (!(command.options & option->flag)) {
     return UsageError("l'option --" + name + " ne va pas avec la commande " + command.name);
   }
@@ -249,7 +256,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
       WriteOut(CommandHelp(command));
       return CDD_EXIT_DONE;
     } else if (strncmp(argument, "--", 2) != 0) {
-      return UsageError("option inconnue : " + SaidName(argument));
+      return RefuseUnknownOption(command, argument);
     } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
       return failed;
     }

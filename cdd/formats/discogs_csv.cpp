@@ -222,8 +222,7 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   CsvError error;
   if (!ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error, &lines)) {
     *problem = "ligne " + Number(error.line) + ", colonne " + Number(error.column) +
-               " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé, un retour "
-               "chariot seul)";
+               " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé)";
     return false;
   }
   if (cells.empty()) {

@@ -104,6 +104,11 @@ TEST(CddCommands, BadArgumentsAreUsageErrors) {
        "la commande export attend FICHIER SORTIE.csv"},
       {"unknown option", {"check", "--bogus", "QZT.cdd"}, 2, "", "option inconnue : --bogus"},
       {"short unknown option", {"check", "-x", "QZT.cdd"}, 2, "", "option inconnue : -x"},
+      {"a file whose name begins with a dash, taken for an option", {"list", "-x.cdd"}, 2, "",
+       "option inconnue : -x.cdd ; un nom ou un mot qui commence par « - » se donne après « -- » "
+       "(korvalith-cdd list -- -x.cdd) ; « korvalith-cdd --help » décrit les commandes"},
+      {"the same after --, taken for a file", {"list", "--", "-x.cdd"}, 2, "",
+       "fichier introuvable : -x.cdd"},
       {"option of another command", {"list", "--repair", "QZT.cdd"}, 2, "",
        "l'option --repair ne va pas avec la commande list"},
       {"separator of another command", {"check", "--separator", ",", "QZT.cdd"}, 2, "",

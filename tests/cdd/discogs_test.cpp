@@ -183,8 +183,7 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
                "X,A,B,C,CD,1990,Rock\n");
   ExpectImport({"a quote left open", {}, 1, "",
                 "korvalith-cdd : collection.csv, ligne 2, colonne 8 : ce n'est pas un CSV bien formé "
-                "(un guillemet mal placé ou non fermé, un retour chariot seul) ; rien n'a été "
-                "importé\n", ""},
+                "(un guillemet mal placé ou non fermé) ; rien n'a été importé\n", ""},
                "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
                "X,A,B,C,CD,1990,Rock,\"open\n");
   ExpectImport({"bytes that are no UTF-8, left out with --skip", {"--skip"}, 0,
@@ -200,6 +199,12 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
   // clang-format on
 }
 
+std::string WithLineEnds(const std::string &text, const std::string &end) {
+  std::string ended;
+  for (char c : text) ended += c == '\n' ? end : std::string(1, c);
+  return ended;
+}
+
 // A note may hold line breaks: every message names the line of the file where its row begins,
 // as the plain import does, not the row's number.
 TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
@@ -207,10 +212,13 @@ TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
       "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
       "X,A,B,L,CD,1990,Rock,\"une note\nsur trois\nlignes\"\n";
   // clang-format off
-  ExpectImport({"a short row on line 5", {}, 1, "",
-                "korvalith-cdd : collection.csv, ligne 5 : 7 colonnes au lieu de 8 comme l'en-tête "
-                "; rien n'a été importé\n", ""},
-               header + "X,A,C,L,CD,1990,Rock\n");
+  // Each line end as some program writes it: LF, CR LF, and CR alone as old Mac programs do.
+  for (const char *end : {"\n", "\r\n", "\r"}) {
+    ExpectImport({"a short row on line 5", {}, 1, "",
+                  "korvalith-cdd : collection.csv, ligne 5 : 7 colonnes au lieu de 8 comme "
+                  "l'en-tête ; rien n'a été importé\n", ""},
+                 WithLineEnds(header + "X,A,C,L,CD,1990,Rock\n", end));
+  }
   ExpectImport({"a row that cannot be stored on line 6, left out", {"--skip"}, 0,
                 "2 CD ajoutés ; le catalogue en compte 6\n"
                 "1 ligne laissée de côté : 1 que le catalogue ne peut pas garder (ci-dessous)\n"
@@ -221,8 +229,7 @@ TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
                header + "X,A,C,L,CD,1990,Rock,\nX,A,D\xff,L,CD,1990,Rock,\n");
   ExpectImport({"a quote left open on line 5", {}, 1, "",
                 "korvalith-cdd : collection.csv, ligne 5, colonne 8 : ce n'est pas un CSV bien formé "
-                "(un guillemet mal placé ou non fermé, un retour chariot seul) ; rien n'a été "
-                "importé\n", ""},
+                "(un guillemet mal placé ou non fermé) ; rien n'a été importé\n", ""},
                header + "X,A,C,L,CD,1990,Rock,\"open\n");
   // clang-format on
 }
