@@ -3,6 +3,7 @@
 #include "commands/import_steps.h"
 
 #include "failure.h"
+#include "file_ops.h"
 #include "files/input_files.h"
 #include "formats/data_file_judgement.h"
 #include "text/messages.h"
@@ -68,7 +69,11 @@ int StoreImport(const DataFile &file, bool replace, std::vector<CdRecord> *recor
   if (replace) {
     if (int failed = KeepOriginal(file, &copy)) return failed;
   }
-  if (int failed = SaveRecords(file, *records)) return failed;
+  if (int failed = SaveRecords(file, *records)) {
+    // The original is still there as it was, as a repair leaves it.
+    if (!copy.empty()) FileRemove(copy.c_str());
+    return failed;
+  }
   if (copy.empty()) {
     *said = CountOf(added.size(), "CD ajouté", "CD ajoutés") + " ; le catalogue en compte " +
             std::to_string(records->size());

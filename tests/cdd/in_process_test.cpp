@@ -37,6 +37,7 @@ std::vector<Command> WritingCommands(void) {
   return {
       {"export", {"export", "QZT.cdd", "liste.csv"}, 1},
       {"import", {"import", "n.csv", "QZT.cdd"}, 1},
+      {"replacement", {"import", "--replace", "n.csv", "QZT.cdd"}, 2},
       {"repair", {"check", "--repair", "abime.cdd"}, 2},
       {"backup", {"backup", "QZT.cdd"}, 1},
   };
