@@ -271,15 +271,30 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char **argv) {
+namespace {
+
+int RunWords(int argc, char **argv) {
   if (argc < 2) return UsageError("commande manquante");
-  int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
     WriteOut(Help());
-  } else if (const CommandSpec *command = FindCommand(argv[1])) {
-    exitCode = RunCommand(*command, argc, argv);
-  } else {
-    return UsageError("commande inconnue : " + SaidName(argv[1]));
+    return CDD_EXIT_DONE;
+  }
+  const CommandSpec *command = FindCommand(argv[1]);
+  if (command == NULL) return UsageError("commande inconnue : " + SaidName(argv[1]));
+  return RunCommand(*command, argc, argv);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char **argv) {
+  // A run in the same process before this one (a test's, a fuzzer's) leaves nothing behind.
+  StartOutput();
+  int exitCode = CDD_EXIT_DONE;
+  try {
+    exitCode = RunWords(argc, argv);
+  } catch (...) {
+    ReleaseHeldFile();
+    throw;
   }
   ReleaseHeldFile();
   // Output that never arrived is not success, whatever the command did.

@@ -121,6 +121,8 @@ void WriteOutBytes(const std::string &bytes) {
 
 void WriteError(const std::string &utf8) { WriteText(stderr, kProgramPrefix + utf8 + "\n"); }
 
+void StartOutput(void) { outputFailed = false; }
+
 bool OutputFailed(void) { return outputFailed; }
 
 std::string SaidData(const std::string &cp1252) {

@@ -37,7 +37,10 @@ size_t CharacterCount(const std::string &utf8);
 void WriteOut(const std::string &utf8);
 // Writes bytes on standard output unchanged on every platform: a file's contents.
 void WriteOutBytes(const std::string &bytes);
-// True once a write to standard output failed (closed, or a full disk behind it).
+// A command line begins: no write to standard output has failed yet.
+void StartOutput(void);
+// True once a write to standard output failed since StartOutput (closed, or a full disk
+// behind it).
 bool OutputFailed(void);
 // Writes "korvalith-cdd : " and the text as one line on standard error.
 void WriteError(const std::string &utf8);

@@ -12,6 +12,12 @@
 #include "file_ops.h"
 #include "test_support.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // An earlier export, which the export may write over.
@@ -304,5 +310,34 @@ TEST(CddInProcess, ImportReadsUpTo16MiB) {
     EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
   }
 }
+
+#ifndef _WIN32
+// Runs the command line with standard output on a full disk; its exit code.
+int RunIntoAFullDisk(const std::vector<std::string> &arguments) {
+  fflush(stdout);
+  int saved = dup(1);
+  int full = open("/dev/full", O_WRONLY);
+  EXPECT_TRUE(saved >= 0 && full >= 0);
+  dup2(full, 1);
+  close(full);
+  int exitCode = RunCddInProcess(arguments);
+  fflush(stdout);
+  clearerr(stdout);
+  dup2(saved, 1);
+  close(saved);
+  return exitCode;
+}
+
+// One process may run one command line after another (as the fuzzer does): the output that
+// failed in one run is not the next one's failure.
+TEST(CddInProcess, EachCommandLineStartsAfresh) {
+  ScratchFolder folder;
+  LayOutInputs();
+  EXPECT_EQ(RunIntoAFullDisk({"list", "QZT.cdd"}), 2);
+  InProcessResult next = RunCddCaught({"list", "QZT.cdd"});
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.err, "");
+}
+#endif
 
 }  // namespace
