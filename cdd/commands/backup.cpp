@@ -4,6 +4,7 @@
 #include "file_ops.h"
 #include "files/data_file_access.h"
 #include "files/file_names.h"
+#include "files/input_files.h"
 #include "platform.h"
 #include "text/standard_streams.h"
 
@@ -26,6 +27,7 @@ std::string WhatWasCopied(const DataFile &file) {
 int RunBackup(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   std::string folder = invocation.arguments.size() > 1 ? invocation.arguments[1] : "";
+  if (IsStandardStream(path)) return RefuseStandardInputAsFile();
   DataFile file;
   if (int failed = ReadDataFile(path, false, &file)) return failed;
   if (file.judgement.kind == DATA_FILE_FOREIGN) {

@@ -72,6 +72,7 @@ bool NeedsRepair(const DataFileJudgement &judgement) {
 
 int RunCheck(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
+  if (invocation.repair && IsStandardStream(path)) return RefuseStandardInputAsFile();
   // A repair holds the file before reading it, so that what it judged is what it replaces; a
   // file that Korvalith holds is still judged, and refused only if it needs the repair.
   bool held = invocation.repair && HoldDataFile(path);

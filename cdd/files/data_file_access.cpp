@@ -46,6 +46,7 @@ int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
 }
 
 int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file) {
+  if (IsStandardStream(path)) return RefuseStandardInputAsFile();
   if (int failed = NameDataFile(path)) return failed;
   if (!HoldDataFile(path)) return RefuseHeldFile(path);
   return ReadDataFile(path, mayBeMissing, file);

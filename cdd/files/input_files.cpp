@@ -93,6 +93,12 @@ std::string WhatIsThere(InputRead read, const std::string &name) {
   return SaidName(name) + " est " + Row(read).what + ", pas un fichier";
 }
 
+int RefuseStandardInputAsFile(void) {
+  return Fail(CDD_EXIT_ACCESS,
+              "« - » est l'entrée standard, qui se lit mais ne se réécrit ni ne se copie : "
+              "donnez le nom du fichier");
+}
+
 int InputFailure(InputRead read, const std::string &name) {
   if (read == INPUT_READ) return 0;
   if (read == INPUT_MISSING)

@@ -37,6 +37,10 @@ bool IsNoFile(InputRead read);
 // "X est un tube nommé (FIFO), pas un fichier": what such a name is, for a message.
 std::string WhatIsThere(InputRead read, const std::string &name);
 
+// The refusal of "-" where a command must name a file that it writes or copies: standard input
+// may be read, never written or copied; the exit code after the message.
+int RefuseStandardInputAsFile(void);
+
 // 0 when the file was read; else the exit code after the message that says why it was not,
 // naming what is there when it is no file.
 int InputFailure(InputRead read, const std::string &name);

@@ -191,6 +191,14 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "QZT.ini n'est pas un catalogue : la réparation ne le remplace qu'avec --force"},
       {"export into a missing folder", {"export", "QZT.cdd", "absent/out.csv"}, 2, "",
        "impossible d'écrire absent/out.csv"},
+      // Standard input may hold a catalogue to read, never one to write or to copy.
+      {"import into standard input", {"import", "in.csv", "-"}, 2, "",
+       "« - » est l'entrée standard, qui se lit mais ne se réécrit ni ne se copie : donnez le nom "
+       "du fichier"},
+      {"repair of standard input", {"check", "--repair", "-"}, 2, "",
+       "« - » est l'entrée standard, qui se lit mais ne se réécrit ni ne se copie"},
+      {"backup of standard input", {"backup", "-"}, 2, "",
+       "« - » est l'entrée standard, qui se lit mais ne se réécrit ni ne se copie"},
   });
   // clang-format on
 }
