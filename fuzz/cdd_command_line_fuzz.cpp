@@ -347,12 +347,36 @@ void CheckStreams(const std::vector<std::string> &words, const Captured &run) {
         "standard output is UTF-8 without control characters");
 }
 
-// A copy that a backup or a repair keeps: the bytes of a file that was there.
-bool IsCopyOfAnOriginal(const std::string &bytes, const FolderState &before) {
-  for (const auto &file : before) {
-    if (file.second == bytes) return true;
+// "QZT-20261221-143000.cdd", "copies/QZT-20261221-143000-2.cdd": a name that backup gives.
+bool IsDatedCopyName(const std::string &name) {
+  static const char kStamp[] = "-########-######";
+  for (size_t at = 0; at + sizeof kStamp - 1 <= name.size(); at++) {
+    size_t i = 0;
+    while (kStamp[i] != '\0' && (kStamp[i] == '#' ? name[at + i] >= '0' && name[at + i] <= '9'
+                                                  : name[at + i] == kStamp[i])) {
+      i++;
+    }
+    if (kStamp[i] == '\0') return true;
   }
   return false;
+}
+
+// "QZT.cdd.bak", "QZT.cdd.2.bak": the copy that a repair or a replacement keeps of QZT.cdd; *of
+// its original's name, or the name with its number.
+bool IsRepairCopyName(const std::string &name, std::string *of, std::string *numbered) {
+  if (!EndsWith(name, ".bak")) return false;
+  *numbered = name.substr(0, name.size() - 4);
+  size_t dot = numbered->rfind('.');
+  bool number = dot != std::string::npos && dot + 1 < numbered->size() &&
+                numbered->find_first_not_of("0123456789", dot + 1) == std::string::npos;
+  *of = number ? numbered->substr(0, dot) : *numbered;
+  return true;
+}
+
+// The bytes that a name had before the run; NULL when it had none.
+const std::string *Before(const FolderState &before, const std::string &name) {
+  auto was = before.find(name);
+  return was == before.end() ? NULL : &was->second;
 }
 
 bool IsCatalogueWrittenWell(const std::string &bytes) {
@@ -395,11 +419,20 @@ void CheckChange(const std::string &command, const std::vector<std::string> &wor
     Check(IsStrictUtf8(bytes, true), "a report is UTF-8");
     return;
   }
-  if (!existed && IsCopyOfAnOriginal(bytes, before)) {
-    bool backup = command == "backup" && JudgeDataFile(bytes, false).kind != DATA_FILE_FOREIGN;
-    bool kept = (command == "import" || command == "check") && EndsWith(name, ".bak");
-    Check(backup || kept, "only a backup or a repair makes a copy, and a backup of a catalogue");
-    Check(backup || run.exitCode == 0, "a .bak is kept only for a change that was made");
+  std::string of, numbered;
+  if (!existed && command == "backup" && IsDatedCopyName(name)) {
+    bool original = false;
+    for (const auto &file : before) original = original || file.second == bytes;
+    Check(original, "a backup is the original byte for byte");
+    Check(JudgeDataFile(bytes, false).kind != DATA_FILE_FOREIGN, "a backup is of a catalogue");
+    return;
+  }
+  if (!existed && (command == "import" || command == "check") &&
+      IsRepairCopyName(name, &of, &numbered)) {
+    const std::string *original = Before(before, of);
+    if (original == NULL) original = Before(before, numbered);
+    Check(original != NULL && *original == bytes, "a .bak is the original byte for byte");
+    Check(run.exitCode == 0, "a .bak is kept only for a change that was made");
     return;
   }
   Check(command == "import" || (command == "check" && Has(words, "--repair")),
