@@ -1,7 +1,8 @@
 // Whole command lines of korvalith-cdd, run in the fuzzer's own process over files that the
 // input lays out in a folder of the process's own, under a small fixed set of names: each a
-// catalogue of up to 300 CDs, sound or damaged, an export of one, a Discogs collection, any
-// bytes, a file past the 16 MiB limit (sparse), a folder or a FIFO, or nothing. Then a command
+// catalogue of up to 300 CDs, sound or damaged (more than 300 whole records after its count
+// among the damages), an export of one, a Discogs collection, any bytes, a file at the 16 MiB
+// limit or past it (sparse), a folder or a FIFO, or nothing. Then a command
 // line of every command and option, names among those, values and words of the input's own,
 // run in that folder, which no word can leave; standard input is one of the files; and one
 // file call may be made to fail. After each run:
@@ -64,7 +65,7 @@ enum FileKind {
   KIND_DAMAGED_CATALOGUE,
   KIND_EXPORT,
   KIND_DISCOGS,
-  KIND_PAST_THE_LIMIT,
+  KIND_AT_THE_LIMIT,
   KIND_FOLDER,
   KIND_FIFO,
   KIND_COUNT
@@ -97,7 +98,8 @@ std::string DamagedCatalogue(FuzzInput *in) {
       bytes += TakeBytes(in, TakeByte(in) % 64);  // bytes after the last record
       break;
     case 4:
-      bytes += FuzzDataFile(FuzzRecords(2, 7), 2).substr(16);  // whole records after the count
+      // Whole records after the count, more than the table holds when the input says so.
+      bytes += FuzzDataFile(FuzzRecords(TakeCount(in, MAX_CDS), 7), 0).substr(16);
       break;
     default:
       if (count > 0) bytes[16] = 2, bytes[20] = 5;  // values the program never writes
@@ -160,11 +162,14 @@ void LayOutFile(const char *name, FuzzInput *in) {
       return WriteBytes(path, Export(in));
     case KIND_DISCOGS:
       return WriteBytes(path, Discogs(in));
-    case KIND_PAST_THE_LIMIT:
-      // What it begins with must not matter: a catalogue's start, or nothing.
+    case KIND_AT_THE_LIMIT: {
+      // What it begins with must not matter: a catalogue's start, or nothing. At the limit,
+      // one byte past it, or far past it, mostly holes.
+      static const uintmax_t kSizes[] = {kInputLimit, kInputLimit + 1, uintmax_t(2) << 30};
       WriteBytes(path, TakeByte(in) % 2 ? Catalogue(in, &count) : std::string());
-      fs::resize_file(path, kInputLimit + 1 + TakeByte(in));
+      fs::resize_file(path, kSizes[TakeByte(in) % 3]);
       return;
+    }
     case KIND_FOLDER:
       fs::create_directory(path);
       return;
