@@ -241,8 +241,12 @@ std::vector<std::string> CommandLine(FuzzInput *in) {
   return words;
 }
 
+// More than any file that a command writes: a catalogue of 300 CDs, its export or its report.
+const uintmax_t kLargestWritten = 4 * 1024 * 1024;
+
 // What the folder holds: each name with its bytes ("<folder>" for a folder, "<other>" for a
-// FIFO); a file past the limit by its size and first bytes.
+// FIFO); a file larger than any that a command writes, which only the input lays out, by its
+// size, its time and its first bytes.
 typedef std::map<std::string, std::string> FolderState;
 
 FolderState StateOf(void) {
@@ -253,8 +257,9 @@ FolderState StateOf(void) {
       state[name] = "<folder>";
     } else if (!entry.is_regular_file()) {
       state[name] = "<other>";
-    } else if (entry.file_size() > kInputLimit) {
-      state[name] = "<large " + std::to_string(entry.file_size()) + ">" +
+    } else if (entry.file_size() > kLargestWritten) {
+      state[name] = "<large " + std::to_string(entry.file_size()) + " " +
+                    std::to_string(entry.last_write_time().time_since_epoch().count()) + ">" +
                     ReadStart(entry.path().string(), 64);
     } else {
       state[name] = ReadWhole(entry.path().string());
