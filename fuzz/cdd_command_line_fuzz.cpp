@@ -268,6 +268,13 @@ FolderState StateOf(void) {
   return state;
 }
 
+// The bytes of a file of the folder, as its state holds them or, for a large one, as it is
+// now: only a copy of one, which backup makes of an input at the limit, needs them.
+std::string BytesOf(const std::string &name, const std::string &state) {
+  if (state.compare(0, 7, "<large ") != 0) return state;
+  return ReadWhole((RunFolder() / name).string());
+}
+
 struct Captured {
   int exitCode;
   std::string out, err;
@@ -431,10 +438,11 @@ void CheckChange(const std::string &command, const std::vector<std::string> &wor
   }
   std::string of, numbered;
   if (!existed && command == "backup" && IsDatedCopyName(name)) {
+    std::string copy = BytesOf(name, bytes);
     bool original = false;
-    for (const auto &file : before) original = original || file.second == bytes;
+    for (const auto &file : before) original = original || BytesOf(file.first, file.second) == copy;
     Check(original, "a backup is the original byte for byte");
-    Check(JudgeDataFile(bytes, false).kind != DATA_FILE_FOREIGN, "a backup is of a catalogue");
+    Check(JudgeDataFile(copy, false).kind != DATA_FILE_FOREIGN, "a backup is of a catalogue");
     return;
   }
   if (!existed && (command == "import" || command == "check") &&
