@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -245,9 +246,23 @@ std::vector<std::string> CommandLine(FuzzInput *in) {
 const uintmax_t kLargestWritten = 4 * 1024 * 1024;
 
 // What the folder holds: each name with its bytes ("<folder>" for a folder, "<other>" for a
-// FIFO); a file larger than any that a command writes, which only the input lays out, by its
-// size, its time and its first bytes.
+// FIFO). A file larger than any that a command writes, which only the input lays out or a copy
+// makes of one: up to the input limit by its size and a hash of its bytes, which a copy has
+// too; past the limit, where nothing reads it, by its size and its time.
 typedef std::map<std::string, std::string> FolderState;
+
+// FNV-1a over the file's bytes, read a piece at a time.
+std::string HashOf(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  static char piece[1 << 16];
+  uint64_t hash = 14695981039346656037ull;
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); i++) {
+      hash = (hash ^ static_cast<unsigned char>(piece[i])) * 1099511628211ull;
+    }
+  }
+  return std::to_string(hash);
+}
 
 FolderState StateOf(void) {
   FolderState state;
@@ -257,10 +272,12 @@ FolderState StateOf(void) {
       state[name] = "<folder>";
     } else if (!entry.is_regular_file()) {
       state[name] = "<other>";
+    } else if (entry.file_size() > kInputLimit) {
+      state[name] = "<past the limit " + std::to_string(entry.file_size()) + " " +
+                    std::to_string(entry.last_write_time().time_since_epoch().count()) + ">";
     } else if (entry.file_size() > kLargestWritten) {
-      state[name] = "<large " + std::to_string(entry.file_size()) + " " +
-                    std::to_string(entry.last_write_time().time_since_epoch().count()) + ">" +
-                    ReadStart(entry.path().string(), 64);
+      state[name] =
+          "<large " + std::to_string(entry.file_size()) + " " + HashOf(entry.path().string()) + ">";
     } else {
       state[name] = ReadWhole(entry.path().string());
     }
@@ -269,7 +286,7 @@ FolderState StateOf(void) {
 }
 
 // The bytes of a file of the folder, as its state holds them or, for a large one, as it is
-// now: only a copy of one, which backup makes of an input at the limit, needs them.
+// now: a backup's copy of an input at the limit, to judge.
 std::string BytesOf(const std::string &name, const std::string &state) {
   if (state.compare(0, 7, "<large ") != 0) return state;
   return ReadWhole((RunFolder() / name).string());
@@ -438,11 +455,11 @@ void CheckChange(const std::string &command, const std::vector<std::string> &wor
   }
   std::string of, numbered;
   if (!existed && command == "backup" && IsDatedCopyName(name)) {
-    std::string copy = BytesOf(name, bytes);
     bool original = false;
-    for (const auto &file : before) original = original || BytesOf(file.first, file.second) == copy;
+    for (const auto &file : before) original = original || file.second == bytes;
     Check(original, "a backup is the original byte for byte");
-    Check(JudgeDataFile(copy, false).kind != DATA_FILE_FOREIGN, "a backup is of a catalogue");
+    Check(JudgeDataFile(BytesOf(name, bytes), false).kind != DATA_FILE_FOREIGN,
+          "a backup is of a catalogue");
     return;
   }
   if (!existed && (command == "import" || command == "check") &&
