@@ -26,6 +26,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cdd_fuzz_support.h"
@@ -251,15 +252,15 @@ const uintmax_t kLargestWritten = 4 * 1024 * 1024;
 // too; past the limit, where nothing reads it, by its size and its time.
 typedef std::map<std::string, std::string> FolderState;
 
-// FNV-1a over the file's bytes, read a piece at a time.
+// A hash of the file's bytes, a piece at a time, by the standard library's own hash, which is
+// not instrumented: a file at the limit is 16 MiB.
 std::string HashOf(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   static char piece[1 << 16];
-  uint64_t hash = 14695981039346656037ull;
+  size_t hash = 0;
   while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-    for (std::streamsize i = 0; i < in.gcount(); i++) {
-      hash = (hash ^ static_cast<unsigned char>(piece[i])) * 1099511628211ull;
-    }
+    std::string_view read(piece, static_cast<size_t>(in.gcount()));
+    hash = hash * 1099511628211ull ^ std::hash<std::string_view>()(read);
   }
   return std::to_string(hash);
 }
