@@ -16,20 +16,21 @@ const size_t kChunkSize = 64 * 1024;
 struct Found {
   InputFileFound found;
   InputRead read;
-  const char *what;  // for what is no file: "un dossier"...
+  const char *what;     // for what is no file: "un dossier"...
+  const char *refused;  // else, for a file that was not read: "fichier introuvable : "...
 };
 
 // clang-format off
 const Found kFound[] = {
-  {INPUT_FILE_OPENED,     INPUT_READ,       NULL},
-  {INPUT_FILE_MISSING,    INPUT_MISSING,    NULL},
-  {INPUT_FILE_UNREADABLE, INPUT_UNREADABLE, NULL},
-  {INPUT_FILE_LINK_LOOP,  INPUT_LINK_LOOP,  "une boucle de liens symboliques"},
-  {INPUT_FILE_FOLDER,     INPUT_FOLDER,     "un dossier"},
-  {INPUT_FILE_FIFO,       INPUT_FIFO,       "un tube nommé (FIFO)"},
-  {INPUT_FILE_DEVICE,     INPUT_DEVICE,     "un périphérique"},
-  {INPUT_FILE_SOCKET,     INPUT_SOCKET,     "une socket"},
-  {INPUT_FILE_SPECIAL,    INPUT_SPECIAL,    "un fichier spécial"},
+  {INPUT_FILE_OPENED,     INPUT_READ,       NULL,                              NULL},
+  {INPUT_FILE_MISSING,    INPUT_MISSING,    NULL,                              "fichier introuvable : "},
+  {INPUT_FILE_UNREADABLE, INPUT_UNREADABLE, NULL,                              "impossible de lire le fichier "},
+  {INPUT_FILE_LINK_LOOP,  INPUT_LINK_LOOP,  "une boucle de liens symboliques", NULL},
+  {INPUT_FILE_FOLDER,     INPUT_FOLDER,     "un dossier",                      NULL},
+  {INPUT_FILE_FIFO,       INPUT_FIFO,       "un tube nommé (FIFO)",            NULL},
+  {INPUT_FILE_DEVICE,     INPUT_DEVICE,     "un périphérique",                 NULL},
+  {INPUT_FILE_SOCKET,     INPUT_SOCKET,     "une socket",                      NULL},
+  {INPUT_FILE_SPECIAL,    INPUT_SPECIAL,    "un fichier spécial",              NULL},
 };
 // clang-format on
 
@@ -101,10 +102,6 @@ int RefuseStandardInputAsFile(void) {
 
 int InputFailure(InputRead read, const std::string &name) {
   if (read == INPUT_READ) return 0;
-  if (read == INPUT_MISSING)
-    return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
-  if (read == INPUT_UNREADABLE) {
-    return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
-  }
-  return Fail(CDD_EXIT_ACCESS, WhatIsThere(read, name));
+  if (IsNoFile(read)) return Fail(CDD_EXIT_ACCESS, WhatIsThere(read, name));
+  return Fail(CDD_EXIT_ACCESS, Row(read).refused + SaidName(name));
 }

@@ -45,33 +45,40 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
 }
 
-// The bytes of the well-formed UTF-8 character at text[at], as Unicode's table of them has it:
-// the second byte's range depends on the first, which rules out overlong forms, surrogates
-// and whatever lies past U+10FFFF. 0 when no character begins there.
+// The well-formed UTF-8 characters above ASCII as Unicode's table of them has them: the range
+// of the second byte depends on the first, which rules out overlong forms, surrogates and
+// whatever lies past U+10FFFF; every later byte is from 0x80 to 0xBF.
+struct Utf8Form {
+  unsigned char leadLow, leadHigh, secondLow, secondHigh;
+  size_t length;
+};
+
+// clang-format off
+const Utf8Form kUtf8Forms[] = {
+  {0xc2, 0xdf, 0x80, 0xbf, 2},
+  {0xe0, 0xe0, 0xa0, 0xbf, 3},
+  {0xe1, 0xec, 0x80, 0xbf, 3},
+  {0xed, 0xed, 0x80, 0x9f, 3},
+  {0xee, 0xef, 0x80, 0xbf, 3},
+  {0xf0, 0xf0, 0x90, 0xbf, 4},
+  {0xf1, 0xf3, 0x80, 0xbf, 4},
+  {0xf4, 0xf4, 0x80, 0x8f, 4},
+};
+// clang-format on
+
+// The bytes of the well-formed character at text[at]; 0 when no character begins there.
 size_t CharacterLength(const std::string &text, size_t at) {
-  unsigned char lead = ByteAt(text, at), second = ByteAt(text, at + 1);
+  unsigned char lead = ByteAt(text, at);
   if (lead < 0x80) return 1;
-  size_t length = 0;
-  bool secondFits = false;
-  if (InRange(lead, 0xc2, 0xdf)) {
-    length = 2;
-    secondFits = InRange(second, 0x80, 0xbf);
-  } else if (InRange(lead, 0xe0, 0xef)) {
-    length = 3;
-    secondFits = lead == 0xe0   ? InRange(second, 0xa0, 0xbf)
-                 : lead == 0xed ? InRange(second, 0x80, 0x9f)
-                                : InRange(second, 0x80, 0xbf);
-  } else if (InRange(lead, 0xf0, 0xf4)) {
-    length = 4;
-    secondFits = lead == 0xf0   ? InRange(second, 0x90, 0xbf)
-                 : lead == 0xf4 ? InRange(second, 0x80, 0x8f)
-                                : InRange(second, 0x80, 0xbf);
+  for (const Utf8Form &form : kUtf8Forms) {
+    if (!InRange(lead, form.leadLow, form.leadHigh)) continue;
+    if (!InRange(ByteAt(text, at + 1), form.secondLow, form.secondHigh)) return 0;
+    for (size_t i = 2; i < form.length; i++) {
+      if (!InRange(ByteAt(text, at + i), 0x80, 0xbf)) return 0;
+    }
+    return form.length;
   }
-  if (!secondFits) return 0;
-  for (size_t i = 2; i < length; i++) {
-    if (!InRange(ByteAt(text, at + i), 0x80, 0xbf)) return 0;
-  }
-  return length;
+  return 0;
 }
 
 // C0 and DEL, and the C1 controls U+0080 to U+009F, some of which a terminal takes as the start
