@@ -55,9 +55,13 @@ int RefuseOverwriteOf(const std::string &out, bool force, const EarlierOutput &k
     *replacing = false;
     return 0;
   }
-  // What cannot be read cannot be replaced either: the write then says why.
-  if (read == INPUT_UNREADABLE)
-    return force ? 0 : Refuse(out, " existe mais ne peut être lu", kind);
+  // A file that cannot be read may still be replaced (a folder open to writing, a file that
+  // only reading is denied), and it may be a catalogue: never, even with --force.
+  if (read == INPUT_UNREADABLE) {
+    return Fail(CDD_EXIT_ACCESS, SaidName(out) + " existe mais ne peut être lu ; " + kind.command +
+                                     " ne remplace pas un fichier qui pourrait être un "
+                                     "catalogue, même avec --force");
+  }
   if (LooksLikeDataFile(start)) return RefuseCatalogue(out, kind);
   if (force || kind.isEarlier(start)) return 0;
   return Refuse(out, std::string(" existe et n'est pas ") + kind.name + " de korvalith-cdd", kind);

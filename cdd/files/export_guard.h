@@ -9,9 +9,10 @@
 
 // 0 when the export may write `out`: no file has that name (*replacing false: the export must
 // then take a free name, never one that something took meanwhile), the file is an earlier
-// export (IsEarlierExport, catalogue_csv.h), or `force` is given and the file is no catalogue.
-// Else the exit code after a message: for a catalogue, that it is one and another name to
-// give; for another file, that --force would replace it.
+// export (IsEarlierExport, catalogue_csv.h), or `force` is given and the file, read, is no
+// catalogue. Else the exit code after a message: for a catalogue, that it is one and another
+// name to give; for a file that cannot be read, or is no file, that it is never replaced; for
+// another file, that --force would replace it.
 int RefuseOverwrite(const std::string &out, bool force, bool *replacing);
 
 // The same rule for another file that korvalith-cdd writes, known by its own start.

@@ -169,6 +169,29 @@ TEST(CddInProcess, ABackupKeepsTheBytesItJudged) {
   }
 }
 
+// A file that cannot be read may be a catalogue: neither the export nor the report replaces
+// it, even with --force.
+TEST(CddInProcess, AnOutputThatCannotBeReadIsNeverReplaced) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"export", "--force", "QZT.cdd", "abime.cdd"},
+      {"report", "--force", "QZT.cdd", "abime.cdd"},
+  };
+  for (const std::vector<std::string> &arguments : commands) {
+    SCOPED_TRACE(arguments[0]);
+    ScratchFolder folder;
+    LayOutInputs();
+    const std::string before = FolderState();
+    FailFileStepAfter(FILE_STEP_OPEN, 0);  // the output's read, the command's first open
+    InProcessResult result = RunCddCaught(arguments);
+    ClearFileFaults();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(AsUtf8Text(result.err).find("abime.cdd existe mais ne peut être lu"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(FolderState(), before);
+  }
+}
+
 // The data file that a repair or a replacement writes is opened once, for the read that is
 // judged; its copy holds those very bytes.
 std::string fileReadOnce;
