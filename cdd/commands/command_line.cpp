@@ -82,6 +82,13 @@ const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
 
 int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
 
+// A file's name or a word that begins with "-" reads as an option until "--" ends them.
+int RefuseUnknownOption(const CommandSpec &command, const char *argument) {
+  return UsageError("option inconnue : " + SaidName(argument) +
+                    " ; un nom ou un mot qui commence par « - » se donne après « -- » (" +
+                    kProgram + " " + command.name + " -- " + SaidName(argument) + ")");
+}
+
 bool IsHelp(const char *argument) {
   return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
 }
@@ -213,7 +220,7 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   size_t equals = word.find('=');
   std::string name = word.substr(0, equals);
   const OptionSpec *option = FindOption(name);
-  if (option == NULL) return UsageError("option inconnue : " + SaidName(argv[*at]));
+  if (option == NULL) return RefuseUnknownOption(command, argv[*at]);
   if (!(command.options & option->flag)) {
     return UsageError("l'option --" + name + " ne va pas avec la commande " + command.name);
   }
@@ -282,7 +289,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
       WriteOut(CommandHelp(command));
       return CDD_EXIT_DONE;
     } else if (strncmp(argument, "--", 2) != 0) {
-      return UsageError("option inconnue : " + SaidName(argument));
+      return RefuseUnknownOption(command, argument);
     } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
       return failed;
     }
@@ -297,16 +304,30 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char **argv) {
-  StartOutput();
+namespace {
+
+int RunWords(int argc, char **argv) {
   if (argc < 2) return UsageError("commande manquante");
-  int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
     WriteOut(Help());
-  } else if (const CommandSpec *command = FindCommand(argv[1])) {
-    exitCode = RunCommand(*command, argc, argv);
-  } else {
-    return UsageError("commande inconnue : " + SaidName(argv[1]));
+    return CDD_EXIT_DONE;
+  }
+  const CommandSpec *command = FindCommand(argv[1]);
+  if (command == NULL) return UsageError("commande inconnue : " + SaidName(argv[1]));
+  return RunCommand(*command, argc, argv);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char **argv) {
+  // A run in the same process before this one (a test's, a fuzzer's) leaves nothing behind.
+  StartOutput();
+  int exitCode = CDD_EXIT_DONE;
+  try {
+    exitCode = RunWords(argc, argv);
+  } catch (...) {
+    ReleaseHeldFile();
+    throw;
   }
   ReleaseHeldFile();
   // Output that never arrived is not success; but a change that was made must not look undone

@@ -2,10 +2,10 @@
 // removed, added, and changed with each changed field, old and new. As diff, 0 when they hold
 // the same CDs in the same order, 1 when they differ, 2 on an error.
 #include "commands/command.h"
+#include "field_labels.h"
 #include "files/version_files.h"
 #include "formats/catalogue_changes.h"
 #include "record_texts.h"
-#include "field_labels.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
