@@ -1,12 +1,14 @@
 // Any text as a loan date, on any day: what is read must be a day of the calendar, the one
 // that a reading written here from the forms themselves gives (JJ/MM/AAAA with "/", "." or "-",
-// AAAA-MM-JJ, "12 mars 2024" in any case, with or without accents, a two-digit year the latest
-// one that is not after today), and read again the same from each form the program writes.
+// AAAA-M-J, "12 mars 2024" or "1er janv. 24" in any case, with or without accents, a month
+// alone, a weekday before and a time of day after, a two-digit year the latest one that is not
+// after today), and read again the same from each form the program writes.
 // The loans of a catalogue of the input's: every CD lent or borrowed once, under one person,
 // oldest first, and with --older-than only the loans that are.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -48,80 +50,171 @@ CalendarDate DateOfDayNumber(long number) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A run of digits from *at; its length and value.
-size_t Digits(const std::string &text, size_t *at, int *value) {
-  size_t start = *at;
-  *value = 0;
-  while (*at < text.size() && IsDigit(text[*at]) && *at - start < 5) {
-    *value = *value * 10 + (text[*at] - '0');
-    ++*at;
-  }
-  while (*at < text.size() && IsDigit(text[*at])) ++*at;  // too long: its length says so
-  return *at - start;
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
+
+// The text as the forms read it, folded, and where the reading stands.
+struct Reading {
+  std::string text;
+  size_t at;
+};
+
+bool Take(Reading *r, char c) {
+  if (r->at >= r->text.size() || r->text[r->at] != c) return false;
+  r->at++;
+  return true;
 }
 
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\xa0'; }
+// One blank or more.
+bool Blanks(Reading *r) {
+  size_t start = r->at;
+  while (Take(r, ' ')) {
+  }
+  return r->at > start;
+}
+
+// A whole run of digits (no digit after it) of `least` to `most` of them.
+bool Number(Reading *r, size_t least, size_t most, int *value) {
+  size_t end = r->at;
+  while (end < r->text.size() && IsDigit(r->text[end])) end++;
+  size_t length = end - r->at;
+  if (length < least || length > most) return false;
+  *value = 0;
+  for (; r->at < end; r->at++) *value = *value * 10 + (r->text[r->at] - '0');
+  return true;
+}
+
+// Four digits, or two that name the latest such year not after today.
+bool Year(Reading *r, const CalendarDate &today, int *year) {
+  size_t start = r->at;
+  if (!Number(r, 2, 4, year) || r->at - start == 3) return false;
+  if (r->at - start == 2) {
+    *year += today.year - today.year % 100;
+    if (*year > today.year) *year -= 100;
+  }
+  return true;
+}
+
+struct Name {
+  const char *text;
+  int number;
+};
+
+// A name of the list, not followed by a letter, then its dot if it has one.
+bool NameOf(Reading *r, const Name *names, size_t count, int *number) {
+  for (size_t i = 0; i < count; i++) {
+    size_t length = strlen(names[i].text);
+    if (r->text.compare(r->at, length, names[i].text) != 0) continue;
+    size_t after = r->at + length;
+    char next = after < r->text.size() ? r->text[after] : ' ';
+    if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) continue;
+    r->at = after;
+    Take(r, '.');
+    *number = names[i].number;
+    return true;
+  }
+  return false;
+}
+
+// The French months, whole and as people shorten them ("mar" is Tuesday as much as March).
+const Name kMonthNames[] = {{"janvier", 1},   {"janv", 1},     {"jan", 1},      {"fevrier", 2},
+                            {"fevr", 2},      {"fev", 2},      {"mars", 3},     {"avril", 4},
+                            {"avr", 4},       {"mai", 5},      {"juin", 6},     {"juillet", 7},
+                            {"juil", 7},      {"aout", 8},     {"sept", 9},     {"septembre", 9},
+                            {"sep", 9},       {"octobre", 10}, {"oct", 10},     {"nov", 11},
+                            {"novembre", 11}, {"dec", 12},     {"decembre", 12}};
+const Name kDayNames[] = {{"lundi", 1},    {"lun", 1}, {"mardi", 2},  {"mar", 2},
+                          {"mercredi", 3}, {"mer", 3}, {"jeudi", 4},  {"jeu", 4},
+                          {"vendredi", 5}, {"ven", 5}, {"samedi", 6}, {"sam", 6},
+                          {"dimanche", 7}, {"dim", 7}};
+
+bool Month(Reading *r, int *month) {
+  return NameOf(r, kMonthNames, sizeof kMonthNames / sizeof *kMonthNames, month);
+}
+
+// A time of day that may close the text: "14h", "14 h 30", "14:30", "14:30:00", after blanks,
+// a comma and blanks, then "à" (folded "a") and blanks if it has one.
+bool TimeOfDayToTheEnd(Reading r) {
+  bool apart = Blanks(&r);
+  if (Take(&r, ',')) apart = Blanks(&r);
+  if (!apart) return false;
+  size_t beforeA = r.at;
+  if (!(Take(&r, 'a') && Blanks(&r))) r.at = beforeA;
+  int hour = 0, minute = 0, second = 0;
+  if (!Number(&r, 1, 2, &hour) || hour > 23) return false;
+  Reading h = r;
+  Blanks(&h);
+  if (Take(&h, 'h')) {
+    Blanks(&h);
+    if (h.at == h.text.size()) return true;
+    return Number(&h, 2, 2, &minute) && minute <= 59 && h.at == h.text.size();
+  }
+  if (!Take(&r, ':') || !Number(&r, 2, 2, &minute) || minute > 59) return false;
+  if (Take(&r, ':') && (!Number(&r, 2, 2, &second) || second > 59)) return false;
+  return r.at == r.text.size();
+}
+
+// Each form from where the reading stands, the date it names in *found.
+bool YearMonthDay(Reading *r, const CalendarDate &, CalendarDate *found) {
+  return Number(r, 4, 4, &found->year) && Take(r, '-') && Number(r, 1, 2, &found->month) &&
+         Take(r, '-') && Number(r, 1, 2, &found->day);
+}
+
+bool DayMonthYear(Reading *r, const CalendarDate &today, CalendarDate *found) {
+  if (!Number(r, 1, 2, &found->day) || r->at >= r->text.size()) return false;
+  char separator = r->text[r->at];
+  if (separator != '/' && separator != '.' && separator != '-') return false;
+  r->at++;
+  return Number(r, 1, 2, &found->month) && Take(r, separator) && Year(r, today, &found->year);
+}
+
+bool DayNameYear(Reading *r, const CalendarDate &today, CalendarDate *found) {
+  if (!Number(r, 1, 2, &found->day)) return false;
+  if (found->day == 1 && r->text.compare(r->at, 2, "er") == 0) r->at += 2;
+  return Blanks(r) && Month(r, &found->month) && Blanks(r) && Year(r, today, &found->year);
+}
+
+bool MonthAlone(Reading *r, const CalendarDate &today, CalendarDate *found) {
+  found->day = 1;
+  Reading named = *r;
+  if (Month(&named, &found->month)) {
+    *r = named;
+    return Blanks(r) && Year(r, today, &found->year);
+  }
+  return Number(r, 1, 2, &found->month) && Take(r, '/') && Number(r, 4, 4, &found->year);
+}
+
+bool OnTheCalendar(const CalendarDate &date) {
+  return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
+         date.day >= 1 && date.day <= MonthDays(date.year, date.month);
+}
 
 // The date that the text names as the forms have it; false when it names none.
 bool OracleDate(const std::string &typed, const CalendarDate &today, CalendarDate *date) {
   size_t first = 0, last = typed.size();
   while (first < last && Blank(typed[first])) first++;
   while (last > first && Blank(typed[last - 1])) last--;
-  std::string text = typed.substr(first, last - first);
-  size_t at = 0;
-  int a = 0, b = 0, c = 0;
-  size_t aLength = Digits(text, &at, &a);
-  CalendarDate found = {0, 0, 0};
-  size_t yearLength = 0;
-  if (aLength == 4 && at < text.size() && text[at] == '-') {
-    at++;
-    if (Digits(text, &at, &b) != 2 || at >= text.size() || text[at++] != '-') return false;
-    if (Digits(text, &at, &c) != 2 || at != text.size()) return false;
-    found = {a, b, c};
-    yearLength = 4;
-  } else if ((aLength == 1 || aLength == 2) && at < text.size() &&
-             (text[at] == '/' || text[at] == '.' || text[at] == '-')) {
-    char separator = text[at++];
-    size_t bLength = Digits(text, &at, &b);
-    if (bLength < 1 || bLength > 2 || at >= text.size() || text[at++] != separator) return false;
-    yearLength = Digits(text, &at, &c);
-    if ((yearLength != 2 && yearLength != 4) || at != text.size()) return false;
-    found = {c, b, a};
-  } else if (aLength == 1 || aLength == 2) {
-    static const char *const kMonths[12] = {"janvier",   "fevrier", "mars",     "avril",
-                                            "mai",       "juin",    "juillet",  "aout",
-                                            "septembre", "octobre", "novembre", "decembre"};
-    std::string words = FoldText(text.substr(at));
-    for (char &letter : words) {
-      if (Blank(letter)) letter = ' ';
-    }
-    size_t in = 0;
-    if (a == 1 && words.compare(0, 2, "er") == 0) in = 2;
-    size_t spaces = in;
-    while (in < words.size() && words[in] == ' ') in++;
-    if (in == spaces) return false;
-    int month = 0;
-    for (int m = 0; m < 12 && month == 0; m++) {
-      std::string name = kMonths[m];
-      if (words.compare(in, name.size(), name) == 0) month = m + 1, in += name.size();
-    }
-    spaces = in;
-    while (in < words.size() && words[in] == ' ') in++;
-    if (month == 0 || in == spaces) return false;
-    yearLength = Digits(words, &in, &c);
-    if ((yearLength != 2 && yearLength != 4) || in != words.size()) return false;
-    found = {c, month, a};
-  } else {
-    return false;
+  Reading start = {FoldText(typed.substr(first, last - first)), 0};
+  for (char &letter : start.text) {
+    if (Blank(letter)) letter = ' ';
   }
-  if (yearLength == 2) {
-    found.year += today.year - today.year % 100;
-    if (found.year > today.year) found.year -= 100;
+  // A weekday before the date, with its comma, and blanks after it.
+  Reading weekday = start;
+  int day = 0;
+  if (NameOf(&weekday, kDayNames, sizeof kDayNames / sizeof *kDayNames, &day)) {
+    Take(&weekday, ',');
+    if (Blanks(&weekday)) start = weekday;
   }
-  if (found.year < 1 || found.year > 9999 || found.month < 1 || found.month > 12) return false;
-  if (found.day < 1 || found.day > MonthDays(found.year, found.month)) return false;
-  *date = found;
-  return true;
+  typedef bool (*Form)(Reading *, const CalendarDate &, CalendarDate *);
+  const Form kForms[] = {YearMonthDay, DayMonthYear, DayNameYear, MonthAlone};
+  for (Form form : kForms) {
+    Reading r = start;
+    CalendarDate found = {0, 0, 0};
+    if (!form(&r, today, &found) || !OnTheCalendar(found)) continue;
+    if (r.at != r.text.size() && !TimeOfDayToTheEnd(r)) continue;
+    *date = found;
+    return true;
+  }
+  return false;
 }
 
 std::string Written(const char *format, const CalendarDate &date) {

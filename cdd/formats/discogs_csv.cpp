@@ -177,13 +177,15 @@ void MeetFolder(const std::string &utf8, Folders *folders) {
 // "aucune ligne n'est du dossier « Pop » : les dossiers de la collection sont « Rock » et
 // « Jazz »".
 std::string NoRowInFolder(const std::string &folder, const Folders &folders) {
-  std::string problem = "aucune ligne n'est du dossier « " + folder + " »";
+  // The names are the file's bytes, which need not be UTF-8.
+  std::string problem =
+      "aucune ligne n'est du dossier « " + ShownText(folder, SHOWN_ON_ONE_LINE) + " »";
   if (folders.names.empty()) return problem + " : la collection n'a aucun dossier";
   problem += folders.names.size() == 1 ? " : le seul dossier de la collection est "
                                        : " : les dossiers de la collection sont ";
   for (size_t i = 0; i < folders.names.size(); i++) {
     const char *between = i == 0 ? "" : i + 1 == folders.names.size() ? " et " : ", ";
-    problem += between + ("« " + folders.names[i] + " »");
+    problem += between + ("« " + ShownText(folders.names[i], SHOWN_ON_ONE_LINE) + " »");
   }
   return problem;
 }
