@@ -9,11 +9,13 @@
 // - the exit code is one of the documented ones;
 // - standard error is lines of "korvalith-cdd : " and a message, at least one for a failure,
 //   and what the program writes is strict UTF-8 without control characters;
-// - a refused or failed command (exit 2) changes nothing; no file beside and no lock is left;
+// - a refused or failed command (exit 2) changes nothing but the versions that a save kept
+//   before its replacement failed; no file beside and no lock is left;
 // - a file changes only as a command that writes it may change it: an export or a report
-//   where no catalogue was (nor, without --force, a file of another kind), a data file only by an
-//   import or a repair, and then one that the judgement calls sound, without a remark, of at most
-//   300 CDs, an import's after the CDs it had; a copy (backup, .bak) is the original byte for byte.
+//   where no catalogue was (nor, without --force, a file of another kind, which it then keeps
+//   as OUT.bak), a data file only by an import, a repair or a restore, and then one that the
+//   judgement calls sound, without a remark, of at most 300 CDs, an import's after the CDs it
+//   had; a copy (backup, .bak) and a version are the original byte for byte.
 #include <fcntl.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -369,7 +371,9 @@ bool Has(const std::vector<std::string> &words, const char *word) {
 }
 
 void CheckStreams(const std::vector<std::string> &words, const Captured &run) {
-  Check(run.exitCode >= 0 && run.exitCode <= 2, "the exit code is 0, 1 or 2");
+  Check(run.exitCode >= 0 && run.exitCode <= 3, "the exit code is 0, 1, 2 or 3");
+  Check(run.exitCode != 3 || run.err.find("mais c'est fait") != std::string::npos,
+        "exit 3 says that the change was made");
   Check(run.exitCode != 2 || !run.err.empty(), "a failure says why on standard error");
   Check(run.err.empty() || EndsWith(run.err, "\n"), "standard error ends its last line");
   for (size_t at = 0; at < run.err.size();) {
@@ -418,6 +422,10 @@ const std::string *Before(const FolderState &before, const std::string &name) {
   auto was = before.find(name);
   return was == before.end() ? NULL : &was->second;
 }
+
+// The command made its change: it says so on standard output, or, when that failed, on standard
+// error (exit 3).
+bool Done(const Captured &run) { return run.exitCode == 0 || run.exitCode == 3; }
 
 bool IsCatalogueWrittenWell(const std::string &bytes) {
   DataFileJudgement judged = JudgeDataFile(bytes, false);
@@ -506,11 +514,11 @@ void CheckChange(const std::string &command, const std::vector<std::string> &wor
     const std::string *original = Before(before, of);
     if (original == NULL) original = Before(before, numbered);
     Check(original != NULL && *original == bytes, "a .bak is the original byte for byte");
-    Check(run.exitCode == 0, "a .bak is kept only for a change that was made");
+    Check(Done(run), "a .bak is kept only for a change that was made");
     return;
   }
   Check(writer, "a data file is written only by an import, a repair or a restore");
-  Check(run.exitCode == 0, "a data file is written only when the command succeeds");
+  Check(Done(run), "a data file is written only when the command succeeds");
   Check(IsCatalogueWrittenWell(bytes), "the catalogue written is sound, without a remark");
   if (command == "import" && existed && !Has(words, "--replace")) {
     Check(KeepsTheCdsItHad(was->second, bytes), "an import adds after the CDs it had");
@@ -528,8 +536,11 @@ void CheckFiles(const std::vector<std::string> &words, const Captured &run,
     auto was = before.find(file.first);
     if (was != before.end() && was->second == file.second) continue;
     if (file.second != "<folder>" && !IsVersionName(file.first)) changed++;
-    Check(run.exitCode != 2, "a command that fails changes nothing");
-    Check(run.exitCode == 0 || command == "backup" || command == "export" || command == "report",
+    // A save keeps the catalogue in place as a version before it replaces it: when the replacement
+    // then fails, that version stays, as the versions of a failed save always do.
+    bool version = IsVersionName(file.first) || file.second == "<folder>";
+    Check(run.exitCode != 2 || version, "a command that fails changes nothing but its versions");
+    Check(Done(run) || version || command == "backup" || command == "export" || command == "report",
           "a refused command changes nothing");
     CheckChange(command, words, run, before, file.first, file.second);
   }
