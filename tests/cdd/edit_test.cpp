@@ -16,7 +16,12 @@
 namespace {
 
 const char kNow[] = "2026-12-21T12:00:00";
-const char kNothingChanged[] = " ; rien n'a été changé\n";
+// The version that a change keeps, as the messages name it on each system.
+#ifdef _WIN32
+const std::string kVersionKept = "QZT.cdd versions\\QZT-20261221-120000.cdd";
+#else
+const std::string kVersionKept = "QZT.cdd versions/QZT-20261221-120000.cdd";
+#endif
 
 // SmallCatalogue's CDs: Abbey Road lent to Paul, Kind of Blue borrowed from Marie, Études at
 // home, Blue Train borrowed from nobody named.
@@ -79,6 +84,19 @@ void RunEditCases(const std::vector<EditCase> &cases) {
     }
   }
 }
+
+// A text with a character that Windows-1252 lacks: natively the field refuses it; on Windows
+// it has no exact form on the command line already, which the program refuses at its start.
+#ifdef _WIN32
+const int kNoFormExit = 2;
+const char kNoForm[] =
+    "korvalith-cdd : « A?B » n'a pas de forme exacte dans la page de code de Windows";
+#else
+const int kNoFormExit = 1;
+const char kNoForm[] =
+    "korvalith-cdd : --nom, caractère 2 : U+202F ESPACE FINE INSÉCABLE n'a pas d'équivalent en "
+    "Windows-1252 ; rien n'a été changé\n";
+#endif
 
 TEST(CddEdit, SetsTheFieldsNamedAndLeavesTheOthers) {
   std::string tooLong(256, 'x'), longest(255, 'x'), accented;
@@ -153,9 +171,8 @@ TEST(CddEdit, SetsTheFieldsNamedAndLeavesTheOthers) {
       {{"256 bytes do not", {"edit", "QZT.cdd", "3", "--contenu", tooLong}, 1, "",
         "korvalith-cdd : --contenu : 256 octets en Windows-1252, 255 au plus ; rien n'a été changé\n"},
        SmallCds()},
-      {{"a character that Windows-1252 lacks", {"edit", "QZT.cdd", "3", "--marque", "Sony", "--nom", "A\u202fB"}, 1, "",
-        "korvalith-cdd : --nom, caractère 2 : U+202F ESPACE FINE INSÉCABLE n'a pas d'équivalent en "
-        "Windows-1252 ; rien n'a été changé\n"},
+      {{"a character that Windows-1252 lacks", {"edit", "QZT.cdd", "3", "--marque", "Sony", "--nom", "A\u202fB"},
+        kNoFormExit, "", kNoForm},
        SmallCds()},
       {{"a line break", {"edit", "QZT.cdd", "3", "--description", "a\nb"}, 1, "",
         "korvalith-cdd : --description : saut de ligne ou caractère de contrôle, qu'un champ ne "
@@ -464,14 +481,16 @@ TEST(CddDelete, DeletesTheCdsNamedAndSaysHowToBringThemBack) {
       {{"one", {"delete", "QZT.cdd", "kind of blue"}, 0,
         "supprimé  2  Kind of Blue  pas à moi  emprunté à Marie le 01/02/2024\n"
         "1 CD supprimé ; le catalogue en compte 3 ; l'ancien catalogue est gardé comme version 1 "
-        "(QZT.cdd versions/QZT-20261221-120000.cdd) : « korvalith-cdd restore QZT.cdd 1 --cd 2 » "
+        "(" + kVersionKept + ") : "
+        "« korvalith-cdd restore QZT.cdd 1 --cd 2 » "
         "le remet\n", ""},
        SmallWithout({1})},
       {{"several, each once, in the catalogue's order", {"delete", "QZT.cdd", "4", "Études", "4", "blue train"}, 0,
         "supprimé  3  Études      à moi\n"
         "supprimé  4  Blue Train  pas à moi\n"
         "2 CD supprimés ; le catalogue en compte 2 ; l'ancien catalogue est gardé comme version 1 "
-        "(QZT.cdd versions/QZT-20261221-120000.cdd) : « korvalith-cdd restore QZT.cdd 1 --cd 3 4 » "
+        "(" + kVersionKept + ") : "
+        "« korvalith-cdd restore QZT.cdd 1 --cd 3 4 » "
         "les remet\n", ""},
        SmallWithout({2, 3})},
       {{"one named, one not: none", {"delete", "QZT.cdd", "1", "Help!"}, 1, "",
