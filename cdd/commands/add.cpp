@@ -21,5 +21,4 @@ int RunAdd(const Invocation &invocation) {
 }  // namespace
 
 extern const CommandSpec kAddCommand = {
-    "add",         "FICHIER --nom NOM [--CHAMP TEXTE...]", 1,     1,
-    OPTION_FIELDS, "ajoute un CD à la fin du catalogue",   RunAdd};
+    "add", "FICHIER --nom NOM", 1, 1, OPTION_FIELDS, "ajoute un CD à la fin du catalogue", RunAdd};

@@ -44,7 +44,7 @@ int RunBorrow(const Invocation &invocation) {
 
 extern const CommandSpec kBorrowCommand = {
     "borrow",
-    "FICHIER --from NOM --nom NOM [--date DATE] [--CHAMP TEXTE...]",
+    "FICHIER --from NOM --nom NOM",
     1,
     1,
     OPTION_FIELDS | OPTION_FROM | OPTION_DATE,

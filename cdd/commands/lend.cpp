@@ -53,7 +53,7 @@ int RunLend(const Invocation &invocation) {
 
 extern const CommandSpec kLendCommand = {
     "lend",
-    "FICHIER CD --to NOM [--date DATE]",
+    "FICHIER CD --to NOM",
     2,
     2,
     OPTION_TO | OPTION_DATE,

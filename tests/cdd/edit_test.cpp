@@ -589,12 +589,10 @@ TEST(CddEdit, EachCommandHasItsHelp) {
     const char *usage;
   } rows[] = {
       {"edit", "Utilisation : korvalith-cdd edit FICHIER CD --CHAMP TEXTE...\n"},
-      {"lend", "Utilisation : korvalith-cdd lend FICHIER CD --to NOM [--date DATE]\n"},
-      {"borrow",
-       "Utilisation : korvalith-cdd borrow FICHIER --from NOM --nom NOM [--date DATE] [--CHAMP "
-       "TEXTE...]\n"},
+      {"lend", "Utilisation : korvalith-cdd lend FICHIER CD --to NOM\n"},
+      {"borrow", "Utilisation : korvalith-cdd borrow FICHIER --from NOM --nom NOM\n"},
       {"return", "Utilisation : korvalith-cdd return FICHIER CD [--remove]\n"},
-      {"add", "Utilisation : korvalith-cdd add FICHIER --nom NOM [--CHAMP TEXTE...]\n"},
+      {"add", "Utilisation : korvalith-cdd add FICHIER --nom NOM\n"},
       {"delete", "Utilisation : korvalith-cdd delete FICHIER CD...\n"},
   };
   for (const Row &row : rows) {
