@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "commands/command.h"
+#include "program_arguments.h"
 #include "files/data_file_access.h"
 #include "files/input_files.h"
 #include "files/version_files.h"
@@ -74,7 +75,7 @@ int SelectCds(const std::vector<CdRecord> &cds, const std::vector<std::string> &
       }
     } else {
       std::string cp1252;
-      bool hasForm = Utf8ToCp1252(SaidName(word), &cp1252) == CONVERSION_DONE;
+      bool hasForm = Utf8ToCp1252(Utf8OfArgument(word), &cp1252) == CONVERSION_DONE;
       for (size_t i = 0; i < cds.size() && hasForm; i++) {
         if (FoldText(RecordString(cds[i], RECORD_TEXT_NAME)) == FoldText(cp1252)) {
           matches.push_back(i);

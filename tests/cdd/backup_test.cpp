@@ -199,6 +199,12 @@ std::vector<WriteCase> DataFileWrites(const std::string &importName,
       {"replacing import", SmallCatalogue(), {"import", "--replace", "in.csv", importName}},
       {"repair", SmallCatalogue() + "tail", {"check", "--repair", repairName}},
       {"restore", SmallCatalogue(), {"restore", importName, "1"}},
+      {"edit", SmallCatalogue(), {"edit", importName, "1", "--type", "CD-R"}},
+      {"lend", SmallCatalogue(), {"lend", importName, "3", "--to", "Luc"}},
+      {"borrow", SmallCatalogue(), {"borrow", importName, "--from", "Luc", "--nom", "Help!"}},
+      {"return", SmallCatalogue(), {"return", importName, "1"}},
+      {"add", SmallCatalogue(), {"add", importName, "--nom", "Help!"}},
+      {"delete", SmallCatalogue(), {"delete", importName, "1"}},
   };
 }
 
