@@ -13,7 +13,8 @@
 //   before its replacement failed; no file beside and no lock is left;
 // - a file changes only as a command that writes it may change it: an export or a report
 //   where no catalogue was (nor, without --force, a file of another kind, which it then keeps
-//   as OUT.bak), a data file only by an import, a repair or a restore, and then one that the
+//   as OUT.bak), a data file only by an import, a repair, a restore or an editing command
+//   (edit, lend, borrow, return, add, delete), and then one that the
 //   judgement calls sound, without a remark, of at most 300 CDs, an import's after the CDs it
 //   had; a copy (backup, .bak) and a version are the original byte for byte.
 #include <fcntl.h>
@@ -199,7 +200,8 @@ std::string OwnWord(std::string word) {
 std::vector<std::string> CommandLine(FuzzInput *in) {
   static const char *const kCommands[] = {"list",    "find",   "loans",  "export",   "report",
                                           "import",  "check",  "backup", "versions", "diff",
-                                          "restore", "--help", "-h",     "lister"};
+                                          "restore", "edit",   "lend",   "borrow",   "return",
+                                          "add",     "delete", "--help", "-h",       "lister"};
   static const char *const kOptions[] = {"--separator",
                                          "--encoding",
                                          "--repair",
@@ -213,6 +215,17 @@ std::vector<std::string> CommandLine(FuzzInput *in) {
                                          "--skip",
                                          "--new-only",
                                          "--cd",
+                                         "--nom",
+                                         "--description",
+                                         "--capacité",
+                                         "--emprunteur",
+                                         "--preteur",
+                                         "--prêté-le",
+                                         "--a-moi",
+                                         "--to",
+                                         "--from",
+                                         "--date",
+                                         "--remove",
                                          "--help",
                                          "-h",
                                          "--",
@@ -517,7 +530,7 @@ void CheckChange(const std::string &command, const std::vector<std::string> &wor
     Check(Done(run), "a .bak is kept only for a change that was made");
     return;
   }
-  Check(writer, "a data file is written only by an import, a repair or a restore");
+  Check(writer, "a data file is written only by an import, a repair, a restore or an edit");
   Check(Done(run), "a data file is written only when the command succeeds");
   Check(IsCatalogueWrittenWell(bytes), "the catalogue written is sound, without a remark");
   if (command == "import" && existed && !Has(words, "--replace")) {
