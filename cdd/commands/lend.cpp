@@ -57,5 +57,5 @@ extern const CommandSpec kLendCommand = {
     2,
     2,
     OPTION_TO | OPTION_DATE,
-    "prête un CD à vous (numéro ou nom) à NOM, depuis DATE (défaut : aujourd'hui)",
+    "prête l'un de vos CD (numéro ou nom) à NOM, depuis DATE (défaut : aujourd'hui)",
     RunLend};

@@ -109,7 +109,7 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  diff ANCIEN NOUVEAU                 ce qui a chang\xe9 entre deux catalogues, chacun un FICHIER ou FICHIER@N (sa version N)\n"
        "  restore FICHIER N [--cd CD...]      la version N redevient le catalogue ; --cd : seulement ces CD (num\xe9ro ou nom), ajout\xe9s\n"
        "  edit FICHIER CD --CHAMP TEXTE...    change les champs nomm\xe9s d'un CD (num\xe9ro ou nom), montre le CD avant et apr\xe8s\n"
-       "  lend FICHIER CD --to NOM            pr\xeate un CD \xe0 vous (num\xe9ro ou nom) \xe0 NOM, depuis DATE (d\xe9" "faut : aujourd'hui)\n"
+       "  lend FICHIER CD --to NOM            pr\xeate l'un de vos CD (num\xe9ro ou nom) \xe0 NOM, depuis DATE (d\xe9" "faut : aujourd'hui)\n"
        "  borrow FICHIER --from NOM --nom NOM ajoute un CD emprunt\xe9 \xe0 NOM depuis DATE (d\xe9" "faut : aujourd'hui)\n"
        "  return FICHIER CD [--remove]        met fin au pr\xeat ou \xe0 l'emprunt d'un CD ; --remove : le CD emprunt\xe9 quitte le catalogue\n"
        "  add FICHIER --nom NOM               ajoute un CD \xe0 la fin du catalogue\n"
