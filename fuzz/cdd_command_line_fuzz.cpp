@@ -504,8 +504,10 @@ void CheckChange(const std::string &command, const std::vector<std::string> &wor
     Check(IsStrictUtf8(bytes, true), "a report is UTF-8");
     return;
   }
-  bool writer =
-      command == "import" || command == "restore" || (command == "check" && Has(words, "--repair"));
+  static const char *const kEditing[] = {"edit", "lend", "borrow", "return", "add", "delete"};
+  bool editing = std::find(std::begin(kEditing), std::end(kEditing), command) != std::end(kEditing);
+  bool writer = command == "import" || command == "restore" || editing ||
+                (command == "check" && Has(words, "--repair"));
   if (IsVersionName(name)) {
     Check(writer && !existed, "a version is kept only by a command that writes the catalogue");
     Check(IsOneOf(before, bytes), "a version is the catalogue that was there, byte for byte");
@@ -527,7 +529,10 @@ void CheckChange(const std::string &command, const std::vector<std::string> &wor
     const std::string *original = Before(before, of);
     if (original == NULL) original = Before(before, numbered);
     Check(original != NULL && *original == bytes, "a .bak is the original byte for byte");
-    Check(Done(run), "a .bak is kept only for a change that was made");
+    // An export or a report of a damaged catalogue is written, and exits 1 for the damage.
+    bool output = command == "export" || command == "report";
+    Check(Done(run) || (output && run.exitCode == 1),
+          "a .bak is kept only for a change that was made");
     return;
   }
   Check(writer, "a data file is written only by an import, a repair, a restore or an edit");
