@@ -2,10 +2,10 @@
 // removed, added, and changed with each changed field, old and new. As diff, 0 when they hold
 // the same CDs in the same order, 1 when they differ, 2 on an error.
 #include "commands/command.h"
+#include "field_labels.h"
 #include "files/version_files.h"
 #include "formats/catalogue_changes.h"
 #include "record_texts.h"
-#include "field_labels.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
@@ -14,11 +14,14 @@ namespace {
 
 const int kDiffDifferent = 1;
 
-// "QZT.cdd@1 (version du 02/01/2027 14:30:15, 3 CD)".
+// "QZT.cdd@1 (version du 02/01/2027 14:30:15, 3 CD)", "..., original endommagé, 3 CD)".
 std::string Described(const CatalogueRead &read) {
   std::string count = CountOf(read.file.judgement.taken.size(), "CD", "CD");
   if (!read.isVersion) return SaidName(read.label) + " (" + count + ")";
-  return SaidName(read.label) + " (version du " + VersionTime(read.version) + ", " + count + ")";
+  std::string kind =
+      IsDamagedOriginal(read.version) ? std::string(kDamagedOriginalWords) + ", " : "";
+  return SaidName(read.label) + " (version du " + VersionTime(read.version) + ", " + kind + count +
+         ")";
 }
 
 std::string Number(size_t index) { return std::to_string(index + 1); }
