@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The long reliability campaign of Korvalith, out of CI: each fuzz target for at least ten
-# million executions, the native interruption and hostile-file tests in their long forms and
+# million executions (or as many as KORVALITH_FUZZ_RUNS says), its final corpus replayed in the
+# native build, the native interruption and hostile-file tests in their long forms and
 # under valgrind, and the Windows program under Wine: killed, on a full disk, with files in
 # the way and through 10,000 Add/Save/Delete cycles. The test command (scripts/test.sh) runs a
 # short form of each.
@@ -10,6 +11,7 @@
 #   KORVALITH_CAMPAIGN_BUILD  prefix of the build folders (default <repo>/build/campaign-):
 #                             <prefix>native, <prefix>sanitize and <prefix>windows
 #   KORVALITH_FUZZ_RUNS       executions per fuzz target (default 10000000)
+#   KORVALITH_FUZZ_TARGETS    the fuzz targets, separated by spaces (default: all of fuzz/)
 #   KORVALITH_FUZZ_WORKERS    parallel fuzzing processes in all (default: the cores, at most 13)
 #   KORVALITH_KILL_ROUNDS     kills of a saving process (default 10000)
 #   KORVALITH_LOAD_CYCLES     Add/Save/Delete cycles through the window (default 10000; 0: none)
@@ -42,13 +44,18 @@ wants() {
 
 figure() { echo "$*" | tee -a "$figures"; }
 
+# build FOLDER [CMAKE OPTIONS...] [-- TARGETS...]: everything, or only the targets named.
 build() {
   local folder=$1
   shift
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1") && shift; done
+  [ $# -gt 0 ] && shift && targets=(--target "$@")
   local log=$work/logs/$(basename "$folder")
   mkdir -p "$work/logs"
-  cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >"$log.configure.log" 2>&1 &&
-    cmake --build "$folder" -j "$cores" >"$log.build.log" 2>&1 ||
+  cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" \
+    >"$log.configure.log" 2>&1 &&
+    cmake --build "$folder" -j "$cores" "${targets[@]}" >"$log.build.log" 2>&1 ||
     { tail -n 40 "$log.build.log" "$log.configure.log" 2>/dev/null; return 1; }
 }
 
@@ -110,8 +117,22 @@ EOF
   figure "seeds gathered from this machine: $(ls "$seeds/raw" | wc -l) INI-style files"
 }
 
+# The share of the workers that each target gets, for its cost per execution under the
+# sanitizers. korvalith-cdd's command layer runs whole command lines over files it lays out,
+# its report target pages of up to 300 CDs: some hundreds of executions a second, where the
+# other cdd targets make thousands.
+declare -A fuzz_share=([fuzz_ini_load]=8 [fuzz_catalogue_load]=2 [fuzz_catalogue_round_trip]=1
+  [fuzz_ini_queries]=1 [fuzz_ini_writer]=1 [fuzz_cdd_csv]=1 [fuzz_cdd_judgement]=1
+  [fuzz_cdd_command_line]=8 [fuzz_cdd_report]=4 [fuzz_cdd_discogs]=1 [fuzz_cdd_loan_dates]=1
+  [fuzz_cdd_encoding]=1 [fuzz_cdd_fold]=1)
+read -r -a fuzz_targets <<<"${KORVALITH_FUZZ_TARGETS:-fuzz_ini_load fuzz_catalogue_load \
+  fuzz_catalogue_round_trip fuzz_ini_queries fuzz_ini_writer fuzz_cdd_csv fuzz_cdd_judgement \
+  fuzz_cdd_command_line fuzz_cdd_report fuzz_cdd_discogs fuzz_cdd_loan_dates fuzz_cdd_encoding \
+  fuzz_cdd_fold}"
+
 # Runs one target for the given number of executions, spread over parallel jobs that share
-# one corpus; prints the executions done, summed over the jobs.
+# one corpus; then replays the final corpus in the native build, without libFuzzer. Prints the
+# executions done, summed over the jobs, the coverage reached and what was found.
 fuzz_target() {
   local target=$1 jobs=$2
   local folder=$work/fuzz/$target
@@ -122,44 +143,69 @@ fuzz_target() {
   [ -d "$work/seeds/$target" ] && extra+=("$work/seeds/$target")
   (
     cd "$folder" &&
-      TMPDIR=$fuzz_tmp ASAN_OPTIONS=detect_leaks=1 "${prefix}sanitize/fuzz/$target" \
+      TMPDIR=$fuzz_tmp ASAN_OPTIONS=detect_leaks=1 nice "${prefix}sanitize/fuzz/$target" \
         -jobs="$jobs" -workers="$jobs" -runs="$per_job" -timeout=20 -rss_limit_mb=4096 \
+        -artifact_prefix="$folder/" \
         -print_final_stats=1 corpus "$root/fuzz/corpus/$target" "${extra[@]}" >fuzz.log 2>&1
   )
   local rc=$?
-  local executed
+  local executed coverage features crashes inputs replayed
   # Each job's own log holds its final statistics; the parent's log repeats them.
   executed=$(cat "$folder"/fuzz-*.log 2>/dev/null |
     awk '/stat::number_of_executed_units/ {sum += $2} END {print sum + 0}')
-  local crashes
+  # libFuzzer's coverage (edges of the instrumented code) and features, the most a job reached.
+  coverage=$(cat "$folder"/fuzz-*.log 2>/dev/null |
+    awk '{for (i = 1; i < NF; i++) if ($i == "cov:" && $(i + 1) > most) most = $(i + 1)}
+         END {print most + 0}')
+  features=$(cat "$folder"/fuzz-*.log 2>/dev/null |
+    awk '{for (i = 1; i < NF; i++) if ($i == "ft:" && $(i + 1) > most) most = $(i + 1)}
+         END {print most + 0}')
   crashes=$(ls "$folder" | grep -c -E '^(crash|leak|timeout|oom)-' || true)
-  figure "fuzz $target: $executed executions in $jobs jobs, $crashes failing inputs, exit $rc"
-  [ "$rc" -eq 0 ] && [ "$crashes" -eq 0 ] && [ "$executed" -ge "$fuzz_runs" ]
+  inputs=$(ls "$folder/corpus" | wc -l)
+  replayed=$(TMPDIR=$fuzz_tmp "${prefix}native/fuzz/$target" "$folder/corpus" 2>"$folder/replay.log")
+  local replay=$?
+  figure "fuzz $target: $executed executions in $jobs jobs, coverage $coverage (features" \
+    "$features), final corpus $inputs inputs, $crashes failing inputs, exit $rc;" \
+    "native replay: ${replayed:-nothing}, exit $replay"
+  [ "$rc" -eq 0 ] && [ "$crashes" -eq 0 ] && [ "$executed" -ge "$fuzz_runs" ] && [ "$replay" -eq 0 ]
 }
 
 run_fuzz() {
   build "${prefix}sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DKORVALITH_SANITIZE=ON -DKORVALITH_FUZZ=ON || { failed+=("sanitize build"); return; }
+    -DKORVALITH_SANITIZE=ON -DKORVALITH_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo ||
+    { failed+=("sanitize build"); return; }
+  build "${prefix}native" -- "${fuzz_targets[@]}" || { failed+=("native build"); return; }
   # A memory file system of our own when we may mount one: the saves flush to disk.
   fuzz_tmp=$work/fuzz-tmp
   mkdir -p "$fuzz_tmp"
   mountpoint -q "$fuzz_tmp" || mount -t tmpfs -o size=2g korvalith-fuzz "$fuzz_tmp" 2>/dev/null ||
     fuzz_tmp=${TMPDIR:-/tmp}
   gather_seeds
-  # Jobs in proportion to each target's cost per execution, as measured under the sanitizers.
-  local -A share=([fuzz_ini_load]=8 [fuzz_catalogue_load]=2 [fuzz_catalogue_round_trip]=1
-    [fuzz_ini_queries]=1 [fuzz_ini_writer]=1)
-  local total=13 target pids=() names=()
-  for target in fuzz_ini_load fuzz_catalogue_load fuzz_catalogue_round_trip fuzz_ini_queries \
-    fuzz_ini_writer; do
-    local jobs=$((share[$target] * workers / total))
+  # Jobs in proportion to each target's share; the targets start as workers come free, so
+  # that no more than the workers run at once.
+  local total=0 target
+  for target in "${fuzz_targets[@]}"; do total=$((total + fuzz_share[$target])); done
+  local -A jobs_of=() name_of=()
+  local running=0 pid
+  for target in "${fuzz_targets[@]}"; do
+    local jobs=$((fuzz_share[$target] * workers / total))
     [ "$jobs" -ge 1 ] || jobs=1
+    while [ "$running" -gt 0 ] && [ $((running + jobs)) -gt "$workers" ]; do
+      wait -n -p pid
+      [ "$?" -eq 0 ] || failed+=("${name_of[$pid]}")
+      running=$((running - jobs_of[$pid]))
+      jobs_of[$pid]=0
+    done
     fuzz_target "$target" "$jobs" &
-    pids+=($!)
-    names+=("$target")
+    jobs_of[$!]=$jobs
+    name_of[$!]=$target
+    running=$((running + jobs))
   done
-  local i
-  for i in "${!pids[@]}"; do wait "${pids[$i]}" || failed+=("${names[$i]}"); done
+  # The targets that the loop above did not wait for already.
+  for pid in "${!name_of[@]}"; do
+    [ "${jobs_of[$pid]}" -gt 0 ] || continue
+    wait "$pid" || failed+=("${name_of[$pid]}")
+  done
   mountpoint -q "$work/fuzz-tmp" && umount "$work/fuzz-tmp"
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/cd_fields.h"
 #include "failure.h"
 #include "formats/catalogue_csv.h"
 #include "text/loan_dates.h"
@@ -25,6 +26,11 @@ enum OptionFlag {
   OPTION_SKIP = 1024,
   OPTION_NEW_ONLY = 2048,
   OPTION_CD = 4096,
+  OPTION_FIELDS = 8192,  // every option that sets a field of the CD (cd_fields.h)
+  OPTION_TO = 16384,
+  OPTION_FROM = 32768,
+  OPTION_DATE = 65536,
+  OPTION_REMOVE = 131072,
 };
 
 struct Invocation {
@@ -45,6 +51,11 @@ struct Invocation {
   bool skip;           // import --discogs: what cannot be stored is left out, not refused
   std::string folder;  // import --discogs: only this collection folder; empty for all
   bool cds;            // restore --cd: only the CDs named, added to the catalogue
+  std::vector<FieldSetting> fields;  // edit, add, borrow: the fields set, in the order given
+  std::string to;                    // lend --to: the borrower
+  std::string from;                  // borrow --from: the lender
+  std::string date;                  // lend, borrow --date: as given; empty for today
+  bool remove;                       // return --remove: the borrowed CD leaves the catalogue
 };
 
 // As many words as a command line holds.

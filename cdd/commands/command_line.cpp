@@ -8,10 +8,13 @@
 #include "files/data_file_access.h"
 #include "text/ascii_word.h"
 #include "text/standard_streams.h"
+#include "text/text_fold.h"
 
 // Each in the file of its command.
 extern const CommandSpec kListCommand, kFindCommand, kLoansCommand, kExportCommand, kReportCommand,
     kImportCommand, kCheckCommand, kBackupCommand, kVersionsCommand, kDiffCommand, kRestoreCommand;
+extern const CommandSpec kEditCommand, kLendCommand, kBorrowCommand, kReturnCommand, kAddCommand,
+    kDeleteCommand;
 
 namespace {
 
@@ -24,9 +27,10 @@ struct OptionSpec {
 
 // In the order of the help.
 const CommandSpec *const kCommands[] = {
-    &kListCommand,     &kFindCommand,   &kLoansCommand,   &kExportCommand,
-    &kReportCommand,   &kImportCommand, &kCheckCommand,   &kBackupCommand,
-    &kVersionsCommand, &kDiffCommand,   &kRestoreCommand,
+    &kListCommand,    &kFindCommand,   &kLoansCommand,  &kExportCommand,   &kReportCommand,
+    &kImportCommand,  &kCheckCommand,  &kBackupCommand, &kVersionsCommand, &kDiffCommand,
+    &kRestoreCommand, &kEditCommand,   &kLendCommand,   &kBorrowCommand,   &kReturnCommand,
+    &kAddCommand,     &kDeleteCommand,
 };
 
 // clang-format off
@@ -53,6 +57,23 @@ const OptionSpec kOptions[] = {
   {"folder",      OPTION_FOLDER,      "NOM",        "Discogs : seulement le dossier NOM de la collection"},
   {"skip",        OPTION_SKIP,        NULL,         "Discogs : ajoute ce qui tient, liste le reste"},
   {"cd",          OPTION_CD,          NULL,         "restore : seulement les CD nommés (numéro ou nom)"},
+  // The fields of a CD (cd_fields.cpp), each name with or without its accents.
+  {"nom",         OPTION_FIELDS,      "TEXTE",      "edit, add, borrow : le nom du CD"},
+  {"description", OPTION_FIELDS,      "TEXTE",      "sa description"},
+  {"capacite",    OPTION_FIELDS,      "TEXTE",      "sa capacité en Mo (--capacité)"},
+  {"marque",      OPTION_FIELDS,      "TEXTE",      "sa marque"},
+  {"type",        OPTION_FIELDS,      "TEXTE",      "son type"},
+  {"contenu",     OPTION_FIELDS,      "TEXTE",      "son contenu"},
+  {"emprunteur",  OPTION_FIELDS,      "NOM",        "à qui il est prêté"},
+  {"preteur",     OPTION_FIELDS,      "NOM",        "qui l'a prêté (--prêteur)"},
+  {"emprunte-le", OPTION_FIELDS,      "DATE",       "la date de l'emprunt, telle quelle (--emprunté-le)"},
+  {"prete-le",    OPTION_FIELDS,      "DATE",       "la date du prêt, telle quelle (--prêté-le)"},
+  {"a-moi",       OPTION_FIELDS,      "oui | non",  "le CD est à moi, ou non (--à-moi)"},
+  {"to",          OPTION_TO,          "NOM",        "lend : à qui le CD est prêté"},
+  {"from",        OPTION_FROM,        "NOM",        "borrow : qui prête le CD"},
+  {"date",        OPTION_DATE,        "DATE",
+   "le jour du prêt ou de l'emprunt, écrit JJ/MM/AAAA (défaut : aujourd'hui)"},
+  {"remove",      OPTION_REMOVE,      NULL,         "return : le CD emprunté quitte le catalogue"},
 };
 
 // What an option does for one command, where the summary above speaks for several.
@@ -81,6 +102,13 @@ const size_t kHelpColumn = 36;
 const char kHelpHint[] = " ; « korvalith-cdd --help » décrit les commandes";
 
 int UsageError(const std::string &utf8) { return Fail(CDD_EXIT_ACCESS, utf8 + kHelpHint); }
+
+// A file's name or a word that begins with "-" reads as an option until "--" ends them.
+int RefuseUnknownOption(const CommandSpec &command, const char *argument) {
+  return UsageError("option inconnue : " + SaidName(argument) +
+                    " ; un nom ou un mot qui commence par « - » se donne après « -- » (" +
+                    kProgram + " " + command.name + " -- " + SaidName(argument) + ")");
+}
 
 bool IsHelp(const char *argument) {
   return strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0;
@@ -150,8 +178,9 @@ const CommandSpec *FindCommand(const char *name) {
 }
 
 const OptionSpec *FindOption(const std::string &name) {
+  std::string unaccented = WithoutAccents(SaidName(name));
   for (const OptionSpec &option : kOptions) {
-    if (name == option.name) return &option;
+    if (name == option.name || unaccented == option.name) return &option;
   }
   return NULL;
 }
@@ -165,6 +194,7 @@ void SetFlag(OptionFlag flag, Invocation *invocation) {
   if (flag == OPTION_ALL_FORMATS) invocation->allFormats = true;
   if (flag == OPTION_SKIP) invocation->skip = true;
   if (flag == OPTION_CD) invocation->cds = true;
+  if (flag == OPTION_REMOVE) invocation->remove = true;
 }
 
 bool TakeFormatValue(OptionFlag flag, const std::string &value, CsvFormat *format) {
@@ -202,6 +232,15 @@ bool TakeValue(OptionFlag flag, const std::string &value, Invocation *invocation
     case OPTION_FOLDER:
       invocation->folder = value;
       return !value.empty();
+    case OPTION_TO:
+      invocation->to = value;
+      return !value.empty();
+    case OPTION_FROM:
+      invocation->from = value;
+      return !value.empty();
+    case OPTION_DATE:
+      invocation->date = value;
+      return !value.empty();
     default:
       return false;
   }
@@ -213,7 +252,7 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   size_t equals = word.find('=');
   std::string name = word.substr(0, equals);
   const OptionSpec *option = FindOption(name);
-  if (option == NULL) return UsageError("option inconnue : " + SaidName(argv[*at]));
+  if (option == NULL) return RefuseUnknownOption(command, argv[*at]);
   if (!(command.options & option->flag)) {
     return UsageError("l'option --" + name + " ne va pas avec la commande " + command.name);
   }
@@ -232,7 +271,10 @@ int TakeOption(const CommandSpec &command, int argc, char **argv, int *at, Invoc
   } else {
     return UsageError("l'option --" + name + " attend une valeur : " + option->value);
   }
-  if (!TakeValue(option->flag, value, invocation)) {
+  bool taken = option->flag == OPTION_FIELDS
+                   ? TakeFieldSetting(option->name, value, &invocation->fields)
+                   : TakeValue(option->flag, value, invocation);
+  if (!taken) {
     return UsageError("valeur inconnue pour --" + name + " : " + SaidName(value) + " (" +
                       option->value + ")");
   }
@@ -270,6 +312,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
   invocation.olderThan = AgeLimit{-1, AGE_DAYS};
   invocation.discogs = invocation.allFormats = invocation.skip = false;
   invocation.cds = false;
+  invocation.remove = false;
   bool optionsEnded = false;
   for (int at = 2; at < argc; at++) {
     const char *argument = argv[at];
@@ -282,7 +325,7 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
       WriteOut(CommandHelp(command));
       return CDD_EXIT_DONE;
     } else if (strncmp(argument, "--", 2) != 0) {
-      return UsageError("option inconnue : " + SaidName(argument));
+      return RefuseUnknownOption(command, argument);
     } else if (int failed = TakeOption(command, argc, argv, &at, &invocation)) {
       return failed;
     }
@@ -297,16 +340,30 @@ int RunCommand(const CommandSpec &command, int argc, char **argv) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char **argv) {
-  StartOutput();
+namespace {
+
+int RunWords(int argc, char **argv) {
   if (argc < 2) return UsageError("commande manquante");
-  int exitCode = CDD_EXIT_DONE;
   if (IsHelp(argv[1])) {
     WriteOut(Help());
-  } else if (const CommandSpec *command = FindCommand(argv[1])) {
-    exitCode = RunCommand(*command, argc, argv);
-  } else {
-    return UsageError("commande inconnue : " + SaidName(argv[1]));
+    return CDD_EXIT_DONE;
+  }
+  const CommandSpec *command = FindCommand(argv[1]);
+  if (command == NULL) return UsageError("commande inconnue : " + SaidName(argv[1]));
+  return RunCommand(*command, argc, argv);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char **argv) {
+  // A run in the same process before this one (a test's, a fuzzer's) leaves nothing behind.
+  StartOutput();
+  int exitCode = CDD_EXIT_DONE;
+  try {
+    exitCode = RunWords(argc, argv);
+  } catch (...) {
+    ReleaseHeldFile();
+    throw;
   }
   ReleaseHeldFile();
   // Output that never arrived is not success; but a change that was made must not look undone

@@ -5,6 +5,7 @@
 #include "field_labels.h"
 #include "files/version_files.h"
 #include "formats/catalogue_changes.h"
+#include "formats/field_changes.h"
 #include "record_texts.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
@@ -28,19 +29,6 @@ std::string Number(size_t index) { return std::to_string(index + 1); }
 
 std::string NameOf(const CdRecord &record) {
   return SaidData(RecordString(record, RECORD_TEXT_NAME));
-}
-
-// « Paul », or (vide) for an empty text.
-std::string FieldValue(const CdRecord &record, int field) {
-  std::string value = field == kOwnershipField ? (record.notMine == 0 ? kMineWord : kNotMineWord)
-                                               : SaidData(RecordString(record, field));
-  return value.empty() ? "(vide)" : "« " + value + " »";
-}
-
-std::string FieldChange(const CdRecord &old, const CdRecord &now, int field) {
-  const char *label = field == kOwnershipField ? OwnershipLabel() : FieldLabel(field);
-  return std::string("    ") + label + " : " + FieldValue(old, field) + " -> " +
-         FieldValue(now, field) + "\n";
 }
 
 // "1 CD supprimé, 2 ajoutés, 1 modifié": the first count says what it counts.

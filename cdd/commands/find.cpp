@@ -8,7 +8,9 @@
 #include "commands/command.h"
 #include "field_labels.h"
 #include "files/data_file_access.h"
+#include "program_arguments.h"
 #include "record_texts.h"
+#include "text/composed_form.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
@@ -23,15 +25,15 @@ struct Found {
   std::vector<int> fields;  // in record order
 };
 
-// The words in the form that the texts are searched in; 0, or the failure's exit (after its
-// message) for a word that is empty or no text. A word with a character that Windows-1252 lacks can
-// be in no CD: *impossible tells it.
+// The words, composed as the catalogue's letters are, then folded as the texts are; 0, or the
+// failure's exit (after its message) for a word that is empty or no text.
+// A word with a character that Windows-1252 lacks can be in no CD: *impossible tells it.
 int FoldWords(const std::vector<std::string> &arguments, std::vector<std::string> *words,
               bool *impossible) {
   *impossible = false;
   for (size_t i = 1; i < arguments.size(); i++) {
     std::string cp1252;
-    TextConversion conversion = Utf8ToCp1252(SaidName(arguments[i]), &cp1252);
+    TextConversion conversion = Utf8ToCp1252(ComposedForm(Utf8OfArgument(arguments[i])), &cp1252);
     if (conversion == CONVERSION_NO_CONVERTER) {
       return Fail(CDD_EXIT_ACCESS, NoTextConverter("recherche"));
     }

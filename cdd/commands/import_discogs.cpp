@@ -6,6 +6,7 @@
 #include "commands/import_steps.h"
 #include "files/data_file_access.h"
 #include "formats/discogs_csv.h"
+#include "program_arguments.h"
 #include "text/messages.h"
 #include "text/standard_streams.h"
 
@@ -55,7 +56,7 @@ int RunDiscogsImport(const Invocation &invocation) {
   DataFile file;
   std::vector<CdRecord> records;
   if (int failed = ReadImportTarget(path, invocation.replace, &file, &records)) return failed;
-  DiscogsChoice choice = {invocation.allFormats, SaidName(invocation.folder)};
+  DiscogsChoice choice = {invocation.allFormats, Utf8OfArgument(invocation.folder)};
   DiscogsRows rows;
   if (!ReadDiscogsCollection(csv, choice, &rows, &problem)) {
     return Fail(CDD_EXIT_DATA, SaidName(in) + ", " + problem + kNothingImported);

@@ -7,6 +7,7 @@
 #include "files/data_file_access.h"
 #include "files/input_files.h"
 #include "files/version_files.h"
+#include "program_arguments.h"
 #include "record_texts.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
@@ -73,7 +74,7 @@ int SelectCds(const std::vector<CdRecord> &cds, const std::vector<std::string> &
       }
     } else {
       std::string cp1252;
-      bool hasForm = Utf8ToCp1252(SaidName(word), &cp1252) == CONVERSION_DONE;
+      bool hasForm = Utf8ToCp1252(Utf8OfArgument(word), &cp1252) == CONVERSION_DONE;
       for (size_t i = 0; i < cds.size() && hasForm; i++) {
         if (FoldText(RecordString(cds[i], RECORD_TEXT_NAME)) == FoldText(cp1252)) {
           matches.push_back(i);
@@ -156,9 +157,9 @@ int RestoreOriginal(const DataFile &file, int number, const Version &version) {
   DataFile original;
   if (int failed = ReadDataFile(version.path, false, &original)) return failed;
   std::string said = VersionSaid(number, version) + " (" + kDamagedOriginalWords + ")";
-  if (!original.whole) {
+  if (original.tooLong) {
     return Fail(CDD_EXIT_DATA, said + " de " + SaidName(file.path) +
-                                   " est trop grande pour être remise telle quelle" +
+                                   " ne peut être remise telle quelle (" + OverInputLimit() + ")" +
                                    kNothingRestored);
   }
   std::string kept;

@@ -42,43 +42,27 @@ int RefuseSeveralNames(const std::string &path) {
                                    "qu'un nom");
 }
 
-int InputFailure(InputRead read, const std::string &name) {
-  switch (read) {
-    case INPUT_READ:
-      break;
-    case INPUT_MISSING:
-      return Fail(CDD_EXIT_ACCESS, "fichier introuvable : " + SaidName(name));
-    case INPUT_FOLDER:
-      return Fail(CDD_EXIT_ACCESS, SaidName(name) + " est un dossier, pas un fichier");
-    case INPUT_UNREADABLE:
-      return Fail(CDD_EXIT_ACCESS, "impossible de lire le fichier " + SaidName(name));
-  }
-  return 0;
-}
-
 int ReadDataFile(const std::string &path, bool mayBeMissing, DataFile *file) {
   file->path = path;
   file->exists = false;
   file->bytes.clear();
-  file->whole = true;
+  file->tooLong = false;
   file->judgement = DataFileJudgement();
   file->judgement.kind = DATA_FILE_SOUND;
   if (int failed = NameDataFile(path)) return failed;
-  bool tooLong = false;
-  InputRead read = ReadInput(path, kInputLimit, &file->bytes, &tooLong);
+  InputRead read = ReadInput(path, kInputLimit, &file->bytes, &file->tooLong);
   if (read == INPUT_MISSING && mayBeMissing) return 0;
   if (int failed = InputFailure(read, path)) return failed;
   file->exists = true;
-  file->whole = !tooLong;
-  file->judgement = JudgeDataFile(file->bytes, tooLong);
+  file->judgement = JudgeDataFile(file->bytes, file->tooLong);
   return 0;
 }
 
 int RefuseStreamAsDataFile(const std::string &path) {
   if (!IsStandardStream(path)) return 0;
   return Fail(CDD_EXIT_ACCESS,
-              "- désigne l'entrée ou la sortie standard, où aucun catalogue ne s'écrit : nommez "
-              "le fichier du catalogue (./- pour un fichier nommé « - »)");
+              "- désigne l'entrée ou la sortie standard, où aucun catalogue ne s'écrit ni ne se "
+              "copie : nommez le fichier du catalogue (./- pour un fichier nommé « - »)");
 }
 
 int ReadDataFileToWrite(const std::string &path, bool mayBeMissing, DataFile *file) {
@@ -126,6 +110,11 @@ int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *
   const std::string &path = file.path;
   // Every name taken says nothing of its own: no earlier failure may speak for it.
   ForgetFileFailure();
+  // The bytes of a file past the input limit were never read: no copy could hold it whole.
+  if (file.tooLong) {
+    return Fail(CDD_EXIT_ACCESS, "impossible de garder une copie de " + SaidName(path) + " (" +
+                                     OverInputLimit() + ")" + tail);
+  }
   if (WriteUnderFreeName(
           file.bytes, path, [&](int number) { return RepairCopyName(path, number); }, copy)) {
     return 0;
@@ -166,7 +155,7 @@ int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records, cons
   BytesInPlace inPlace = InPlaceOf(file);
   char kept[FILE_SAVE_NAME_MAX];
   int saved = SaveRecordsKeepingVersion(file.path.c_str(), records.data(), count,
-                                        file.whole ? &inPlace : NULL, kept, sizeof kept);
+                                        file.tooLong ? NULL : &inPlace, kept, sizeof kept);
   if (versionKept != NULL) *versionKept = kept;
   return saved ? 0 : SaveFailed(file, copy);
 }
@@ -174,8 +163,8 @@ int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records, cons
 int SaveBytes(const DataFile &file, const std::string &bytes, std::string *versionKept) {
   BytesInPlace inPlace = InPlaceOf(file);
   char kept[FILE_SAVE_NAME_MAX];
-  int saved = SaveBytesKeepingVersion(file.path.c_str(), bytes, file.whole ? &inPlace : NULL, kept,
-                                      sizeof kept);
+  int saved = SaveBytesKeepingVersion(file.path.c_str(), bytes, file.tooLong ? NULL : &inPlace,
+                                      kept, sizeof kept);
   *versionKept = kept;
   return saved ? 0 : SaveFailed(file, "");
 }

@@ -10,16 +10,13 @@
 #include "data_file_judgement.h"
 #include "files/input_files.h"
 
-// 0 when the file was read; else the exit code after the message that says why it was not.
-int InputFailure(InputRead read, const std::string &name);
-
 // A data file as a command read it: once, judged and taken from the same bytes, which are
 // also those that a copy of the original keeps.
 struct DataFile {
   std::string path;
   bool exists;        // false only where a missing file was allowed: then sound and empty
   std::string bytes;  // as read, at most the input limit
-  bool whole;         // bytes holds the whole file: it was no larger than the input limit
+  bool tooLong;       // the file held more: bytes is empty, and no copy of it can be kept
   DataFileJudgement judgement;
 };
 

@@ -73,16 +73,22 @@ int RefuseOverwrite(const std::string &catalogue, const std::string &out, bool f
   if (IsFolder(out.c_str())) return Fail(CDD_EXIT_ACCESS, SaidName(out) + " est un dossier");
   // Whole, so that a catalogue whose header was lost is still known by its records.
   bool tooLong = false;
-  switch (ReadInput(out, kInputLimit, &place->bytes, &tooLong)) {
-    case INPUT_MISSING:
-      place->exists = false;
-      return 0;
-    case INPUT_FOLDER:  // told apart above
-    case INPUT_UNREADABLE:
-      // What cannot be read cannot be replaced either: the write then says why.
-      return force ? 0 : Refuse(out, " existe mais ne peut être lu", kind);
-    case INPUT_READ:
-      break;
+  InputRead read = ReadInput(out, kInputLimit, &place->bytes, &tooLong);
+  // A save puts a new file in the place of the name, which would take a FIFO's or a device's.
+  if (IsNoFile(read)) {
+    return Fail(CDD_EXIT_ACCESS, WhatIsThere(read, out) + " ; " + kind.command +
+                                     " n'écrit que dans un fichier (- : la sortie standard)");
+  }
+  if (read == INPUT_MISSING) {
+    place->exists = false;
+    return 0;
+  }
+  // A file that cannot be read may still be replaced (a folder open to writing, a file that
+  // only reading is denied), and it may be a catalogue: never, even with --force.
+  if (read == INPUT_UNREADABLE) {
+    return Fail(CDD_EXIT_ACCESS, SaidName(out) + " existe mais ne peut être lu ; " + kind.command +
+                                     " ne remplace pas un fichier qui pourrait être un "
+                                     "catalogue, même avec --force");
   }
   if (LooksLikeDataFile(place->bytes)) return RefuseCatalogue(catalogue, out, kind);
   if (tooLong) {

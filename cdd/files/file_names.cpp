@@ -39,28 +39,12 @@ std::string DatedCopyName(const std::string &path, const std::string &folder, co
   return place + leaf.data();
 }
 
-namespace {
-
-bool MakeUnderFreeName(const std::function<NewCopy(const std::string &)> &make,
-                       const std::function<std::string(int)> &nameFor, std::string *copy) {
+bool WriteUnderFreeName(const std::string &bytes, const std::string &model,
+                        const std::function<std::string(int)> &nameFor, std::string *copy) {
   for (int number = 1; number <= kMostNumbers; number++) {
     *copy = nameFor(number);
-    NewCopy made = make(*copy);
+    NewCopy made = WriteCopyOfBytes(bytes, model, *copy);
     if (made != NEW_COPY_NAME_TAKEN) return made == NEW_COPY_DONE;
   }
   return false;
-}
-
-}  // namespace
-
-bool CopyUnderFreeName(const std::string &from, const std::function<std::string(int)> &nameFor,
-                       std::string *copy) {
-  return MakeUnderFreeName([&](const std::string &to) { return CopyToNewFile(from, to); }, nameFor,
-                           copy);
-}
-
-bool WriteUnderFreeName(const std::string &bytes, const std::string &model,
-                        const std::function<std::string(int)> &nameFor, std::string *copy) {
-  return MakeUnderFreeName(
-      [&](const std::string &to) { return WriteCopyOfBytes(bytes, model, to); }, nameFor, copy);
 }

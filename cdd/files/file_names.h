@@ -16,12 +16,9 @@ std::string RepairCopyName(const std::string &path, int number);
 std::string DatedCopyName(const std::string &path, const std::string &folder, const LocalTime &time,
                           int number);
 
-// Copies `from` under the first free name that `nameFor` gives for the numbers 1, 2, 3...;
-// the name taken in *copy. False when no copy could be made.
-bool CopyUnderFreeName(const std::string &from, const std::function<std::string(int)> &nameFor,
-                       std::string *copy);
-// The same for bytes read from the file `model`, whose permissions the copy takes
-// (WriteCopyOfBytes, file_writes.h).
+// Writes the bytes read from the file `model` into a new file, whose permissions it takes
+// (WriteCopyOfBytes, file_writes.h), under the first free name that `nameFor` gives for the
+// numbers 1, 2, 3...; the name taken in *copy. False when no copy could be made.
 bool WriteUnderFreeName(const std::string &bytes, const std::string &model,
                         const std::function<std::string(int)> &nameFor, std::string *copy);
 

@@ -20,40 +20,7 @@ bool WriteStream(FILE *stream, const std::string &bytes) {
   return written && closed;
 }
 
-// Copies every byte of `from` into the stream `out`, pushed to the disk.
-bool CopyBytes(const std::string &from, FILE *out) {
-  FILE *in = FileOpen(from.c_str(), "rb");
-  if (in == NULL) return false;
-  static char chunk[kChunkSize];
-  bool copied = true;
-  for (size_t size; copied && (size = ReadChunk(in, chunk, sizeof chunk)) > 0;) {
-    copied = FileWrite(chunk, size, out) == size;
-  }
-  copied = copied && !ferror(in) && FileFlushToDisk(out);
-  fclose(in);
-  return copied;
-}
-
-// Reads the copy back through its own stream, so that what is compared is the file this run
-// wrote, whatever another process does with the names meanwhile.
-bool SameBytes(const std::string &original, FILE *copy) {
-  if (fseek(copy, 0, SEEK_SET) != 0) return false;
-  FILE *first = FileOpen(original.c_str(), "rb");
-  if (first == NULL) return false;
-  static char firstChunk[kChunkSize], secondChunk[kChunkSize];
-  bool same = true;
-  while (same) {
-    size_t firstSize = ReadChunk(first, firstChunk, sizeof firstChunk);
-    size_t secondSize = ReadChunk(copy, secondChunk, sizeof secondChunk);
-    same = firstSize == secondSize && memcmp(firstChunk, secondChunk, firstSize) == 0;
-    if (firstSize == 0) break;
-  }
-  same = same && !ferror(first) && !ferror(copy);
-  fclose(first);
-  return same;
-}
-
-// The same for bytes in memory: what the stream holds, read back, against them.
+// What the stream holds, read back through it, against the bytes in memory.
 bool StreamHolds(FILE *stream, const std::string &bytes) {
   if (fseek(stream, 0, SEEK_SET) != 0) return false;
   static char chunk[kChunkSize];
@@ -102,21 +69,6 @@ NewCopy WriteCopyOfBytes(const std::string &bytes, const std::string &model,
                  FileFlushToDisk(save.stream) && StreamHolds(save.stream, bytes);
   bool closed = FileClose(save.stream);
   if (!written || !closed) {
-    AbandonFileSave(&save);
-    return NEW_COPY_FAILED;
-  }
-  return Placed(FinishFileSave(&save));
-}
-
-NewCopy CopyToNewFile(const std::string &from, const std::string &to) {
-  if (FileExists(to.c_str())) return NEW_COPY_NAME_TAKEN;
-  FileSave save;
-  if (!BeginFileSave(&save, to.c_str(), SAVE_NEW_NAME, SAVE_BINARY, from.c_str())) {
-    return NEW_COPY_FAILED;
-  }
-  bool copied = CopyBytes(from, save.stream) && SameBytes(from, save.stream);
-  bool closed = FileClose(save.stream);
-  if (!copied || !closed) {
     AbandonFileSave(&save);
     return NEW_COPY_FAILED;
   }

@@ -27,9 +27,4 @@ NewCopy WriteNewFile(const std::string &path, const std::string &bytes);
 // kept is then what the command judged, never a file that changed since.
 NewCopy WriteCopyOfBytes(const std::string &bytes, const std::string &model, const std::string &to);
 
-// Copies `from` into a new file named `to`, with the permissions of `from`: written beside it,
-// pushed to the disk, compared byte for byte with `from`, then given the name if and only if
-// nothing has it yet.
-NewCopy CopyToNewFile(const std::string &from, const std::string &to);
-
 #endif

@@ -19,15 +19,6 @@ bool SameText(const CdRecord &a, const CdRecord &b, int index) {
 
 bool Mine(const CdRecord &record) { return record.notMine == 0; }
 
-std::vector<int> ChangedFields(const CdRecord &old, const CdRecord &now) {
-  std::vector<int> fields;
-  for (int i = 0; i < CD_TEXT_COUNT; i++) {
-    if (!SameText(old, now, i)) fields.push_back(i);
-  }
-  if (Mine(old) != Mine(now)) fields.push_back(kOwnershipField);
-  return fields;
-}
-
 // Which records of each side belong to a longest common run of same CDs, found by the usual
 // table of the lengths of the common runs of every pair of endings; a catalogue holds few
 // enough records for the whole table.
@@ -60,6 +51,15 @@ void MatchSameCds(const std::vector<CdRecord> &old, const std::vector<CdRecord> 
 bool SameName(const CdRecord &a, const CdRecord &b) { return SameText(a, b, RECORD_TEXT_NAME); }
 
 }  // namespace
+
+std::vector<int> ChangedFields(const CdRecord &old, const CdRecord &now) {
+  std::vector<int> fields;
+  for (int i = 0; i < CD_TEXT_COUNT; i++) {
+    if (!SameText(old, now, i)) fields.push_back(i);
+  }
+  if (Mine(old) != Mine(now)) fields.push_back(kOwnershipField);
+  return fields;
+}
 
 bool SameCd(const CdRecord &a, const CdRecord &b) {
   for (int i = 0; i < CD_TEXT_COUNT; i++) {

@@ -34,6 +34,9 @@ CatalogueChanges CompareCatalogues(const std::vector<CdRecord> &old,
 
 bool NoChange(const CatalogueChanges &changes);
 
+// The fields in which two records differ: texts in record order, then kOwnershipField.
+std::vector<int> ChangedFields(const CdRecord &old, const CdRecord &now);
+
 // Whether two records hold the same CD: the same ten texts (up to their terminators) and the
 // same ownership as the program shows it (any value but 0 is someone else's CD).
 bool SameCd(const CdRecord &a, const CdRecord &b);

@@ -78,11 +78,12 @@ std::string CsvFaultText(CsvFault fault) {
     case CSV_FAULT_QUOTE_IN_BARE_FIELD:
       return "guillemet dans un champ qui ne commence pas par un guillemet";
     case CSV_FAULT_TEXT_AFTER_QUOTE:
-      return "texte après le guillemet qui ferme le champ";
+      return "guillemet non doublé dans un champ entre guillemets : un guillemet du texte s'y "
+             "écrit \"\"";
+    case CSV_FAULT_BLANK_AFTER_QUOTE:
+      return "espace après le guillemet qui ferme le champ, avant le séparateur";
     case CSV_FAULT_UNCLOSED_QUOTE:
       return "le fichier finit avant le guillemet qui ferme le champ";
-    case CSV_FAULT_BARE_CR:
-      return "retour chariot seul hors guillemets";
     case CSV_FAULT_NONE:
       break;
   }

@@ -27,23 +27,27 @@ bool FaultAt(const CsvScan &scan, CsvFault fault, CsvError *error) {
   return false;
 }
 
-bool NextIsLineFeed(const CsvScan &scan) {
-  return scan.at + 1 < scan.bytes.size() && scan.bytes[scan.at + 1] == '\n';
+bool IsLineFeedAt(const CsvScan &scan, size_t at) {
+  return at < scan.bytes.size() && scan.bytes[at] == '\n';
 }
 
-// After a field: true when a line end (CR LF or LF) was passed, false otherwise.
+// After a field: true when a line end (CR LF, LF, or a CR alone, as old Mac programs end their
+// lines) was passed, false otherwise.
 bool PassLineEnd(CsvScan *scan) {
-  if (Current(*scan) == '\n') {
-    scan->at++;
-    scan->line++;
-    return true;
-  }
-  if (Current(*scan) == '\r' && NextIsLineFeed(*scan)) {
-    scan->at += 2;
-    scan->line++;
-    return true;
-  }
-  return false;
+  char c = Current(*scan);
+  if (c != '\n' && c != '\r') return false;
+  scan->at += c == '\r' && IsLineFeedAt(*scan, scan->at + 1) ? 2 : 1;
+  scan->line++;
+  return true;
+}
+
+// After a closing quote: true when only blanks come before the field's end.
+bool OnlyBlanksToFieldEnd(const CsvScan &scan) {
+  size_t at = scan.at;
+  while (at < scan.bytes.size() && (scan.bytes[at] == ' ' || scan.bytes[at] == '\t')) at++;
+  if (at == scan.bytes.size()) return true;
+  char c = scan.bytes[at];
+  return c == scan.separator || c == '\n' || c == '\r';
 }
 
 // Reads a field that begins with a quote, up to its closing quote.
@@ -54,7 +58,7 @@ bool ReadQuotedField(CsvScan *scan, std::string *field, CsvError *error) {
     char c = Current(*scan);
     scan->at++;
     if (c != kQuote) {
-      if (c == '\n') scan->line++;
+      if (c == '\n' || (c == '\r' && !IsLineFeedAt(*scan, scan->at))) scan->line++;
       field->push_back(c);
     } else if (!AtEnd(*scan) && Current(*scan) == kQuote) {
       field->push_back(kQuote);
@@ -69,11 +73,7 @@ bool ReadQuotedField(CsvScan *scan, std::string *field, CsvError *error) {
 bool ReadBareField(CsvScan *scan, std::string *field, CsvError *error) {
   while (!AtEnd(*scan)) {
     char c = Current(*scan);
-    if (c == scan->separator || c == '\n') return true;
-    if (c == '\r') {
-      if (NextIsLineFeed(*scan)) return true;
-      return FaultAt(*scan, CSV_FAULT_BARE_CR, error);
-    }
+    if (c == scan->separator || c == '\n' || c == '\r') return true;
     if (c == kQuote) return FaultAt(*scan, CSV_FAULT_QUOTE_IN_BARE_FIELD, error);
     field->push_back(c);
     scan->at++;
@@ -90,7 +90,11 @@ bool ReadRecord(CsvScan *scan, CsvRow *row, CsvError *error) {
                        : ReadBareField(scan, &row->back(), error);
     if (!read) return false;
     if (AtEnd(*scan) || PassLineEnd(scan)) return true;
-    if (Current(*scan) != scan->separator) return FaultAt(*scan, CSV_FAULT_TEXT_AFTER_QUOTE, error);
+    if (Current(*scan) != scan->separator) {
+      CsvFault fault =
+          OnlyBlanksToFieldEnd(*scan) ? CSV_FAULT_BLANK_AFTER_QUOTE : CSV_FAULT_TEXT_AFTER_QUOTE;
+      return FaultAt(*scan, fault, error);
+    }
     scan->at++;
   }
 }

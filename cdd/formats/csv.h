@@ -1,7 +1,8 @@
 // A small reader and writer of comma-separated values as RFC 4180 has them, over bytes: the
 // separator is chosen by the caller; a field in double quotes may hold separators, quotes
-// (doubled) and line breaks. Records end with CR LF when written; LF alone is accepted when
-// read, as many programs write it.
+// (doubled) and line breaks. Records end with CR LF when written; LF alone and CR alone are
+// line ends too when read, as many programs write the one and old Mac programs (Excel for Mac
+// among them) the other.
 #ifndef KORVALITH_CDD_CSV_H
 #define KORVALITH_CDD_CSV_H
 
@@ -21,10 +22,10 @@ std::string WithoutByteOrderMark(const std::string &bytes);
 enum CsvFault {
   CSV_FAULT_NONE,
   CSV_FAULT_QUOTE_IN_BARE_FIELD,  // a quote inside a field that did not begin with one
-  CSV_FAULT_TEXT_AFTER_QUOTE,     // something other than a separator or a line end after a
-                                  // field's closing quote
+  CSV_FAULT_TEXT_AFTER_QUOTE,     // text after a field's closing quote, which was most likely
+                                  // meant as a quote in the text, not doubled
+  CSV_FAULT_BLANK_AFTER_QUOTE,    // blanks alone between a closing quote and the field's end
   CSV_FAULT_UNCLOSED_QUOTE,       // the file ends inside a quoted field
-  CSV_FAULT_BARE_CR,              // a CR outside quotes that no LF follows
 };
 
 struct CsvError {
@@ -37,7 +38,8 @@ struct CsvError {
 // Splits the bytes into records of fields. Empty input gives no record; a last record
 // without its line end is taken. Returns false at the first fault, described in *error;
 // *rows then holds the records before it, whole, and the one it is in, in part. When `lines`
-// is given, it receives the line of the file on which each record begins (a line ends at LF).
+// is given, it receives the line of the file on which each record begins (a line ends at each
+// line end: CR LF, LF or CR).
 bool ReadCsv(const std::string &bytes, char separator, std::vector<CsvRow> *rows, CsvError *error,
              std::vector<int> *lines = NULL);
 

@@ -8,6 +8,7 @@
 #include "record_texts.h"
 #include "text/ascii_word.h"
 #include "text/messages.h"
+#include "text/standard_streams.h"
 #include "text/text_codec.h"
 #include "text/text_fold.h"
 
@@ -142,26 +143,6 @@ bool ReleaseRecord(const std::vector<TextOfCd> &texts, CdRecord *record, std::st
   return true;
 }
 
-// The bytes that make no UTF-8 character become '?', so that a message can show the rest.
-std::string ShowableUtf8(const std::string &bytes) {
-  std::string shown;
-  for (size_t at = 0; at < bytes.size();) {
-    unsigned char lead = static_cast<unsigned char>(bytes[at]);
-    size_t length = lead < 0x80                    ? 1
-                    : lead >= 0xc2 && lead <= 0xdf ? 2
-                    : lead >= 0xe0 && lead <= 0xef ? 3
-                    : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                   : 0;
-    bool whole = length > 0 && at + length <= bytes.size();
-    for (size_t i = 1; whole && i < length; i++) {
-      whole = (static_cast<unsigned char>(bytes[at + i]) & 0xc0) == 0x80;
-    }
-    shown += whole ? bytes.substr(at, length) : "?";
-    at += whole ? length : 1;
-  }
-  return shown;
-}
-
 std::string Shortened(const std::string &utf8) {
   if (utf8.size() <= kReleaseShown) return utf8;
   size_t cut = kReleaseShown;
@@ -196,13 +177,15 @@ void MeetFolder(const std::string &utf8, Folders *folders) {
 // "aucune ligne n'est du dossier « Pop » : les dossiers de la collection sont « Rock » et
 // « Jazz »".
 std::string NoRowInFolder(const std::string &folder, const Folders &folders) {
-  std::string problem = "aucune ligne n'est du dossier « " + folder + " »";
+  // The names are the file's bytes, which need not be UTF-8.
+  std::string problem =
+      "aucune ligne n'est du dossier « " + ShownText(folder, SHOWN_ON_ONE_LINE) + " »";
   if (folders.names.empty()) return problem + " : la collection n'a aucun dossier";
   problem += folders.names.size() == 1 ? " : le seul dossier de la collection est "
                                        : " : les dossiers de la collection sont ";
   for (size_t i = 0; i < folders.names.size(); i++) {
     const char *between = i == 0 ? "" : i + 1 == folders.names.size() ? " et " : ", ";
-    problem += between + ("« " + folders.names[i] + " »");
+    problem += between + ("« " + ShownText(folders.names[i], SHOWN_ON_ONE_LINE) + " »");
   }
   return problem;
 }
@@ -238,7 +221,8 @@ void TakeRow(const CsvRow &cells, const int places[COLUMN_COUNT], int line,
   if (ReleaseRecord(texts, &record, &reason)) {
     rows->records.push_back(record);
   } else {
-    rows->unstorable.push_back(UnstorableRow{line, Shortened(ShowableUtf8(OneLine(name))), reason});
+    rows->unstorable.push_back(
+        UnstorableRow{line, Shortened(ShownText(OneLine(name), SHOWN_ON_ONE_LINE)), reason});
   }
 }
 
@@ -304,8 +288,7 @@ bool ReadDiscogsCollection(const std::string &csv, const DiscogsChoice &choice, 
   CsvError error;
   if (!ReadCsv(WithoutByteOrderMark(csv), ',', &cells, &error, &lines)) {
     *problem = "ligne " + Number(error.line) + ", colonne " + Number(error.column) +
-               " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé, un retour "
-               "chariot seul)";
+               " : ce n'est pas un CSV bien formé (un guillemet mal placé ou non fermé)";
     return false;
   }
   if (cells.empty()) {

@@ -314,7 +314,7 @@ std::string Cds(const std::vector<CdRecord> &records, const std::vector<int> &fi
 
 std::string EscapedHtml(const std::string &utf8) {
   std::string escaped;
-  for (char c : utf8) {
+  for (char c : ShownText(utf8, SHOWN_ON_ONE_LINE)) {
     switch (c) {
       case '&':
         escaped += "&amp;";

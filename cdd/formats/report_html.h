@@ -14,7 +14,9 @@
 #include "catalogue.h"
 #include "text/loan_dates.h"
 
-// The text with &, <, >, " and ' as character references.
+// The text as ShownText shows it on one line (what is no UTF-8 character and every control
+// character as '?'), with &, <, >, " and ' as character references: everything that the page
+// holds from elsewhere than its own code, the catalogue's file name included, goes through it.
 std::string EscapedHtml(const std::string &utf8);
 
 // The page for these records: the catalogue's name (UTF-8), the date it is made, the counts,

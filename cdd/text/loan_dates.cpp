@@ -1,10 +1,10 @@
 #include "text/loan_dates.h"
 
 #include <stdio.h>
-#include <time.h>
 
 #include <algorithm>
 
+#include "local_time.h"
 #include "text/ascii_word.h"
 #include "text/standard_streams.h"
 #include "text/text_fold.h"
@@ -226,9 +226,8 @@ std::string WithoutBlanksAround(const std::string &cp1252) {
 }
 
 CalendarDate SystemToday(void) {
-  time_t now = time(NULL);
-  struct tm local = *localtime(&now);
-  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  LocalTime now = CurrentLocalTime();
+  return CalendarDate{now.year, now.month, now.day};
 }
 
 bool ReadIsoDate(const std::string &text, CalendarDate *date) {
@@ -326,16 +325,21 @@ long DayNumber(const CalendarDate &date) {
   return era * 146097 + dayOfEra - 719468;
 }
 
+std::string TimeBetween(const CalendarDate &began, const CalendarDate &today) {
+  long days = DayNumber(today) - DayNumber(began);
+  int months = (today.year - began.year) * 12 + today.month - began.month;
+  if (today.day < began.day) months--;
+  if (months < 1) return CountOf(days, "jour", "jours");
+  if (months < 12) return CountOf(months, "mois", "mois");
+  std::string years = CountOf(months / 12, "an", "ans");
+  return months % 12 == 0 ? years : years + " et " + CountOf(months % 12, "mois", "mois");
+}
+
 std::string SinceWhen(const CalendarDate &began, const CalendarDate &today) {
   long days = DayNumber(today) - DayNumber(began);
   if (days < 0) return "date à venir";
   if (days == 0) return "depuis aujourd'hui";
-  int months = (today.year - began.year) * 12 + today.month - began.month;
-  if (today.day < began.day) months--;
-  if (months < 1) return "depuis " + CountOf(days, "jour", "jours");
-  if (months < 12) return "depuis " + CountOf(months, "mois", "mois");
-  std::string since = "depuis " + CountOf(months / 12, "an", "ans");
-  return months % 12 == 0 ? since : since + " et " + CountOf(months % 12, "mois", "mois");
+  return "depuis " + TimeBetween(began, today);
 }
 
 std::string ShortDate(const CalendarDate &date) {

@@ -12,7 +12,7 @@ struct CalendarDate {
 // The text (Windows-1252) without the spaces, tabs and no-break spaces around it.
 std::string WithoutBlanksAround(const std::string &cp1252);
 
-// Today's local date, as the system gives it.
+// Today's local date, as the system gives it, or the tests' clock (local_time.h).
 CalendarDate SystemToday(void);
 
 // "AAAA-MM-JJ", as the option that sets today takes it; false for any other text or a day that
@@ -52,6 +52,10 @@ long DayNumber(const CalendarDate &date);
 // jour", "depuis 20 jours", "depuis 3 mois", "depuis 1 an", "depuis 1 an et 11 mois", "depuis
 // 2 ans"; for a date after today, "date à venir". UTF-8.
 std::string SinceWhen(const CalendarDate &began, const CalendarDate &today);
+
+// The whole units from `began` to `today`, a day or more after it: "1 jour", "20 jours",
+// "3 mois", "1 an", "1 an et 11 mois", "2 ans" (UTF-8).
+std::string TimeBetween(const CalendarDate &began, const CalendarDate &today);
 
 // "21/12/2026".
 std::string ShortDate(const CalendarDate &date);

@@ -13,6 +13,7 @@ const char kNoCp1252Form[] = " n'a pas d'équivalent en Windows-1252";
 const char kMineWord[] = "oui";
 const char kNotMineWord[] = "non";
 const char kNothingImported[] = " ; rien n'a été importé";
+const char kNothingChanged[] = " ; rien n'a été changé";
 const char *OwnershipPhrase(bool mine) { return mine ? "à moi" : "pas à moi"; }
 
 std::string TextTooLong(size_t bytes) {

@@ -15,6 +15,8 @@ const char *OwnershipPhrase(bool mine);
 
 // The end of every refusal of an import: " ; rien n'a été importé".
 extern const char kNothingImported[];
+// The end of every refusal of a command that edits the catalogue: " ; rien n'a été changé".
+extern const char kNothingChanged[];
 // Why no UTF-8 text could be read, natively (CONVERSION_NO_CONVERTER), the system at fault and
 // not the text: "lecture impossible : le module de conversion de texte du système (iconv) ne
 // s'ouvre pas" for the work "lecture".

@@ -38,32 +38,86 @@ std::string ShownBytes(const std::string &cp1252) {
   return utf8;
 }
 
-// Windows gives the five bytes that Windows-1252 leaves unassigned the C1 control characters
-// of the same numbers, some of which a terminal takes as the start of a command.
-std::string WithoutC1Controls(const std::string &utf8) {
-  std::string shown;
-  for (size_t i = 0; i < utf8.size(); i++) {
-    unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-    if (static_cast<unsigned char>(utf8[i]) == 0xc2 && next >= 0x80 && next <= 0x9f) {
-      shown += '?';
-      i++;
-    } else {
-      shown += utf8[i];
+unsigned char ByteAt(const std::string &text, size_t at) {
+  return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+}
+
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
+// The well-formed UTF-8 characters above ASCII as Unicode's table of them has them: the range
+// of the second byte depends on the first, which rules out overlong forms, surrogates and
+// whatever lies past U+10FFFF; every later byte is from 0x80 to 0xBF.
+struct Utf8Form {
+  unsigned char leadLow, leadHigh, secondLow, secondHigh;
+  size_t length;
+};
+
+// clang-format off
+const Utf8Form kUtf8Forms[] = {
+  {0xc2, 0xdf, 0x80, 0xbf, 2},
+  {0xe0, 0xe0, 0xa0, 0xbf, 3},
+  {0xe1, 0xec, 0x80, 0xbf, 3},
+  {0xed, 0xed, 0x80, 0x9f, 3},
+  {0xee, 0xef, 0x80, 0xbf, 3},
+  {0xf0, 0xf0, 0x90, 0xbf, 4},
+  {0xf1, 0xf3, 0x80, 0xbf, 4},
+  {0xf4, 0xf4, 0x80, 0x8f, 4},
+};
+// clang-format on
+
+// The bytes of the well-formed character at text[at]; 0 when no character begins there.
+size_t CharacterLength(const std::string &text, size_t at) {
+  unsigned char lead = ByteAt(text, at);
+  if (lead < 0x80) return 1;
+  for (const Utf8Form &form : kUtf8Forms) {
+    if (!InRange(lead, form.leadLow, form.leadHigh)) continue;
+    if (!InRange(ByteAt(text, at + 1), form.secondLow, form.secondHigh)) return 0;
+    for (size_t i = 2; i < form.length; i++) {
+      if (!InRange(ByteAt(text, at + i), 0x80, 0xbf)) return 0;
     }
+    return form.length;
   }
-  return shown;
+  return 0;
+}
+
+// C0 and DEL, and the C1 controls U+0080 to U+009F, some of which a terminal takes as the start
+// of a command.
+bool IsControlCharacter(const std::string &text, size_t at, size_t length) {
+  if (length == 1) return IsControl(ByteAt(text, at));
+  return length == 2 && ByteAt(text, at) == 0xc2 && ByteAt(text, at + 1) <= 0x9f;
 }
 
 // A console gets the text itself; a file or a pipe the bytes the system gives it there.
 void WriteText(FILE *stream, const std::string &utf8) {
+  std::string shown = ShownText(utf8, SHOWN_WITH_LINES);
   bool written = false;
-  if (!WriteToConsole(stream, utf8, &written)) written = WriteBytes(stream, FileTextOf(utf8));
+  if (!WriteToConsole(stream, shown, &written)) written = WriteBytes(stream, FileTextOf(shown));
   Checked(stream, written);
 }
 
 }  // namespace
 
-std::string SaidName(const std::string &commandLineName) { return Utf8OfArgument(commandLineName); }
+std::string ShownText(const std::string &bytes, ShownLines lines) {
+  std::string shown;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t length = CharacterLength(bytes, at);
+    bool lineFeed = lines == SHOWN_WITH_LINES && bytes[at] == '\n';
+    if (length == 0 || (IsControlCharacter(bytes, at, length) && !lineFeed)) {
+      shown += '?';
+      at += length == 0 ? 1 : length;
+    } else {
+      shown.append(bytes, at, length);
+      at += length;
+    }
+  }
+  return shown;
+}
+
+std::string SaidName(const std::string &commandLineName) {
+  return ShownText(Utf8OfArgument(commandLineName), SHOWN_ON_ONE_LINE);
+}
 
 void WriteOut(const std::string &utf8) { WriteText(stdout, utf8); }
 
@@ -94,7 +148,7 @@ std::string SaidData(const std::string &cp1252) {
   for (char &c : printable) {
     if (IsControl(static_cast<unsigned char>(c))) c = ' ';
   }
-  return WithoutC1Controls(ShownBytes(printable));
+  return ShownText(ShownBytes(printable), SHOWN_ON_ONE_LINE);
 }
 
 std::string CountOf(size_t count, const std::string &singular, const std::string &plural) {

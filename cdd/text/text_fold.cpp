@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "cp1252_text.h"
+
 namespace {
 
 struct LetterFold {
@@ -150,4 +152,14 @@ std::string FoldText(const std::string &cp1252) {
   std::string folded;
   for (char c : cp1252) folded += folds[static_cast<unsigned char>(c)];
   return folded;
+}
+
+std::string WithoutAccents(const std::string &utf8) {
+  std::string cp1252;
+  if (Utf8ToCp1252(utf8, &cp1252) != CONVERSION_DONE) return utf8;
+  std::string plain;
+  for (unsigned char byte : cp1252) {
+    plain += byte < 0x80 ? std::string(1, static_cast<char>(byte)) : FoldedByte(byte);
+  }
+  return plain;
 }

@@ -21,4 +21,9 @@ std::string FoldText(const std::string &cp1252);
 // "nirvana nevermind".
 std::string SearchForm(const std::string &cp1252);
 
+// The UTF-8 text with each character of Windows-1252 beyond ASCII folded (FoldedByte) and
+// ASCII as it is, case included: "à-moi" is "a-moi", as an option may be typed. A text without
+// a Windows-1252 form stays whole.
+std::string WithoutAccents(const std::string &utf8);
+
 #endif

@@ -38,14 +38,25 @@ const char kSeparator[] = "\\";
 const char kSeparator[] = "/";
 #endif
 
-// The name that the output gives after "copie vérifiée : ", if it is one of `names`.
-std::string NamedCopy(const CddResult &result, const std::vector<std::string> &names) {
+// The name that the output gives after "copie vérifiée : ", if it is one of `names`, for a
+// copy of a catalogue judged as `judged` says.
+std::string NamedCopy(const CddResult &result, const std::vector<std::string> &names,
+                      const std::string &judged = "catalogue sain, 4 CD") {
   const std::string said = "copie vérifiée : ";
   std::string out = AsUtf8Text(result.out);
   for (const std::string &name : names) {
-    if (out == said + name + "\n") return name;
+    if (out == said + name + " (" + judged + ")\n") return name;
   }
   return "<" + out + ">";
+}
+
+// The names that a backup of QZT.cdd started now may give its copy.
+std::vector<std::string> CopyNamesFromNow(void) {
+  std::vector<std::string> names;
+  time_t start = time(NULL);
+  for (time_t t = start; t <= start + kSecondsAllowed; t++)
+    names.push_back("QZT-" + Stamp(t) + ".cdd");
+  return names;
 }
 
 TEST(CddBackup, CopiesUnderTheDateAndTime) {
@@ -105,6 +116,70 @@ TEST(CddBackup, NeverTakesTheNameOfAnotherFile) {
   }
 }
 
+// Only a file that the judgement takes for a catalogue is copied: a damaged one too, as it is,
+// since that is when a copy matters most; the output says which it was.
+TEST(CddBackup, CopiesACatalogueOnlyAndSaysWhatItWas) {
+  const std::string damaged = CutCatalogue();
+  struct Case {
+    const char *label;
+    std::string bytes;  // of QZT.cdd; empty for the file over the input limit
+    int exitCode;
+    const char *judged;  // in the output's line; NULL when nothing is copied
+    const char *err;     // the one line of standard error, after the program's name
+  } cases[] = {
+      {"a sound catalogue", SmallCatalogue(), 0, "catalogue sain, 4 CD", ""},
+      {"a damaged catalogue", damaged, 1, "catalogue endommagé, copié tel quel",
+       "QZT.cdd : fichier endommagé (l'en-tête annonce 3 CD, le fichier n'en contient que 2 en "
+       "entier (5152 octets au lieu de 7720)) ; « korvalith-cdd check --repair » le répare"},
+      {"a file that is no catalogue", "[POSITION]\r\nPosX=10\r\n", 1, NULL,
+       "QZT.cdd n'est pas un fichier de catalogue de Korvalith (ni la marque « [QZT] », ni la "
+       "version 1.0, ni aucun CD que le programme puisse lire) ; backup ne copie qu'un catalogue"},
+      {"a file of 2 GiB, mostly holes", "", 1, NULL,
+       "QZT.cdd n'est pas un fichier de catalogue de Korvalith (plus de 16 Mo ; aucun catalogue "
+       "n'est si grand) ; backup ne copie qu'un catalogue"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    if (c.bytes.empty()) {
+      ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+      std::filesystem::resize_file("QZT.cdd", 2ull << 30);
+    } else {
+      ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    }
+    std::vector<std::string> names = CopyNamesFromNow();
+    CddResult result = RunCdd({"backup", "QZT.cdd"});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(AsUtf8Text(result.err),
+              c.err[0] == '\0' ? std::string() : std::string("korvalith-cdd : ") + c.err + "\n");
+    if (c.judged == NULL) {
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
+      continue;
+    }
+    std::string copy = NamedCopy(result, names, c.judged);
+    ASSERT_NE(copy[0], '<') << copy;
+    EXPECT_TRUE(ReadFileBytes(copy) == c.bytes);
+  }
+}
+
+// A repair keeps the original first; a file past the input limit was never read whole, so no
+// copy of it can be kept, and nothing is replaced.
+TEST(CddBackup, NoRepairOfAFileTooLargeToKeep) {
+  ScratchFolder folder;
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  std::filesystem::resize_file("QZT.cdd", 2ull << 30);
+  CddResult result = RunCdd({"check", "--repair", "--force", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(AsUtf8Text(result.err)
+                .find("impossible de garder une copie de QZT.cdd (plus de 16 Mo) ; rien n'a été "
+                      "réparé"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(ListCurrentFolder(), "QZT.cdd");
+  EXPECT_EQ(std::filesystem::file_size("QZT.cdd"), 2ull << 30);
+}
+
 struct WriteCase {
   const char *label;
   std::string bytes;  // of the data file, which the command would change
@@ -124,6 +199,12 @@ std::vector<WriteCase> DataFileWrites(const std::string &importName,
       {"replacing import", SmallCatalogue(), {"import", "--replace", "in.csv", importName}},
       {"repair", SmallCatalogue() + "tail", {"check", "--repair", repairName}},
       {"restore", SmallCatalogue(), {"restore", importName, "1"}},
+      {"edit", SmallCatalogue(), {"edit", importName, "1", "--type", "CD-R"}},
+      {"lend", SmallCatalogue(), {"lend", importName, "3", "--to", "Luc"}},
+      {"borrow", SmallCatalogue(), {"borrow", importName, "--from", "Luc", "--nom", "Help!"}},
+      {"return", SmallCatalogue(), {"return", importName, "1"}},
+      {"add", SmallCatalogue(), {"add", importName, "--nom", "Help!"}},
+      {"delete", SmallCatalogue(), {"delete", importName, "1"}},
   };
 }
 

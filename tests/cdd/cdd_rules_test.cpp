@@ -8,7 +8,9 @@
 #include "formats/discogs_csv.h"
 #include "formats/report_html.h"
 #include "formats/sha256.h"
+#include "text/composed_form.h"
 #include "text/loan_dates.h"
+#include "text/standard_streams.h"
 #include "text/text_fold.h"
 
 namespace {
@@ -239,6 +241,33 @@ TEST(CddRules, SearchFormIsBlindToApostrophesAndDashesBetweenWords) {
   }
 }
 
+// A base letter and the combining mark after it become the letter of Windows-1252 that they
+// make, as Unicode composes them; whatever the code page has no letter for stays as it is.
+TEST(CddRules, LettersAndMarksComposeAsTheCataloguesLetters) {
+  struct Case {
+    const char *typed;
+    const char *composed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Noe\u0308l",             "Noël"},
+      {"E\u0301TE\u0301",        "ÉTÉ"},
+      {"c\u0327a, C\u0327A",      "ça, ÇA"},
+      {"Y\u0308 s\u030c z\u030c", "Ÿ š ž"},
+      {"a\u0300 a\u0340 e\u0341",  "à à é"},
+      {"n\u0303 A\u030a",        "ñ Å"},
+      {"e\u0301\u0301",          "é\u0301"},  // one mark a letter
+      {"z\u0307 \u0301e",         "z\u0307 \u0301e"},  // ż has no byte; a mark before its letter
+      {"ë already",              "ë already"},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ComposedForm(c.typed), c.composed);
+  }
+  EXPECT_EQ(ComposedForm("e\xcc"), "e\xcc");  // no UTF-8: unchanged, for find to refuse
+}
+
 TEST(CddRules, ReportOrderIsFrenchThenAsWritten) {
   const char *const ordered[] = {"Abbey Road", "abbey road",   "Album 02",  "Album 2", "Album 9",
                                  "Album 10",   "Album 10 bis", "Album 100", "Ça",      "Café",
@@ -251,11 +280,43 @@ TEST(CddRules, ReportOrderIsFrenchThenAsWritten) {
   }
 }
 
+// What may be shown is strict UTF-8 without control characters: each byte that begins no
+// well-formed character, and each control character, is one '?'; the characters at the edges
+// of each range pass.
+TEST(CddRules, OnlyWellFormedUtf8WithoutControlsIsShown) {
+  struct Case {
+    const char *label;
+    std::string bytes;
+    const char *shown;  // on one line
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"ASCII and French",            "Noël à l'été",         "Noël à l'été"},
+      {"the edges of each length",    "\x7f|\xc2\xa0|\xdf\xbf|\xe0\xa0\x80|\xed\x9f\xbf|\xee\x80\x80|\xef\xbf\xbf|\xf0\x90\x80\x80|\xf4\x8f\xbf\xbf",
+                                      "?|\xc2\xa0|\xdf\xbf|\xe0\xa0\x80|\xed\x9f\xbf|\xee\x80\x80|\xef\xbf\xbf|\xf0\x90\x80\x80|\xf4\x8f\xbf\xbf"},
+      {"overlong forms",              "a\xc0\x80" "b\xc1\xbf" "c\xe0\x80\x80" "d\xe0\x9f\xbf" "e\xf0\x80\x80\x80" "f\xf0\x8f\xbf\xbf",
+                                      "a??b??c???d???e????f????"},
+      {"surrogates",                  "\xed\xa0\x80\xed\xbf\xbf", "??????"},
+      {"past U+10FFFF",               "\xf4\x90\x80\x80\xf5\x80\x80\x80\xff", "?????????"},
+      {"cut short",                   "\xc3|\xe2\x82|\xf0\x9f\x98", "?|??|???"},
+      {"a lone continuation byte",    "\x80\xbf", "??"},
+      {"C0, DEL and C1 controls",     "\x1b[31m\x07\t\r\n\x7f\xc2\x85\xc2\x9b\xc2\x9f", "?[31m????????"},
+  };
+  // clang-format on
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ShownText(c.bytes, SHOWN_ON_ONE_LINE), c.shown);
+  }
+  EXPECT_EQ(ShownText("a\nb\r\n\x1b", SHOWN_WITH_LINES), "a\nb?\n?");
+}
+
 TEST(CddRules, EscapingLeavesNoMarkup) {
   EXPECT_EQ(EscapedHtml("<script>alert('x')</script>"),
             "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;");
   EXPECT_EQ(EscapedHtml("\"><b>A & B</b>"), "&quot;&gt;&lt;b&gt;A &amp; B&lt;/b&gt;");
   EXPECT_EQ(EscapedHtml("Études"), "Études");
+  // What may not be shown is not written either.
+  EXPECT_EQ(EscapedHtml("caf\xe9 \x1b[2J"), "caf? ?[2J");
 }
 
 TEST(CddRules, Sha256AndBase64KnownValues) {

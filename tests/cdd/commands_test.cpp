@@ -106,6 +106,11 @@ TEST(CddCommands, BadArgumentsAreUsageErrors) {
        "la commande export attend FICHIER SORTIE.csv"},
       {"unknown option", {"check", "--bogus", "QZT.cdd"}, 2, "", "option inconnue : --bogus"},
       {"short unknown option", {"check", "-x", "QZT.cdd"}, 2, "", "option inconnue : -x"},
+      {"a file whose name begins with a dash, taken for an option", {"list", "-x.cdd"}, 2, "",
+       "option inconnue : -x.cdd ; un nom ou un mot qui commence par « - » se donne après « -- » "
+       "(korvalith-cdd list -- -x.cdd) ; « korvalith-cdd --help » décrit les commandes"},
+      {"the same after --, taken for a file", {"list", "--", "-x.cdd"}, 2, "",
+       "fichier introuvable : -x.cdd"},
       {"option of another command", {"list", "--repair", "QZT.cdd"}, 2, "",
        "l'option --repair ne va pas avec la commande list"},
       {"separator of another command", {"check", "--separator", ",", "QZT.cdd"}, 2, "",
@@ -138,6 +143,11 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "fichier introuvable : absent.csv"},
       {"backup of a missing file", {"backup", "absent.cdd"}, 2, "",
        "fichier introuvable : absent.cdd"},
+#ifndef _WIN32
+      // A name is any bytes natively: the message stays UTF-8, and the terminal's own.
+      {"a missing file of a name that is no text", {"list", "caf\xe9\x1b[2J.cdd"}, 2, "",
+       "fichier introuvable : caf??[2J.cdd"},
+#endif
       {"backup into a missing folder", {"backup", "QZT.cdd", "absent"}, 2, "",
        "dossier introuvable : absent"},
       {"list of a folder", {"list", "dossier"}, 2, "", "dossier est un dossier, pas un fichier"},
@@ -148,6 +158,8 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
        "dossier est un dossier, pas un fichier"},
       {"export of a folder", {"export", "dossier", "out.csv"}, 2, "",
        "dossier est un dossier, pas un fichier"},
+      {"backup of standard input", {"backup", "-"}, 2, "",
+       "- désigne l'entrée ou la sortie standard"},
       {"export over the catalogue", {"export", "QZT.cdd", "QZT.cdd"}, 2, "",
        "QZT.cdd est un fichier de catalogue ; l'export ne l'écrase jamais, même avec --force : "
        "donnez un autre nom, par exemple QZT.csv"},
@@ -178,8 +190,8 @@ TEST(CddCommands, MissingUnreadableAndMisplacedFilesAreAccessErrors) {
       {"import into a missing folder", {"import", "in.csv", "absent/QZT.cdd"}, 2, "",
        "impossible d'écrire absent/QZT.cdd : le dossier n'existe pas ; aucun fichier n'a été créé"},
       {"import into standard output", {"import", "in.csv", "-"}, 2, "",
-       "- désigne l'entrée ou la sortie standard, où aucun catalogue ne s'écrit : nommez le "
-       "fichier du catalogue (./- pour un fichier nommé « - »)"},
+       "- désigne l'entrée ou la sortie standard, où aucun catalogue ne s'écrit ni ne se copie : "
+       "nommez le fichier du catalogue (./- pour un fichier nommé « - »)"},
       {"import from standard input into it", {"import", "--replace", "-", "-"}, 2, "",
        "- désigne l'entrée ou la sortie standard"},
       {"import --discogs into standard output", {"import", "--discogs", "in.csv", "-"}, 2, "",
@@ -412,25 +424,19 @@ TEST(CddCommands, OutputErrorsAndEndlessInputs) {
        "korvalith-cdd : impossible d'écrire sur la sortie standard (fermée ou pleine), mais "
        "c'est fait : 1 CD ajouté ; le catalogue en compte 1 (in.csv lu en UTF-8, séparateur « ; "
        "»)\n"},
-      {"an endless table",
-       {"import", "/dev/zero", "QZT.cdd"},
-       "",
-       "",
-       1,
-       "korvalith-cdd : /dev/zero : plus de 16 Mo, aucun catalogue n'est si grand\n"},
       {"an endless table on standard input",
        {"import", "-", "QZT.cdd"},
        "/dev/zero",
        "",
        1,
        "korvalith-cdd : - : plus de 16 Mo, aucun catalogue n'est si grand\n"},
-      {"random bytes as a catalogue",
-       {"list", "/dev/urandom"},
-       "",
+      {"random bytes as a catalogue on standard input",
+       {"list", "-"},
+       "/dev/urandom",
        "",
        1,
-       "korvalith-cdd : /dev/urandom n'est pas un fichier de catalogue de Korvalith (plus de 16 "
-       "Mo ; aucun catalogue n'est si grand)\n"},
+       "korvalith-cdd : - n'est pas un fichier de catalogue de Korvalith (plus de 16 Mo ; aucun "
+       "catalogue n'est si grand)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);

@@ -237,34 +237,66 @@ TEST(CddExport, ExportThenImportGivesTheSameDataFile) {
   }
 }
 
+// Imports in.csv, holding `csv`, into the small catalogue of four CDs: the import must say
+// `said` and add exactly `added` after them.
+void ExpectAdded(const std::string &csv, const std::string &said,
+                 const std::vector<CdRecord> &added) {
+  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
+  ASSERT_TRUE(WriteFileBytes("in.csv", csv));
+  CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(AsUtf8Text(result.out), said);
+  std::string expected = HeaderBytes(4 + static_cast<int>(added.size())) +
+                         SmallCatalogue().substr(16) + DataFileBytes(added).substr(16);
+  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == expected);
+}
+
 TEST(CddImport, AddsToTheEndOfACatalogue) {
   ScratchFolder folder;
-  ASSERT_TRUE(WriteFileBytes("QZT.cdd", SmallCatalogue()));
   // Written by hand: no mark, LF line ends, "Oui" in capitals, apostrophes the export would
   // put and ones it would not, blank lines and a row of empty cells as spreadsheets leave them,
   // spaces around "non" and an ownership left empty, an own CD.
-  ASSERT_TRUE(WriteFileBytes("in.csv", kHeaderUtf8 +
-                                           "Giant Steps;;;;;;;;;;Oui\n"
-                                           "\n"
-                                           "'=x;;;;;;;Luc;;;non\n"
-                                           ";;;;;;;;;;\n"
-                                           "'Round Midnight;'';'-;'';'';'';'';'';'';'@;oui\n"
-                                           "Blue;;;;;;;;;; NON\t\n"
-                                           "Vide;;;;;;;;;;\n"
-                                           "\n"));
-  CddResult result = RunCdd({"import", "in.csv", "QZT.cdd"});
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(AsUtf8Text(result.out),
-            "5 CD ajoutés ; le catalogue en compte 9 (in.csv lu en UTF-8, séparateur « ; », 3 "
-            "lignes vides passées)\n");
-  std::string expected =
-      SmallCatalogue().substr(16) +
-      DataFileBytes(
-          {SoundRecord(0, Texts("Giant Steps")), SoundRecord(1, Texts("=x", "", "Luc")),
-           SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"}),
-           SoundRecord(1, Texts("Blue")), SoundRecord(0, Texts("Vide"))})
-          .substr(16);
-  EXPECT_TRUE(ReadFileBytes("QZT.cdd") == HeaderBytes(9) + expected);
+  ExpectAdded(kHeaderUtf8 +
+                  "Giant Steps;;;;;;;;;;Oui\n"
+                  "\n"
+                  "'=x;;;;;;;Luc;;;non\n"
+                  ";;;;;;;;;;\n"
+                  "'Round Midnight;'';'-;'';'';'';'';'';'';'@;oui\n"
+                  "Blue;;;;;;;;;; NON\t\n"
+                  "Vide;;;;;;;;;;\n"
+                  "\n",
+              "5 CD ajoutés ; le catalogue en compte 9 (in.csv lu en UTF-8, séparateur « ; », 3 "
+              "lignes vides passées)\n",
+              {SoundRecord(0, Texts("Giant Steps")), SoundRecord(1, Texts("=x", "", "Luc")),
+               SoundRecord(0, {"'Round Midnight", "'", "-", "'", "'", "'", "'", "'", "'", "@"}),
+               SoundRecord(1, Texts("Blue")), SoundRecord(0, Texts("Vide"))});
+}
+
+// Old Mac programs, Excel for Mac among them, end their lines with a CR alone: such a table
+// reads as its lines, a quoted text over several lines too, and each line is counted.
+TEST(CddImport, LinesEndedByALoneCrReadAsLines) {
+  ScratchFolder folder;
+  std::string header = kHeaderUtf8.substr(0, kHeaderUtf8.size() - 2);
+  RecordTextValues twoLines = Texts("Giant Steps");
+  twoLines[1] = "un deux";
+  ExpectAdded(header +
+                  "\r"
+                  "Giant Steps;\"un\rdeux\";;;;;;;;;oui\r"
+                  "\r"
+                  "Blue Train;;;;;;;;;;non\r\n"
+                  "Ballads;;;;;;;;;;oui",
+              "3 CD ajoutés ; le catalogue en compte 7 (in.csv lu en UTF-8, séparateur « ; », 1 "
+              "ligne vide passée, sauts de ligne changés en espaces dans 1 texte)\n",
+              {SoundRecord(0, twoLines), SoundRecord(1, Texts("Blue Train")),
+               SoundRecord(0, Texts("Ballads"))});
+  // A fault is named on its own line, the lines of a text counted.
+  ASSERT_TRUE(
+      WriteFileBytes("bad.csv", header + "\rA;\"un\rdeux\";;;;;;;;;oui\rB;;;;;;;;;;oui;\r"));
+  CddResult result = RunCdd({"import", "bad.csv", "QZT.cdd"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(AsUtf8Text(result.err),
+            "korvalith-cdd : bad.csv, ligne 4 : 12 colonnes au lieu de 11 ; rien n'a été "
+            "importé\n");
 }
 
 // Text of Latin-1 characters in UTF-16, as Excel saves its "Texte Unicode".
@@ -297,14 +329,20 @@ TEST(CddImport, RefusedImportsChangeNothing) {
        bom + "A;B;C\"D;;;;;;;;oui\r\n",
        {},
        "ligne 2, colonne 3 (Capacité en Mo) : guillemet dans un champ"},
-      {"text after a closing quote",
-       bom + "\"A\"B;;;;;;;;;;oui\r\n",
+      {"text after a closing quote: a quote of the text not doubled",
+       bom + "\"Le \"Best of\"\";;;;;;;;;;oui\r\n",
        {},
-       "ligne 2, colonne 1 (Nom du CD) : texte après le guillemet"},
-      {"lone CR between records",
-       bom + "A;;;;;;;;;;oui\rB;;;;;;;;;;oui\r\n",
+       "ligne 2, colonne 1 (Nom du CD) : guillemet non doublé dans un champ entre guillemets : un "
+       "guillemet du texte s'y écrit \"\""},
+      {"blanks after a closing quote",
+       bom + "A;\"B\"  ;;;;;;;;;oui\r\n",
        {},
-       "ligne 2, colonne 11 (À moi) : retour chariot seul"},
+       "ligne 2, colonne 2 (Description) : espace après le guillemet qui ferme le champ, avant le "
+       "séparateur"},
+      {"a row cut by a lone CR, as old Mac programs end their lines",
+       bom + "A;;;;;;;;;;oui\rB;;;;;\r;;;;;oui\r",
+       {},
+       "ligne 3 : 6 colonnes au lieu de 11"},
       {"too few columns",
        bom + Rows(2) + "A;;;;;;;;;oui\r\n",
        {},

@@ -205,8 +205,7 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
                "X,A,B,C,CD,1990,Rock\n");
   ExpectImport({"a quote left open", {}, 1, "",
                 "korvalith-cdd : collection.csv, ligne 2, colonne 8 : ce n'est pas un CSV bien formé "
-                "(un guillemet mal placé ou non fermé, un retour chariot seul) ; rien n'a été "
-                "importé\n", ""},
+                "(un guillemet mal placé ou non fermé) ; rien n'a été importé\n", ""},
                "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
                "X,A,B,C,CD,1990,Rock,\"open\n");
   ExpectImport({"bytes that are no UTF-8, left out with --skip", {"--skip"}, 0,
@@ -222,6 +221,12 @@ TEST(CddDiscogs, ColumnsAreFoundByTheirNames) {
   // clang-format on
 }
 
+std::string WithLineEnds(const std::string &text, const std::string &end) {
+  std::string ended;
+  for (char c : text) ended += c == '\n' ? end : std::string(1, c);
+  return ended;
+}
+
 // A note may hold line breaks: every message names the line of the file where its row begins,
 // as the plain import does, not the row's number.
 TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
@@ -229,10 +234,13 @@ TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
       "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n"
       "X,A,B,L,CD,1990,Rock,\"une note\nsur trois\nlignes\"\n";
   // clang-format off
-  ExpectImport({"a short row on line 5", {}, 1, "",
-                "korvalith-cdd : collection.csv, ligne 5 : 7 colonnes au lieu de 8 comme l'en-tête "
-                "; rien n'a été importé\n", ""},
-               header + "X,A,C,L,CD,1990,Rock\n");
+  // Each line end as some program writes it: LF, CR LF, and CR alone as old Mac programs do.
+  for (const char *end : {"\n", "\r\n", "\r"}) {
+    ExpectImport({"a short row on line 5", {}, 1, "",
+                  "korvalith-cdd : collection.csv, ligne 5 : 7 colonnes au lieu de 8 comme "
+                  "l'en-tête ; rien n'a été importé\n", ""},
+                 WithLineEnds(header + "X,A,C,L,CD,1990,Rock\n", end));
+  }
   ExpectImport({"a row that cannot be stored on line 6, left out", {"--skip"}, 0,
                 "2 CD ajoutés ; le catalogue en compte 6\n"
                 "1 ligne laissée de côté : 1 que le catalogue ne peut pas garder (ci-dessous)\n"
@@ -243,8 +251,7 @@ TEST(CddDiscogs, LinesAreTheFilesOwnAfterANoteOfSeveralLines) {
                header + "X,A,C,L,CD,1990,Rock,\nX,A,D\xff,L,CD,1990,Rock,\n");
   ExpectImport({"a quote left open on line 5", {}, 1, "",
                 "korvalith-cdd : collection.csv, ligne 5, colonne 8 : ce n'est pas un CSV bien formé "
-                "(un guillemet mal placé ou non fermé, un retour chariot seul) ; rien n'a été "
-                "importé\n", ""},
+                "(un guillemet mal placé ou non fermé) ; rien n'a été importé\n", ""},
                header + "X,A,C,L,CD,1990,Rock,\"open\n");
   // clang-format on
 }
@@ -310,6 +317,27 @@ TEST(CddDiscogs, NewOnlyAddsOnlyTheReleasesThatTheCatalogueLacks) {
   EXPECT_EQ(AsUtf8Text(plain.err),
             "korvalith-cdd : 7 de ces CD sont déjà au catalogue ; --new-only n'ajoute que les "
             "nouveaux\n");
+}
+
+// What is no UTF-8 reaches no message: an overlong form, a surrogate and a code point past
+// U+10FFFF each show as one '?' a byte, as a byte that begins no character does.
+TEST(CddDiscogs, BytesThatAreNoUtf8ShowAsQuestionMarks) {
+  const std::string header =
+      "Catalog#,Artist,Title,Label,Format,Released,CollectionFolder,Collection Notes\n";
+  const char kNoUtf8[] = ") : nom (Artist – Title) : ce n'est pas du texte UTF-8\n";
+  // clang-format off
+  ExpectImport({"three titles, three refusals", {}, 1, "",
+                std::string("korvalith-cdd : collection.csv, ligne 2 (A – D???") + kNoUtf8 +
+                "korvalith-cdd : collection.csv, ligne 3 (A – E???" + kNoUtf8 +
+                "korvalith-cdd : collection.csv, ligne 4 (A – F????" + kNoUtf8 +
+                "korvalith-cdd : collection.csv, ligne 5 (A – G?" + kNoUtf8 +
+                "korvalith-cdd : 4 lignes ne peuvent pas être gardées dans le catalogue ; rien n'a "
+                "été importé (--skip ajoute les autres)\n", ""},
+               header + "X,A,D\xe0\x80\x80,L,CD,1990,Rock,\n"
+                        "X,A,E\xed\xa0\x80,L,CD,1990,Rock,\n"
+                        "X,A,F\xf4\x90\x80\x80,L,CD,1990,Rock,\n"
+                        "X,A,G\xc0,L,CD,1990,Rock,\n");
+  // clang-format on
 }
 
 TEST(CddDiscogs, MoreThan300CdsInAllIsRefusedWhole) {

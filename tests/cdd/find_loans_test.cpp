@@ -305,6 +305,19 @@ TEST(CddFind, EveryWordBlindToCaseAndAccents) {
 #else
       {"a word no CD can hold", {"find", "QZT.cdd", "夜"}, 1, "", ""},
 #endif
+#ifdef _WIN32
+      // Nor has it the marks of a word typed as letters and marks.
+      {"a word of letters and marks", {"find", "QZT.cdd", "E\u0301tudes"}, 2, "",
+       "n'a pas de forme exacte dans la page de code de Windows"},
+#else
+      // As some keyboards and pasted texts give it: found as the letters it composes.
+      {"a word of letters and marks", {"find", "QZT.cdd", "E\u0301tudes"}, 0,
+       "3  Études  à moi  prêté à paul  le 05.11.2026\n"
+       "   Nom du CD : Études\n", ""},
+      {"letters and marks, case and accents aside", {"find", "QZT.cdd", "c\u0327a", "IRA"}, 0,
+       "7  Ça ira  pas à moi  emprunté à Jean le 1er février 2025\n"
+       "   Nom du CD : Ça ira\n", ""},
+#endif
       {"an empty word", {"find", "QZT.cdd", ""}, 2, "", "un mot cherché est vide"},
       {"no word", {"find", "QZT.cdd"}, 2, "", "la commande find attend FICHIER MOT..."},
       {"a missing file", {"find", "absent.cdd", "blue"}, 2, "", "fichier introuvable : absent.cdd"},

@@ -19,7 +19,10 @@
 #ifndef _WIN32
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <iconv.h>
+#include <stdio.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -224,9 +227,8 @@ TEST(CddInProcess, ExportWritesBesideTheTableItReplaces) {
   EXPECT_EQ(ListCurrentFolder(), "QZT.cdd abime.cdd liste.csv n.csv");
 }
 
-// Another program changes the original while backup copies it: the copy is not the original, so
-// it is not kept, whatever the copy's own calls said. (A repair or a replacement keeps the
-// bytes it judged instead, below.)
+// Another program changes the original while backup copies it: the copy holds the bytes that
+// were read once and judged a catalogue, never what the file has become since.
 const char *copiedFile;
 void ChangeTheOriginalOnce(FileStep step, const char *) {
   if (step != FILE_STEP_FLUSH) return;
@@ -234,20 +236,44 @@ void ChangeTheOriginalOnce(FileStep step, const char *) {
   ASSERT_TRUE(WriteFileBytes(copiedFile, ReadFileBytes(copiedFile) + "changed"));
 }
 
-TEST(CddInProcess, ACopyThatDiffersFromTheOriginalIsNotKept) {
-  for (const Command &command : CopyingCommands()) {
-    if (command.arguments[0] != "backup") continue;
-    SCOPED_TRACE(command.label);
+TEST(CddInProcess, ABackupKeepsTheBytesItJudged) {
+  ScratchFolder folder;
+  LayOutInputs();
+  copiedFile = "QZT.cdd";
+  const std::string original = ReadFileBytes(copiedFile);
+  WatchFileSteps(ChangeTheOriginalOnce);
+  InProcessResult result = RunCddCaught({"backup", copiedFile});
+  ClearFileFaults();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(ReadFileBytes(copiedFile) == original + "changed");
+  std::vector<std::string> names = FolderNames(".");
+  ASSERT_EQ(names.size(), 5u) << ListCurrentFolder();
+  for (const std::string &name : names) {
+    if (name.compare(0, 4, "QZT-") != 0) continue;
+    EXPECT_TRUE(ReadFileBytes(name) == original) << name;
+  }
+}
+
+// A file that cannot be read may be a catalogue: neither the export nor the report replaces
+// it, even with --force.
+TEST(CddInProcess, AnOutputThatCannotBeReadIsNeverReplaced) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"export", "--force", "QZT.cdd", "abime.cdd"},
+      {"report", "--force", "QZT.cdd", "abime.cdd"},
+  };
+  for (const std::vector<std::string> &arguments : commands) {
+    SCOPED_TRACE(arguments[0]);
     ScratchFolder folder;
     LayOutInputs();
-    copiedFile = command.arguments.back().c_str();
-    const std::string changed = ReadFileBytes(copiedFile) + "changed";
-    WatchFileSteps(ChangeTheOriginalOnce);
-    InProcessResult result = RunCddCaught(command.arguments);
+    const std::string before = FolderState();
+    FailFileStepAfter(FILE_STEP_OPEN, 0);  // the output's read, the command's first open
+    InProcessResult result = RunCddCaught(arguments);
     ClearFileFaults();
-    EXPECT_EQ(result.exitCode, 2) << result.out;
-    EXPECT_EQ(ListCurrentFolder(), "QZT.cdd abime.cdd liste.csv n.csv");
-    EXPECT_TRUE(ReadFileBytes(copiedFile) == changed);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(AsUtf8Text(result.err).find("abime.cdd existe mais ne peut être lu"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(FolderState(), before);
   }
 }
 
@@ -621,5 +647,34 @@ TEST(CddInProcess, ImportReadsUpTo16MiB) {
     EXPECT_TRUE(ReadFileBytes("QZT.cdd") == SmallCatalogue());
   }
 }
+
+#ifndef _WIN32
+// Runs the command line with standard output on a full disk; its exit code.
+int RunIntoAFullDisk(const std::vector<std::string> &arguments) {
+  fflush(stdout);
+  int saved = dup(1);
+  int full = open("/dev/full", O_WRONLY);
+  EXPECT_TRUE(saved >= 0 && full >= 0);
+  dup2(full, 1);
+  close(full);
+  int exitCode = RunCddInProcess(arguments);
+  fflush(stdout);
+  clearerr(stdout);
+  dup2(saved, 1);
+  close(saved);
+  return exitCode;
+}
+
+// One process may run one command line after another (as the fuzzer does): the output that
+// failed in one run is not the next one's failure.
+TEST(CddInProcess, EachCommandLineStartsAfresh) {
+  ScratchFolder folder;
+  LayOutInputs();
+  EXPECT_EQ(RunIntoAFullDisk({"list", "QZT.cdd"}), 2);
+  InProcessResult next = RunCddCaught({"list", "QZT.cdd"});
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.err, "");
+}
+#endif
 
 }  // namespace

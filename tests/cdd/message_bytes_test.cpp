@@ -108,6 +108,12 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  versions FICHIER                    les versions gard\xe9" "es du fichier, la plus r\xe9" "cente d'abord, et ce qui a chang\xe9 apr\xe8s\n"
        "  diff ANCIEN NOUVEAU                 ce qui a chang\xe9 entre deux catalogues, chacun un FICHIER ou FICHIER@N (sa version N)\n"
        "  restore FICHIER N [--cd CD...]      la version N redevient le catalogue ; --cd : seulement ces CD (num\xe9ro ou nom), ajout\xe9s\n"
+       "  edit FICHIER CD --CHAMP TEXTE...    change les champs nomm\xe9s d'un CD (num\xe9ro ou nom), montre le CD avant et apr\xe8s\n"
+       "  lend FICHIER CD --to NOM            pr\xeate l'un de vos CD (num\xe9ro ou nom) \xe0 NOM, depuis DATE (d\xe9" "faut : aujourd'hui)\n"
+       "  borrow FICHIER --from NOM --nom NOM ajoute un CD emprunt\xe9 \xe0 NOM depuis DATE (d\xe9" "faut : aujourd'hui)\n"
+       "  return FICHIER CD [--remove]        met fin au pr\xeat ou \xe0 l'emprunt d'un CD ; --remove : le CD emprunt\xe9 quitte le catalogue\n"
+       "  add FICHIER --nom NOM               ajoute un CD \xe0 la fin du catalogue\n"
+       "  delete FICHIER CD...                supprime les CD nomm\xe9s (num\xe9ro ou nom), gard\xe9s dans une version que restore remet\n"
        "\n"
        "Options :\n"
        "  --separator ; | , | tab             s\xe9parateur du CSV (d\xe9" "faut : \xab ; \xbb pour l'export, celui de l'en-t\xeate pour l'import)\n"
@@ -123,6 +129,21 @@ TEST(CddMessageBytes, HelpAndUsage) {
        "  --folder NOM                        Discogs : seulement le dossier NOM de la collection\n"
        "  --skip                              Discogs : ajoute ce qui tient, liste le reste\n"
        "  --cd                                restore : seulement les CD nomm\xe9s (num\xe9ro ou nom)\n"
+       "  --nom TEXTE                         edit, add, borrow : le nom du CD\n"
+       "  --description TEXTE                 sa description\n"
+       "  --capacite TEXTE                    sa capacit\xe9 en Mo (--capacit\xe9)\n"
+       "  --marque TEXTE                      sa marque\n"
+       "  --type TEXTE                        son type\n"
+       "  --contenu TEXTE                     son contenu\n"
+       "  --emprunteur NOM                    \xe0 qui il est pr\xeat\xe9\n"
+       "  --preteur NOM                       qui l'a pr\xeat\xe9 (--pr\xeateur)\n"
+       "  --emprunte-le DATE                  la date de l'emprunt, telle quelle (--emprunt\xe9-le)\n"
+       "  --prete-le DATE                     la date du pr\xeat, telle quelle (--pr\xeat\xe9-le)\n"
+       "  --a-moi oui | non                   le CD est \xe0 moi, ou non (--\xe0-moi)\n"
+       "  --to NOM                            lend : \xe0 qui le CD est pr\xeat\xe9\n"
+       "  --from NOM                          borrow : qui pr\xeate le CD\n"
+       "  --date DATE                         le jour du pr\xeat ou de l'emprunt, \xe9" "crit JJ/MM/AAAA (d\xe9" "faut : aujourd'hui)\n"
+       "  --remove                            return : le CD emprunt\xe9 quitte le catalogue\n"
        "  -h, --help                          cette aide\n"
        "\n"
        "Codes de sortie : 0 fait (check : fichier sain), 1 donn\xe9" "es en faute (fichier endommag\xe9,\n"
@@ -177,9 +198,9 @@ TEST(CddMessageBytes, HelpAndUsage) {
       {{"lister"}, "",
        "korvalith-cdd : commande inconnue : lister ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
       {{"list", "-x", "QZT.cdd"}, "",
-       "korvalith-cdd : option inconnue : -x ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
+       "korvalith-cdd : option inconnue : -x ; un nom ou un mot qui commence par \xab - \xbb se donne apr\xe8s \xab -- \xbb (korvalith-cdd list -- -x) ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
       {{"list", "--bogus", "QZT.cdd"}, "",
-       "korvalith-cdd : option inconnue : --bogus ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
+       "korvalith-cdd : option inconnue : --bogus ; un nom ou un mot qui commence par \xab - \xbb se donne apr\xe8s \xab -- \xbb (korvalith-cdd list -- --bogus) ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
       {{"list", "--repair", "QZT.cdd"}, "",
        "korvalith-cdd : l'option --repair ne va pas avec la commande list ; \xab korvalith-cdd --help \xbb d\xe9" "crit les commandes\n"},
       {{"check", "--repair=oui", "QZT.cdd"}, "",
@@ -319,11 +340,13 @@ TEST(CddMessageBytes, RefusedImports) {
       {CsvWithRow("Nou\"veau;;;;;;;;;;oui\r\n"),
        "ligne 2, colonne 1 (Nom du CD) : guillemet dans un champ qui ne commence pas par un guillemet"},
       {CsvWithRow("\"Nou\"veau;;;;;;;;;;oui\r\n"),
-       "ligne 2, colonne 1 (Nom du CD) : texte apr\xe8s le guillemet qui ferme le champ"},
+       "ligne 2, colonne 1 (Nom du CD) : guillemet non doubl\xe9 dans un champ entre guillemets : un guillemet du texte s'y \xe9" "crit \"\""},
+      {CsvWithRow("\"Nouveau\" ;;;;;;;;;;oui\r\n"),
+       "ligne 2, colonne 1 (Nom du CD) : espace apr\xe8s le guillemet qui ferme le champ, avant le s\xe9parateur"},
       {CsvWithRow("\"Nouveau;;;;;;;;;;oui\r\n"),
        "ligne 2, colonne 1 (Nom du CD) : le fichier finit avant le guillemet qui ferme le champ"},
       {CsvWithRow("Nou\rveau;;;;;;;;;;oui\r\n"),
-       "ligne 2, colonne 1 (Nom du CD) : retour chariot seul hors guillemets"},
+       "ligne 2 : 1 colonne au lieu de 11"},
       {CsvWithRow("Nouveau;\xff;;;;;;;;;oui\r\n"),
        "ligne 2, colonne 2 (Description) : ce n'est pas du texte UTF-8"},
       {CsvWithRow("Nouveau;;\xc4\x81;;;;;;;;oui\r\n"),

@@ -10,6 +10,7 @@
 #include "cdd_cases.h"
 #include "cdd_fixture.h"
 #include "cdd_run.h"
+#include "cp1252_text.h"
 #include "formats/sha256.h"
 #include "test_support.h"
 
@@ -118,6 +119,32 @@ TEST(CddReport, TheCatalogueIsNamedByItsFileAlone) {
     EXPECT_NE(page.find(std::string("<h1>Catalogue ") + c.name + "</h1>"), std::string::npos);
   }
 }
+
+#ifndef _WIN32
+// A file name natively is any bytes: one that is no UTF-8 (Latin-1 here) or that holds a
+// terminal's escape shows as '?' where it is no text, and the page stays UTF-8 throughout.
+TEST(CddReport, AFileNameThatIsNoTextLeavesThePageUtf8) {
+  struct Case {
+    std::string path;
+    const char *name;
+  } cases[] = {
+      {"caf\xe9.cdd", "caf?.cdd"},
+      {"a\x1b[2Jb.cdd", "a?[2Jb.cdd"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes(c.path, ReportCatalogue()));
+    CddResult result = RunCdd({"report", c.path, "page.html"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string page = ReadFileBytes("page.html");
+    EXPECT_EQ(CheckUtf8(page), CONVERSION_DONE);
+    EXPECT_EQ(page.find('\x1b'), std::string::npos);
+    EXPECT_NE(page.find(std::string("<h1>Catalogue ") + c.name + "</h1>"), std::string::npos);
+    EXPECT_NE(page.find(std::string("<title>Catalogue ") + c.name + "</title>"), std::string::npos);
+  }
+}
+#endif
 
 TEST(CddReport, ThePolicyAllowsOnlyThePagesOwnStyleSheet) {
   ScratchFolder folder;

@@ -11,7 +11,9 @@
 #else
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -122,6 +124,24 @@ std::string Utf8(const std::string &cp1252) { return Convert(1252, CP_UTF8, cp12
 
 #else
 
+const int kRunTimeoutSeconds = 120;
+
+// The child's exit code; -1 when it ended otherwise or did not end in time (it is then
+// killed), so that a command that waits for ever fails its test instead of holding it.
+int ExitOfChild(pid_t child) {
+  struct timespec pause = {0, 10 * 1000 * 1000};
+  int status = 0;
+  for (long waited = 0; waited < kRunTimeoutSeconds * 100L; waited++) {
+    pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (ended < 0) return -1;
+    nanosleep(&pause, NULL);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
 int RunChild(const std::vector<std::string> &arguments, const std::string &input,
              const std::string &output, unsigned closed) {
   std::vector<char *> argv;
@@ -146,9 +166,7 @@ int RunChild(const std::vector<std::string> &arguments, const std::string &input
     execv(argv[0], argv.data());
     _exit(127);
   }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return ExitOfChild(child);
 }
 
 }  // namespace
