@@ -81,13 +81,17 @@ int ReadRecords(FILE *stream) {
 }
 
 // The records that a save goes through: of those given, never more than the table holds,
-// whatever their count says; of those, the ones in use are written.
+// whatever their count says; of those, the ones in use are written. Or, with `image`, the bytes
+// of a whole data file, written as they are.
 struct RecordsToSave {
   const CdRecord *records;
   int slots;
+  const std::string *image;
 };
 
-RecordsToSave SaveOf(const CdRecord *records, int count) { return {records, RecordsToTake(count)}; }
+RecordsToSave SaveOf(const CdRecord *records, int count) {
+  return {records, RecordsToTake(count), NULL};
+}
 
 int InUse(const CdRecord &record) { return record.used == 1; }
 
@@ -152,7 +156,13 @@ int WriteRecords(FILE *stream, RecordsToSave save, Comparison *comparison) {
   return 1;
 }
 
+int WriteImage(FILE *stream, const std::string &image, Comparison *comparison) {
+  Compare(comparison, image.data(), image.size());
+  return FileWrite(image.data(), image.size(), stream) == image.size();
+}
+
 int WriteData(FILE *stream, RecordsToSave save, Comparison *comparison) {
+  if (save.image != NULL) return WriteImage(stream, *save.image, comparison);
   return WriteHeader(stream, save, comparison) && WriteRecords(stream, save, comparison);
 }
 
@@ -189,9 +199,10 @@ int LoadCatalogue(void) {
 
 namespace {
 
-// The version that this process kept last of a data file whose new file then failed to take
-// its place. A save tried again finds the same bytes in place, which it must not keep a second
-// time: every retry would add one, and push the real earlier versions out of the newest kept.
+// The version that this process kept last of a data file that is still in place: one whose new
+// file then failed to take its place, or one kept before the save (NoteVersionKept). A save
+// tried again finds the same bytes in place, which it must not keep a second time: every retry
+// would add one, and push the real earlier versions out of the newest kept.
 char unplacedVersion[FILE_SAVE_NAME_MAX];
 char unplacedDataFile[FILE_SAVE_NAME_MAX];
 
@@ -200,10 +211,14 @@ int KeptAlready(const char *name, const void *bytes, size_t size) {
          FileHolds(unplacedVersion, bytes, size);
 }
 
-void NoteUnplacedVersion(const char *name, const char *version) {
+}  // namespace
+
+void NoteVersionKept(const char *name, const char *version) {
   snprintf(unplacedDataFile, sizeof unplacedDataFile, "%s", name);
   snprintf(unplacedVersion, sizeof unplacedVersion, "%s", version);
 }
+
+namespace {
 
 // A save that keeps the file in place as a version before it replaces it.
 struct VersionKeeping {
@@ -244,7 +259,7 @@ SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form
       snprintf(kept, sizeof kept, "%s", unplacedVersion);
     } else {
       written = FileStartWriteOut(save.stream);
-      if (written) BeginVersion(name, comparison.old, comparison.size, &version);
+      if (written) BeginVersion(name, comparison.old, comparison.size, VERSION_SAVED, &version);
     }
   }
   if (!CloseDataFile(save.stream, written)) {
@@ -254,7 +269,7 @@ SaveOutcome SaveRecordsAs(const char *name, RecordsToSave records, SaveForm form
   }
   FinishVersion(&version, kept, sizeof kept);
   SaveOutcome outcome = FinishFileSave(&save);
-  NoteUnplacedVersion(name, outcome == SAVE_DONE ? "" : kept);
+  NoteVersionKept(name, outcome == SAVE_DONE ? "" : kept);
   if (keeping->kept != NULL) snprintf(keeping->kept, keeping->keptSize, "%s", kept);
   return outcome;
 }
@@ -294,12 +309,10 @@ int SaveRecordsTo(const char *name, const CdRecord *records, int count) {
   return SaveRecordsAs(name, SaveOf(records, count), SAVE_REPLACING, NULL, NULL) == SAVE_DONE;
 }
 
-int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int count,
-                              const BytesInPlace *inPlace, char *versionKept,
-                              size_t versionKeptSize) {
-  if (versionKeptSize == 0) versionKept = NULL;
-  if (versionKept != NULL) versionKept[0] = '\0';
-  if (count < 0 || count > MAX_CDS) return 0;
+namespace {
+
+int SaveKeepingVersion(const char *name, RecordsToSave save, const BytesInPlace *inPlace,
+                       char *versionKept, size_t versionKeptSize) {
   VersionKeeping keeping = {{NULL, 0}, versionKept, versionKeptSize};
   void *read = NULL;
   if (inPlace != NULL) {
@@ -308,9 +321,33 @@ int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int cou
     ReadFileInPlace(name, &read, &keeping.inPlace.size);
     keeping.inPlace.bytes = read;
   }
-  SaveOutcome outcome = SaveRecordsAs(name, SaveOf(records, count), SAVE_REPLACING, NULL, &keeping);
+  SaveOutcome outcome = SaveRecordsAs(name, save, SAVE_REPLACING, NULL, &keeping);
   free(read);
   return outcome == SAVE_DONE;
+}
+
+// The path of the version kept starts empty, whatever the save meets.
+char *EmptiedKept(char *versionKept, size_t versionKeptSize) {
+  if (versionKeptSize == 0) return NULL;
+  if (versionKept != NULL) versionKept[0] = '\0';
+  return versionKept;
+}
+
+}  // namespace
+
+int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int count,
+                              const BytesInPlace *inPlace, char *versionKept,
+                              size_t versionKeptSize) {
+  versionKept = EmptiedKept(versionKept, versionKeptSize);
+  if (count < 0 || count > MAX_CDS) return 0;
+  return SaveKeepingVersion(name, SaveOf(records, count), inPlace, versionKept, versionKeptSize);
+}
+
+int SaveBytesKeepingVersion(const char *name, const std::string &bytes, const BytesInPlace *inPlace,
+                            char *versionKept, size_t versionKeptSize) {
+  versionKept = EmptiedKept(versionKept, versionKeptSize);
+  RecordsToSave image = {NULL, 0, &bytes};
+  return SaveKeepingVersion(name, image, inPlace, versionKept, versionKeptSize);
 }
 
 namespace {

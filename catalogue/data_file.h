@@ -87,9 +87,17 @@ struct BytesInPlace {
 int SaveRecordsKeepingVersion(const char *name, const CdRecord *records, int count,
                               const BytesInPlace *inPlace, char *versionKept,
                               size_t versionKeptSize);
+// The same with the bytes of a whole data file instead of records, written as they are: a
+// version put back byte for byte, a damaged one's included.
+int SaveBytesKeepingVersion(const char *name, const std::string &bytes, const BytesInPlace *inPlace,
+                            char *versionKept, size_t versionKeptSize);
 // The same with the catalogue's table, as SaveCatalogueTo saves it, into the file of that name:
 // the exit save of the program.
 int SaveCatalogueKeepingVersion(const char *name);
+// Tells the saves that keep a version that the file now in place at name is kept already, as
+// the version at `version` (a damaged original kept before the exit save): the next of them
+// that finds those very bytes there keeps no second version of them, and names that one.
+void NoteVersionKept(const char *name, const char *version);
 
 // The bytes that SaveRecordsTo writes for these records, made in memory: to tell whether a
 // file holds them already.

@@ -95,6 +95,14 @@ const char *ReadNumberSuffix(const char *text, int *number) {
   return end;
 }
 
+// VERSION_DAMAGED_MARK at text, if it is there: the kind in *kind and where the name goes on.
+const char *ReadKindMark(const char *text, VersionKind *kind) {
+  size_t length = sizeof VERSION_DAMAGED_MARK - 1;
+  *kind =
+      strncmp(text, VERSION_DAMAGED_MARK, length) == 0 ? VERSION_DAMAGED_ORIGINAL : VERSION_SAVED;
+  return *kind == VERSION_DAMAGED_ORIGINAL ? text + length : text;
+}
+
 // "AAAAMMJJ-HHMMSS" at text into *time; where it ends, or NULL. Each character is looked at
 // only once those before it held, so that a short name is never read past its end.
 const char *ReadStampTime(const char *text, LocalTime *time) {
@@ -162,19 +170,31 @@ void RemoveVersionsPastKeeping(const char *dataPath, const LocalTime &now) {
   }
 }
 
+// The path in the folder of the version of that stamp; 0 when it does not fit.
+int StampedPath(const VersionWrite &version, const VersionStamp &stamp, char *path) {
+  char leaf[FILE_SAVE_NAME_MAX];
+  return DatedCopyLeaf(version.spelled, &stamp, leaf, sizeof leaf) &&
+         JoinPath(version.folder, leaf, path, FILE_SAVE_NAME_MAX);
+}
+
+// A number of this second that a version of another kind holds would give two versions that no
+// order tells apart.
+int NumberTaken(const VersionWrite &version, int number) {
+  for (VersionKind kind : {VERSION_SAVED, VERSION_DAMAGED_ORIGINAL}) {
+    char path[FILE_SAVE_NAME_MAX];
+    if (StampedPath(version, {version.time, number, kind}, path) && FileExists(path)) return 1;
+  }
+  return 0;
+}
+
 // Under the first name of this second, from `number` on, that nothing holds, its path in
 // `path`; with `begun`, only begun. The number taken goes to *number.
 int WriteUnderFreeName(const VersionWrite &version, int *number, char *path, FileSave *begun) {
   for (; *number <= kMostNumbers; ++*number) {
-    VersionStamp stamp = {version.time, *number};
-    char leaf[FILE_SAVE_NAME_MAX];
-    if (!DatedCopyLeaf(version.spelled, &stamp, leaf, sizeof leaf) ||
-        !JoinPath(version.folder, leaf, path, FILE_SAVE_NAME_MAX)) {
-      return 0;
-    }
+    if (!StampedPath(version, {version.time, *number, version.kind}, path)) return 0;
     // A name that is plainly taken costs no writing; one taken after this look is still never
     // written over, since the version takes its name only where nothing holds it.
-    if (FileExists(path)) continue;
+    if (NumberTaken(version, *number)) continue;
     SaveOutcome outcome = WriteVersion(path, version.bytes, version.size, version.dataPath, begun);
     if (outcome != SAVE_NAME_TAKEN) return outcome == SAVE_DONE;
   }
@@ -201,22 +221,24 @@ int DatedCopyLeaf(const char *dataPath, const VersionStamp *stamp, char *leaf, s
   char number[16] = "";
   if (stamp->number > 1) snprintf(number, sizeof number, "-%d", stamp->number);
   const LocalTime &time = stamp->time;
-  int length = snprintf(leaf, size, "%.*s-%04d%02d%02d-%02d%02d%02d%s%s",
-                        static_cast<int>(parts.stemLength), parts.name, time.year, time.month,
-                        time.day, time.hour, time.minute, time.second, number, parts.extension);
+  const char *mark = stamp->kind == VERSION_DAMAGED_ORIGINAL ? VERSION_DAMAGED_MARK : "";
+  int length =
+      snprintf(leaf, size, "%.*s-%04d%02d%02d-%02d%02d%02d%s%s%s",
+               static_cast<int>(parts.stemLength), parts.name, time.year, time.month, time.day,
+               time.hour, time.minute, time.second, number, mark, parts.extension);
   return length > 0 && static_cast<size_t>(length) < size;
 }
 
 int ReadDatedCopyLeaf(const char *dataPath, const char *leaf, VersionStamp *stamp) {
   LeafParts parts = PartsOf(dataPath);
   if (strncmp(leaf, parts.name, parts.stemLength) != 0 || leaf[parts.stemLength] != '-') return 0;
-  VersionStamp read = {{}, 1};
+  VersionStamp read = {{}, 1, VERSION_SAVED};
   const char *rest = ReadStampTime(leaf + parts.stemLength + 1, &read.time);
   if (rest == NULL) return 0;
-  if (strcmp(rest, parts.extension) != 0) {
-    rest = ReadNumberSuffix(rest, &read.number);
-    if (rest == NULL || strcmp(rest, parts.extension) != 0) return 0;
-  }
+  const char *afterNumber = ReadNumberSuffix(rest, &read.number);
+  if (afterNumber != NULL) rest = afterNumber;
+  rest = ReadKindMark(rest, &read.kind);
+  if (strcmp(rest, parts.extension) != 0) return 0;
   *stamp = read;
   return 1;
 }
@@ -267,8 +289,10 @@ int FileHolds(const char *path, const void *bytes, size_t size) {
   return same;
 }
 
-int BeginVersion(const char *dataPath, const void *bytes, size_t size, VersionWrite *version) {
+int BeginVersion(const char *dataPath, const void *bytes, size_t size, VersionKind kind,
+                 VersionWrite *version) {
   version->begun = 0;
+  version->kind = kind;
   version->folderMade = 0;
   // While this process holds the lock no other can; natively a look would even give it up,
   // since closing any descriptor of a file ends the locks that the process holds on it.
@@ -329,7 +353,9 @@ void AbandonVersion(VersionWrite *version) {
   ForgetFolder(version);
 }
 
-int KeepVersion(const char *dataPath, const void *bytes, size_t size, char *kept, size_t keptSize) {
+int KeepVersion(const char *dataPath, const void *bytes, size_t size, VersionKind kind, char *kept,
+                size_t keptSize) {
   VersionWrite version;
-  return BeginVersion(dataPath, bytes, size, &version) && FinishVersion(&version, kept, keptSize);
+  return BeginVersion(dataPath, bytes, size, kind, &version) &&
+         FinishVersion(&version, kept, keptSize);
 }

@@ -6,8 +6,11 @@
 // The versions lie in a folder beside the data file, named after it: "QZT.cdd versions" for
 // "QZT.cdd". Each is named by the date and time it was kept, as korvalith-cdd's backup names
 // its copies: "QZT-20270102-143015.cdd", and "QZT-20270102-143015-2.cdd" for a second one in
-// the same second. A version is written through the one write path under a name that nothing
-// holds (file_save.h, SAVE_NEW_NAME), never over a file.
+// the same second. The damaged original that a table holding less of it is about to replace
+// says so in its name: "QZT-20270102-143015-endommage.cdd", "QZT-20270102-143015-2-endommage.cdd";
+// no two versions of one file share a date, time and number, whatever their kind. A version is
+// written through the one write path under a name that nothing holds (file_save.h,
+// SAVE_NEW_NAME), never over a file.
 //
 // Kept are every version of the last VERSIONS_KEPT_DAYS days and the VERSIONS_KEPT_NEWEST
 // newest whatever their age; once a new one is written, the others are removed, oldest first.
@@ -30,11 +33,22 @@
 // What the name of the folder of versions adds to the data file's name.
 #define VERSIONS_FOLDER_SUFFIX " versions"
 
+// What the bytes of a version were when they were kept.
+enum VersionKind {
+  // The file in place, before a save put other bytes there.
+  VERSION_SAVED,
+  // A damaged file, whole, before the smaller table that its load gave took its place.
+  VERSION_DAMAGED_ORIGINAL
+};
+// What the name of a damaged original adds before its extension.
+#define VERSION_DAMAGED_MARK "-endommage"
+
 // When a version was kept: the date and time of its name, and its number within that second
-// (1 for the first, which its name does not show, 2 for "-2"...).
+// (1 for the first, which its name does not show, 2 for "-2"...); and what it is.
 struct VersionStamp {
   LocalTime time;
   int number;
+  VersionKind kind;
 };
 
 // The folder of the versions of the data file at dataPath: beside it, the data file's name
@@ -45,8 +59,8 @@ int VersionFolderPath(const char *dataPath, char *folder, size_t size);
 
 // The name, without any folder, of a copy of the data file at dataPath dated by the stamp: the
 // data file's name without its extension, "-", the date and time as AAAAMMJJ-HHMMSS, "-" and
-// the number from 2 on, then the extension (".cdd" for a name that has none). 0 when it does
-// not fit in size bytes.
+// the number from 2 on, VERSION_DAMAGED_MARK for a damaged original, then the extension
+// (".cdd" for a name that has none). 0 when it does not fit in size bytes.
 int DatedCopyLeaf(const char *dataPath, const VersionStamp *stamp, char *leaf, size_t size);
 // 1 when leaf is a name that DatedCopyLeaf makes for that data file, with a real date and
 // time; its stamp then goes to *stamp.
@@ -71,12 +85,13 @@ std::vector<Version> ListVersions(const char *dataPath);
 // 1 when the file at path holds exactly these bytes.
 int FileHolds(const char *path, const void *bytes, size_t size);
 
-// Keeps `bytes`, the data file at dataPath as it is in place, as a new version, then removes
-// the versions past keeping, oldest first. Nothing is done when another running program holds
-// the data file (data_file_lock.h): its folder is not touched. 1 when kept, with its path in
-// kept (keptSize bytes; kept may be NULL); 0 when it could not be kept, in which case nothing of
-// the new version remains, nor the folder when it was made for it.
-int KeepVersion(const char *dataPath, const void *bytes, size_t size, char *kept, size_t keptSize);
+// Keeps `bytes`, the data file at dataPath as it is in place, as a new version of that kind,
+// then removes the versions past keeping, oldest first. Nothing is done when another running
+// program holds the data file (data_file_lock.h): its folder is not touched. 1 when kept, with its
+// path in kept (keptSize bytes; kept may be NULL); 0 when it could not be kept, in which case
+// nothing of the new version remains, nor the folder when it was made for it.
+int KeepVersion(const char *dataPath, const void *bytes, size_t size, VersionKind kind, char *kept,
+                size_t keptSize);
 
 // KeepVersion in two halves, for a save that writes its new file meanwhile, so that the two
 // files are written to the disk together: BeginVersion writes the bytes beside the version's
@@ -91,13 +106,15 @@ struct VersionWrite {
   FileSave save;
   LocalTime time;
   int number;
+  VersionKind kind;
   const void *bytes;
   size_t size;
   char dataPath[FILE_SAVE_NAME_MAX];
   char spelled[FILE_SAVE_NAME_MAX];  // the data file's path with its name as its folder spells it
   char folder[FILE_SAVE_NAME_MAX];
 };
-int BeginVersion(const char *dataPath, const void *bytes, size_t size, VersionWrite *version);
+int BeginVersion(const char *dataPath, const void *bytes, size_t size, VersionKind kind,
+                 VersionWrite *version);
 int FinishVersion(VersionWrite *version, char *kept, size_t keptSize);
 void AbandonVersion(VersionWrite *version);
 

@@ -3,6 +3,9 @@
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
+
+#include <string>
+#include <vector>
 // After windows.h, whose types they use.
 #include <commdlg.h>
 #include <shlobj.h>
@@ -14,6 +17,7 @@
 #include "judged_load.h"
 #include "platform.h"
 #include "settings.h"
+#include "versions.h"
 #include "window_identity.h"
 
 namespace {
@@ -114,6 +118,15 @@ const char kRecoveredBesideDamagedFormat[] =
     "Le fichier du catalogue « %s », endommagé, est resté tel qu'il était : aucune copie exacte "
     "n'a pu en être gardée avant de le remplacer.\n\n"
     "Les CD de cette session ont été enregistrés dans le nouveau fichier :\n%s";
+// The damaged file gave way to the table of the session only once its original was kept: where
+// it is, and the command that puts it back, as the versions number it now.
+const char kDamagedOriginalKeptFormat[] =
+    "Le fichier du catalogue « %s », endommagé, a été remplacé par les CD de cette session : "
+    "une copie exacte en a été gardée d'abord, parmi ses versions :\n%s\n\n"
+    "Pour le remettre en place tel qu'il était, tapez, Korvalith fermé, dans une invite de "
+    "commandes :\n"
+    "korvalith-cdd restore \"%s\" %d\n"
+    "(« korvalith-cdd versions » le liste comme l'original endommagé.)";
 const char kSavedElsewhereFormat[] =
     "Les CD de cette session ont été enregistrés dans le fichier :\n%s";
 // How the CDs saved elsewhere come back: the settings name the file to open.
@@ -151,12 +164,36 @@ int SessionHasCds(void) { return recordCount > 0; }
 
 int DataFileDamaged(void) { return startupLoad.kind == LOADED_DAMAGED; }
 
+// The version that holds the damaged original, once it is kept; empty until then.
+char damagedOriginalKept[FILE_SAVE_NAME_MAX];
+
+// A version that does not read back as the original is none: it goes, so that no listing
+// shows it as one.
+int KeptWhole(const char *version, const std::string &bytes) {
+  if (FileHolds(version, bytes.data(), bytes.size())) return 1;
+  FileRemove(version);
+  return 0;
+}
+
 // Before a table that holds less than the damaged file in place takes its place, that file
 // must be kept as it is, byte for byte, with the data file's versions, under a name that says
-// it is the damaged original. 1 once it is kept, and may be replaced; 0 when it was not kept,
-// and must then stay as it is while the session goes to a recovery file. No version of the
-// data file is kept yet: the file in place always stays.
-int KeepDamagedOriginal(const char *) { return 0; }
+// it is the damaged original. 1 once it is kept and read back, and may be replaced; 0 when it
+// was not kept, and must then stay as it is while the session goes to a recovery file. The
+// save that follows finds the same bytes in place, kept already.
+int KeepDamagedOriginal(const char *path) {
+  damagedOriginalKept[0] = '\0';
+  std::string bytes;
+  bool tooLong = false;
+  if (ReadDataFileBytes(path, &bytes, &tooLong) != BYTES_READ || tooLong) return 0;
+  char kept[FILE_SAVE_NAME_MAX];
+  if (!KeepVersion(path, bytes.data(), bytes.size(), VERSION_DAMAGED_ORIGINAL, kept, sizeof kept) ||
+      !KeptWhole(kept, bytes)) {
+    return 0;
+  }
+  NoteVersionKept(path, kept);
+  lstrcpyA(damagedOriginalKept, kept);
+  return 1;
+}
 
 // A damaged file holds all that the table holds, and more: as long as the table is the one
 // loaded from it, replacing it would only lose what « check --repair » takes back.
@@ -320,10 +357,36 @@ void DescribeNextStart(const char *saved, char *text, size_t size) {
   }
 }
 
+// The number that korvalith-cdd gives the version at path among those of the data file.
+int VersionNumberOf(const char *path) {
+  std::vector<Version> versions = ListVersions(dataFileName);
+  for (size_t i = 0; i < versions.size(); i++) {
+    if (versions[i].path == path) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+// Once the damaged original is kept and the table in its place: where the original is, and the
+// command that puts it back.
+void TellDamagedOriginalKept(void) {
+  int number = VersionNumberOf(damagedOriginalKept);
+  if (number == 0) return;
+  char version[MAX_PATH * 2];
+  FullPathOf(damagedOriginalKept, version, sizeof(version));
+  char full[MAX_PATH * 2];
+  FullPathOf(dataFileName, full, sizeof(full));
+  char text[sizeof(kDamagedOriginalKeptFormat) + DATA_FILE_NAME_MAX + 2 * sizeof(full) + 16];
+  snprintf(text, sizeof(text), kDamagedOriginalKeptFormat, dataFileName, version, full, number);
+  ShowBox(text, MB_ICONINFORMATION);
+}
+
 // Where the CDs went, by their file's full path, and how to open it: the last box of a save
-// that did not go to the data file.
+// that did not go to the data file. One that did says so only when it replaced a damaged file.
 void ReportSaved(const SessionSave *save) {
-  if (save->target == TARGET_DATA_FILE) return;
+  if (save->target == TARGET_DATA_FILE) {
+    if (damagedOriginalKept[0] != '\0') TellDamagedOriginalKept();
+    return;
+  }
   char saved[MAX_PATH * 2];
   FullPathOf(save->name, saved, sizeof(saved));
   char where[sizeof(kRecoveredBesideDamagedFormat) + 2 * MAX_PATH * 2];

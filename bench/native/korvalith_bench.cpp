@@ -187,7 +187,8 @@ std::string VersionPathDaysAgo(int days) {
   localtime_r(&when, &local);
   VersionStamp stamp = {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                          local.tm_min, local.tm_sec},
-                        1};
+                        1,
+                        VERSION_SAVED};
   char leaf[256];
   if (!DatedCopyLeaf(kVersionedFile, &stamp, leaf, sizeof leaf)) return "";
   return std::string(kVersionsFolder) + "/" + leaf;

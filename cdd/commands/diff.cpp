@@ -15,11 +15,14 @@ namespace {
 
 const int kDiffDifferent = 1;
 
-// "QZT.cdd@1 (version du 02/01/2027 14:30:15, 3 CD)".
+// "QZT.cdd@1 (version du 02/01/2027 14:30:15, 3 CD)", "..., original endommagé, 3 CD)".
 std::string Described(const CatalogueRead &read) {
   std::string count = CountOf(read.file.judgement.taken.size(), "CD", "CD");
   if (!read.isVersion) return SaidName(read.label) + " (" + count + ")";
-  return SaidName(read.label) + " (version du " + VersionTime(read.version) + ", " + count + ")";
+  std::string kind =
+      IsDamagedOriginal(read.version) ? std::string(kDamagedOriginalWords) + ", " : "";
+  return SaidName(read.label) + " (version du " + VersionTime(read.version) + ", " + kind + count +
+         ")";
 }
 
 std::string Number(size_t index) { return std::to_string(index + 1); }

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "commands/command.h"
-#include "program_arguments.h"
 #include "files/data_file_access.h"
 #include "files/input_files.h"
 #include "files/version_files.h"
+#include "program_arguments.h"
 #include "record_texts.h"
 #include "text/listing_rows.h"
 #include "text/messages.h"
@@ -38,12 +38,11 @@ std::string WhereTheFormerWent(const DataFile &file, const std::string &kept) {
 
 // The version's CDs as the program's load takes them; a damaged version gives what the load
 // takes, and stays whole among the versions.
-int ReadVersionCds(const std::string &path, int number, Version *version,
+int ReadVersionCds(const std::string &path, int number, const Version &version,
                    std::vector<CdRecord> *records) {
-  if (int failed = FindVersion(path, number, version)) return failed;
   DataFile file;
-  if (int failed = ReadDataFile(version->path, false, &file)) return failed;
-  std::string said = VersionSaid(number, *version) + " de " + SaidName(path);
+  if (int failed = ReadDataFile(version.path, false, &file)) return failed;
+  std::string said = VersionSaid(number, version) + " de " + SaidName(path);
   if (file.judgement.kind == DATA_FILE_FOREIGN) {
     return Fail(CDD_EXIT_DATA,
                 said + " n'est pas un fichier de catalogue de Korvalith" + kNothingRestored);
@@ -152,6 +151,31 @@ int RestoreWhole(const DataFile &file, int number, const Version &version,
   return CDD_EXIT_DONE;
 }
 
+// A damaged original becomes the data file again byte for byte, as it was before a smaller
+// table took its place: all that the repair can take back from it is there again.
+int RestoreOriginal(const DataFile &file, int number, const Version &version) {
+  DataFile original;
+  if (int failed = ReadDataFile(version.path, false, &original)) return failed;
+  std::string said = VersionSaid(number, version) + " (" + kDamagedOriginalWords + ")";
+  if (original.tooLong) {
+    return Fail(CDD_EXIT_DATA, said + " de " + SaidName(file.path) +
+                                   " ne peut être remise telle quelle (" + OverInputLimit() + ")" +
+                                   kNothingRestored);
+  }
+  std::string kept;
+  if (int failed = SaveBytes(file, original.bytes, &kept)) return failed;
+  std::string where = WhereTheFormerWent(file, kept);
+  std::string name = SaidName(file.path);
+  if (file.exists && where.empty()) {
+    WriteOut(name + " : " + said + " était déjà le catalogue, tel quel\n");
+  } else {
+    WriteOut(name + " : " + said + " est de nouveau le catalogue, tel quel" + where +
+             " ; « korvalith-cdd check --repair " + name +
+             " » en reprend tout ce qui peut l'être\n");
+  }
+  return CDD_EXIT_DONE;
+}
+
 int RunRestore(const Invocation &invocation) {
   const std::string &path = invocation.arguments[0];
   std::vector<std::string> words(invocation.arguments.begin() + 2, invocation.arguments.end());
@@ -169,8 +193,10 @@ int RunRestore(const Invocation &invocation) {
   DataFile file;
   if (int failed = ReadDataFileToWrite(path, true, &file)) return failed;
   Version version;
+  if (int failed = FindVersion(path, number, &version)) return failed;
+  if (!invocation.cds && IsDamagedOriginal(version)) return RestoreOriginal(file, number, version);
   std::vector<CdRecord> cds;
-  if (int failed = ReadVersionCds(path, number, &version, &cds)) return failed;
+  if (int failed = ReadVersionCds(path, number, version, &cds)) return failed;
   if (invocation.cds) return RestoreCds(file, number, version, cds, words);
   return RestoreWhole(file, number, version, cds);
 }

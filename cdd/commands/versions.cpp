@@ -75,10 +75,20 @@ std::string ChangesText(const State &from, const State &to) {
   return text;
 }
 
-std::string CountText(const State &state) {
-  if (!state.readable) return "illisible";
-  if (!state.catalogue) return "pas un catalogue";
-  return CountOf(state.records.size(), "CD", "CD") + (state.damaged ? ", endommagé" : "");
+// A damaged original says so whatever its bytes hold now: it is what the file was.
+std::string CountText(const State &state, const Version &version) {
+  std::string kind = IsDamagedOriginal(version) ? std::string(", ") + kDamagedOriginalWords : "";
+  if (!state.readable) return "illisible" + kind;
+  if (!state.catalogue) return "pas un catalogue" + kind;
+  if (kind.empty() && state.damaged) kind = ", endommagé";
+  return CountOf(state.records.size(), "CD", "CD") + kind;
+}
+
+bool AnyDamagedOriginal(const std::vector<Version> &versions) {
+  for (const Version &version : versions) {
+    if (IsDamagedOriginal(version)) return true;
+  }
+  return false;
 }
 
 std::string Heading(const std::string &path, size_t count, bool fileThere) {
@@ -90,10 +100,15 @@ std::string Heading(const std::string &path, size_t count, bool fileThere) {
   return heading + " :\n";
 }
 
-std::string Hint(const std::string &path) {
+// A damaged original comes back as it was, which only the repair then takes further.
+std::string Hint(const std::string &path, bool damagedOriginal) {
   std::string name = SaidName(path);
-  return "« korvalith-cdd diff " + name + "@N " + name + " » montre le détail ; « korvalith-cdd " +
-         "restore " + name + " N » remet la version N.\n";
+  std::string hint = "« korvalith-cdd diff " + name + "@N " + name +
+                     " » montre le détail ; « korvalith-cdd restore " + name +
+                     " N » remet la version N.\n";
+  if (!damagedOriginal) return hint;
+  return hint + "Un original endommagé revient tel quel, octet pour octet ; « korvalith-cdd " +
+         "check --repair " + name + " » en reprend ensuite tout ce qui peut l'être.\n";
 }
 
 int RunVersions(const Invocation &invocation) {
@@ -118,13 +133,13 @@ int RunVersions(const Invocation &invocation) {
     } else {
       exitCode = CDD_EXIT_ACCESS;
     }
-    rows.push_back({std::to_string(i + 1), VersionTime(versions[i]), CountText(state),
+    rows.push_back({std::to_string(i + 1), VersionTime(versions[i]), CountText(state, versions[i]),
                     ChangesText(state, next)});
     next = state;
   }
   std::string out = Heading(path, versions.size(), now.exists);
   for (const std::string &line : AlignedLines(rows)) out += line + "\n";
-  WriteOut(out + Hint(path));
+  WriteOut(out + Hint(path, AnyDamagedOriginal(versions)));
   return exitCode;
 }
 

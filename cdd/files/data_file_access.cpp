@@ -132,24 +132,39 @@ std::string RemovedCopy(const std::string &copy) {
   return " ; sa copie " + SaidName(copy) + " est restée";
 }
 
+// A file larger than what was read is read whole by the save itself.
+BytesInPlace InPlaceOf(const DataFile &file) {
+  return {file.exists ? file.bytes.data() : NULL, file.bytes.size()};
+}
+
+// The save did not take the place of the data file, which is as it was.
+int SaveFailed(const DataFile &file, const std::string &copy) {
+  std::string cause = LastFailureCause();  // the save's, whatever the copy's removal meets
+  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(file.path) + cause +
+                                   (file.exists ? " ; le fichier est resté tel qu'il était"
+                                                : " ; aucun fichier n'a été créé") +
+                                   RemovedCopy(copy));
+}
+
 }  // namespace
 
 int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records, const std::string &copy,
                 std::string *versionKept) {
-  const std::string &path = file.path;
-  bool existed = file.exists;
   // Each import and the repair keep within MAX_CDS before they come here, saying where.
   int count = static_cast<int>(records.size());
-  // A file larger than what was read is read whole by the save itself.
-  BytesInPlace inPlace = {existed ? file.bytes.data() : NULL, file.bytes.size()};
+  BytesInPlace inPlace = InPlaceOf(file);
   char kept[FILE_SAVE_NAME_MAX];
-  int saved = SaveRecordsKeepingVersion(path.c_str(), records.data(), count,
+  int saved = SaveRecordsKeepingVersion(file.path.c_str(), records.data(), count,
                                         file.tooLong ? NULL : &inPlace, kept, sizeof kept);
   if (versionKept != NULL) *versionKept = kept;
-  if (saved) return 0;
-  std::string cause = LastFailureCause();  // the save's, whatever the copy's removal meets
-  return Fail(CDD_EXIT_ACCESS, "impossible d'écrire " + SaidName(path) + cause +
-                                   (existed ? " ; le fichier est resté tel qu'il était"
-                                            : " ; aucun fichier n'a été créé") +
-                                   RemovedCopy(copy));
+  return saved ? 0 : SaveFailed(file, copy);
+}
+
+int SaveBytes(const DataFile &file, const std::string &bytes, std::string *versionKept) {
+  BytesInPlace inPlace = InPlaceOf(file);
+  char kept[FILE_SAVE_NAME_MAX];
+  int saved = SaveBytesKeepingVersion(file.path.c_str(), bytes, file.tooLong ? NULL : &inPlace,
+                                      kept, sizeof kept);
+  *versionKept = kept;
+  return saved ? 0 : SaveFailed(file, "");
 }

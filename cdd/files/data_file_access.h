@@ -75,5 +75,8 @@ int KeepOldDataFile(const DataFile &file, const std::string &tail, std::string *
 // path of the version kept goes to *versionKept when it is given, empty when none was.
 int SaveRecords(const DataFile &file, const std::vector<CdRecord> &records,
                 const std::string &copy = "", std::string *versionKept = NULL);
+// The same with the bytes of a whole data file, put in its place as they are: a version brought
+// back byte for byte. The path of the version kept goes to *versionKept, empty when none was.
+int SaveBytes(const DataFile &file, const std::string &bytes, std::string *versionKept);
 
 #endif

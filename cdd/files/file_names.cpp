@@ -33,7 +33,7 @@ std::string DatedCopyName(const std::string &path, const std::string &folder, co
   size_t leafStart = PathLeafStart(path.c_str());
   std::string place = folder.empty() ? path.substr(0, leafStart) : folder;
   if (!EndsInSeparator(place)) place += FolderSeparator();
-  VersionStamp stamp = {time, number};
+  VersionStamp stamp = {time, number, VERSION_SAVED};
   std::vector<char> leaf(path.size() + 64);
   if (!DatedCopyLeaf(path.c_str(), &stamp, leaf.data(), leaf.size())) return "";
   return place + leaf.data();

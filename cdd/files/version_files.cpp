@@ -24,6 +24,12 @@ std::string VersionTime(const Version &version) {
   return text;
 }
 
+bool IsDamagedOriginal(const Version &version) {
+  return version.stamp.kind == VERSION_DAMAGED_ORIGINAL;
+}
+
+const char kDamagedOriginalWords[] = "original endommagé";
+
 std::string SaidVersionFolder(const std::string &path) {
   char folder[FILE_SAVE_NAME_MAX];
   if (!VersionFolderPath(path.c_str(), folder, sizeof folder)) return SaidName(path);

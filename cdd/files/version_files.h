@@ -16,6 +16,11 @@ std::vector<Version> VersionsOf(const std::string &path);
 // "02/01/2027 14:30:15": when the version was kept.
 std::string VersionTime(const Version &version);
 
+// True for the damaged original of a data file, kept whole before a smaller table took its place.
+bool IsDamagedOriginal(const Version &version);
+// How a listing names a damaged original.
+extern const char kDamagedOriginalWords[];
+
 // The folder of the versions of the data file at path, as a message names it.
 std::string SaidVersionFolder(const std::string &path);
 

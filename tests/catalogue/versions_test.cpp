@@ -128,7 +128,8 @@ TEST(CatalogueVersions, TheFileInPlaceIsKeptWhenTheSaveChangesIt) {
   }
 }
 
-// Names as backup gives its copies, and only those read back as versions.
+// Names as backup gives its copies, a damaged original's marked as one, and only those read
+// back as versions.
 TEST(CatalogueVersions, NamesOfVersionsAndOfTheirFolder) {
   struct Case {
     const char *dataPath;
@@ -152,22 +153,25 @@ TEST(CatalogueVersions, NamesOfVersionsAndOfTheirFolder) {
     std::string inFolder = std::string("sous") + separator + c.dataPath;
     ASSERT_EQ(VersionFolderPath(inFolder.c_str(), made, sizeof made), 1);
     EXPECT_EQ(std::string(made), std::string("sous") + separator + c.folder);
-    for (int number : {1, 2, 10}) {
-      VersionStamp stamp = {{2027, 1, 2, 14, 30, 5}, number};
-      ASSERT_EQ(DatedCopyLeaf(c.dataPath, &stamp, made, sizeof made), 1);
-      std::string expected = c.leaf;
-      if (number > 1) {
-        expected.insert(expected.rfind('.'), "-" + std::to_string(number));
+    for (VersionKind kind : {VERSION_SAVED, VERSION_DAMAGED_ORIGINAL}) {
+      for (int number : {1, 2, 10}) {
+        VersionStamp stamp = {{2027, 1, 2, 14, 30, 5}, number, kind};
+        ASSERT_EQ(DatedCopyLeaf(c.dataPath, &stamp, made, sizeof made), 1);
+        std::string expected = c.leaf;
+        std::string numberPart = number > 1 ? "-" + std::to_string(number) : "";
+        std::string mark = kind == VERSION_DAMAGED_ORIGINAL ? "-endommage" : "";
+        expected.insert(expected.rfind('.'), numberPart + mark);
+        EXPECT_EQ(std::string(made), expected);
+        VersionStamp read = {};
+        ASSERT_EQ(ReadDatedCopyLeaf(inFolder.c_str(), made, &read), 1) << made;
+        EXPECT_EQ(read.number, number);
+        EXPECT_EQ(read.kind, kind) << made;
+        EXPECT_EQ(read.time.year * 10000 + read.time.month * 100 + read.time.day, 20270102);
+        EXPECT_EQ(read.time.hour * 10000 + read.time.minute * 100 + read.time.second, 143005);
       }
-      EXPECT_EQ(std::string(made), expected);
-      VersionStamp read = {};
-      ASSERT_EQ(ReadDatedCopyLeaf(inFolder.c_str(), made, &read), 1) << made;
-      EXPECT_EQ(read.number, number);
-      EXPECT_EQ(read.time.year * 10000 + read.time.month * 100 + read.time.day, 20270102);
-      EXPECT_EQ(read.time.hour * 10000 + read.time.minute * 100 + read.time.second, 143005);
     }
     char tooSmall[10];
-    VersionStamp stamp = {{2027, 1, 2, 14, 30, 5}, 1};
+    VersionStamp stamp = {{2027, 1, 2, 14, 30, 5}, 1, VERSION_SAVED};
     EXPECT_EQ(DatedCopyLeaf(c.dataPath, &stamp, tooSmall, sizeof tooSmall), 0);
   }
   const char *const notVersions[] = {
@@ -185,6 +189,12 @@ TEST(CatalogueVersions, NamesOfVersionsAndOfTheirFolder) {
       "QZT-20270102143005.cdd",
       "QZT-20270102-143005-x.cdd",
       "QZT-20270102-143005-1001.cdd",
+      "QZT-20270102-143005-endommage-2.cdd",
+      "QZT-20270102-143005-1-endommage.cdd",
+      "QZT-20270102-143005-endommagee.cdd",
+      "QZT-20270102-143005-endommage.bak",
+      "QZT-20270102-143005endommage.cdd",
+      "QZT-20270102-143005-endommage",
       "QZT-",
       "QZT",
       "",
@@ -303,14 +313,21 @@ TEST(CatalogueVersions, TheKeepingRuleOverAFixedClock) {
 }
 
 // The versions newest first, by their names' dates and numbers, whatever order the folder
-// gives them in; nothing but versions of this data file, and nothing without a folder.
+// gives them in, a damaged original's among them; nothing but versions of this data file, and
+// nothing without a folder.
 TEST(CatalogueVersions, ListedNewestFirst) {
   ScratchFolder folder;
   EXPECT_TRUE(ListVersions("QZT.cdd").empty());
   ASSERT_TRUE(MakeFolder(kVersions));
   const std::vector<std::string> newestFirst = {
-      "QZT-20270102-120000-10.cdd", "QZT-20270102-120000-9.cdd", "QZT-20270102-120000-2.cdd",
-      "QZT-20270102-120000.cdd",    "QZT-20270102-115959.cdd",   "QZT-20261231-235959.cdd",
+      "QZT-20270102-120000-10.cdd",
+      "QZT-20270102-120000-9.cdd",
+      "QZT-20270102-120000-3-endommage.cdd",
+      "QZT-20270102-120000-2.cdd",
+      "QZT-20270102-120000.cdd",
+      "QZT-20270102-115959.cdd",
+      "QZT-20261231-235959-2.cdd",
+      "QZT-20261231-235959-endommage.cdd",
       "QZT-20251231-235959.cdd",
   };
   for (const std::string &name : newestFirst) ASSERT_TRUE(WriteFileBytes(InVersions(name), ""));
@@ -320,6 +337,9 @@ TEST(CatalogueVersions, ListedNewestFirst) {
   ASSERT_EQ(versions.size(), newestFirst.size());
   for (size_t i = 0; i < versions.size(); i++) {
     EXPECT_EQ(versions[i].path, std::string(kVersions) + FolderSeparator() + newestFirst[i]);
+    EXPECT_EQ(versions[i].stamp.kind, newestFirst[i].find("-endommage") != std::string::npos
+                                          ? VERSION_DAMAGED_ORIGINAL
+                                          : VERSION_SAVED);
   }
   EXPECT_TRUE(ListVersions("autre.cdd").empty());
 }
@@ -445,6 +465,98 @@ TEST(CatalogueVersions, ASaveTriedAgainKeepsItsVersionOnce) {
   StoreRecords(Cds({"three"}));
   EXPECT_EQ(SaveCatalogueKeepingVersion("QZT.cdd"), 1);
   EXPECT_EQ(FolderNames(kVersions).size(), 2u);
+}
+
+// A damaged original and the versions kept in the same second share its numbers: each takes
+// the first that no version of either kind holds, so that the listing orders them all.
+TEST(CatalogueVersions, ADamagedOriginalTakesANumberOfItsSecondLikeAnyVersion) {
+  struct Case {
+    const char *label;
+    std::vector<std::string> before;
+    VersionKind kind;
+    const char *madeNow;
+  };
+  const std::string stamp = kNowStamp;
+  const Case cases[] = {
+      {"the first of its second", {}, VERSION_DAMAGED_ORIGINAL, "-endommage"},
+      {"after a version of its second", {""}, VERSION_DAMAGED_ORIGINAL, "-2-endommage"},
+      {"a version after a damaged original", {"-endommage"}, VERSION_SAVED, "-2"},
+      {"after both kinds", {"-endommage", "-2"}, VERSION_DAMAGED_ORIGINAL, "-3-endommage"},
+  };
+  TestClock clock(kNow);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    const std::string inPlace = HeaderBytes(3) + DataFileBytes(Cds({"one"})).substr(16);
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", inPlace));
+    ASSERT_TRUE(MakeFolder(kVersions));
+    for (const std::string &suffix : c.before) {
+      ASSERT_TRUE(WriteFileBytes(InVersions("QZT-" + stamp + suffix + ".cdd"), "earlier"));
+    }
+    char kept[4096] = "";
+    ASSERT_EQ(KeepVersion("QZT.cdd", inPlace.data(), inPlace.size(), c.kind, kept, sizeof kept), 1);
+    const std::string made = "QZT-" + stamp + c.madeNow + ".cdd";
+    EXPECT_EQ(std::string(kept), std::string(kVersions) + FolderSeparator() + made);
+    EXPECT_TRUE(ReadFileBytes(InVersions(made)) == inPlace);
+    std::vector<Version> versions = ListVersions("QZT.cdd");
+    ASSERT_EQ(versions.size(), c.before.size() + 1);
+    EXPECT_EQ(versions[0].path, std::string(kept)) << "the newest";
+    EXPECT_EQ(versions[0].stamp.kind, c.kind);
+  }
+}
+
+// A file in place that is kept already, as a damaged original before the exit save, is not kept
+// a second time by the save that replaces it, nor by its retries; a note of a version that does
+// not hold the bytes in place keeps nothing from being kept, and once the file is replaced the
+// next save keeps a version again.
+TEST(CatalogueVersions, AFileInPlaceKeptAlreadyIsNotKeptAgain) {
+  const std::string damaged = HeaderBytes(3) + DataFileBytes(Cds({"one", "two"})).substr(16);
+  const std::string original = std::string("QZT-") + kNowStamp + "-endommage.cdd";
+  const std::string second = std::string("QZT-") + kNowStamp + "-2.cdd";
+  struct Case {
+    const char *label;
+    bool noteHoldsTheBytes;  // else the noted version holds other bytes than those in place
+    int failedTries;  // tries whose new file did not take its place, before the one that does
+    std::vector<std::string> versions;
+  };
+  const Case cases[] = {
+      {"saved at once", true, 0, {original}},
+      {"saved after two failed tries", true, 2, {original}},
+      {"the note names other bytes", false, 0, {second, original}},
+  };
+  TestClock clock(kNow);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFileBytes("QZT.cdd", damaged));
+    char kept[4096] = "";
+    ASSERT_EQ(KeepVersion("QZT.cdd", damaged.data(), damaged.size(), VERSION_DAMAGED_ORIGINAL, kept,
+                          sizeof kept),
+              1);
+    if (!c.noteHoldsTheBytes) {
+      ASSERT_TRUE(WriteFileBytes(kept, "other bytes"));
+    }
+    NoteVersionKept("QZT.cdd", kept);
+    StoreRecords(Cds({"one", "new"}));
+    for (int attempt = 0; attempt < c.failedTries; attempt++) {
+      FailFileStepAfter(FILE_STEP_REPLACE, 0);
+      EXPECT_EQ(SaveCatalogueKeepingVersion("QZT.cdd"), 0);
+      ClearFileFaults();
+      EXPECT_TRUE(ReadFileBytes("QZT.cdd") == damaged);
+    }
+    ASSERT_EQ(SaveCatalogueKeepingVersion("QZT.cdd"), 1);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == DataFileBytes(Saved(Cds({"one", "new"}))));
+    EXPECT_EQ(FolderNames(kVersions), c.versions);
+    if (c.noteHoldsTheBytes) {
+      EXPECT_TRUE(ReadFileBytes(InVersions(original)) == damaged);
+    } else {
+      EXPECT_TRUE(ReadFileBytes(InVersions(second)) == damaged) << "kept by the save itself";
+    }
+    // The file in place is no longer the one noted: the next change is a version of its own.
+    StoreRecords(Cds({"three"}));
+    ASSERT_EQ(SaveCatalogueKeepingVersion("QZT.cdd"), 1);
+    EXPECT_EQ(FolderNames(kVersions).size(), c.versions.size() + 1);
+  }
 }
 
 #ifndef _WIN32

@@ -323,6 +323,109 @@ TEST(CddRestore, ADeletedFileComesBack) {
   EXPECT_EQ(FolderNames(kVersions).size(), kHistory.versions.size());
 }
 
+// The damaged original that the program kept before its table took the file's place: three
+// CDs, of which the header counts one; and an older version.
+const std::string kDamagedOriginal =
+    HeaderBytes(1) + DataFileBytes(NamedCds({"Abbey Road", "Kind of Blue", "Études"})).substr(16);
+const std::string kAfterTheDamage = DataFileBytes(NamedCds({"Abbey Road", "Nouveau"}));
+const History kDamagedHistory = {
+    kAfterTheDamage,
+    {{"QZT-20270102-100000-endommage.cdd", kDamagedOriginal},
+     {"QZT-20270101-100000.cdd", DataFileBytes(NamedCds({"Abbey Road", "Kind of Blue"}))}}};
+
+// A damaged original is listed and compared as one, whatever the load takes of it.
+TEST(CddVersions, ADamagedOriginalIsListedAndComparedAsOne) {
+  // clang-format off
+  const CddCase cases[] = {
+    {"versions", {"versions", "QZT.cdd"}, 0,
+     "2 versions de QZT.cdd dans « QZT.cdd versions », la plus récente d'abord, avec ce qui a "
+     "changé après chacune :\n"
+     "1  02/01/2027 10:00:00  1 CD, original endommagé  +1 CD : Nouveau\n"
+     "2  01/01/2027 10:00:00  2 CD                      -1 CD : Kind of Blue\n"
+     "« korvalith-cdd diff QZT.cdd@N QZT.cdd » montre le détail ; « korvalith-cdd restore "
+     "QZT.cdd N » remet la version N.\n"
+     "Un original endommagé revient tel quel, octet pour octet ; « korvalith-cdd check --repair "
+     "QZT.cdd » en reprend ensuite tout ce qui peut l'être.\n", ""},
+    {"diff", {"diff", "QZT.cdd@1", "QZT.cdd"}, 1,
+     "QZT.cdd@1 (version du 02/01/2027 10:00:00, original endommagé, 1 CD) -> QZT.cdd (2 CD) : "
+     "1 CD ajouté\n"
+     "+ 2  Nouveau\n",
+     "fichier endommagé, seul ce que le programme en lit est pris"},
+  };
+  // clang-format on
+  for (const CddCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    LayOut(kDamagedHistory);
+    const std::string before = FolderState();
+    ExpectCddCase(c);
+    EXPECT_EQ(FolderState(), before);
+  }
+}
+
+// A damaged original comes back whole, byte for byte, so that the repair can take back all it
+// holds; the catalogue it replaces is kept as a version. --cd takes from it what the load
+// takes, as from any damaged version.
+TEST(CddRestore, ADamagedOriginalComesBackByteForByte) {
+  struct Case {
+    CddCase run;
+    std::string now;    // the catalogue before the restore
+    std::string after;  // and after it
+    bool versionKept;   // of `now`
+  };
+  const std::string restored =
+      "QZT.cdd : la version 1 du 02/01/2027 10:00:00 (original endommagé) est de nouveau le "
+      "catalogue, tel quel";
+  const std::string repair =
+      " ; « korvalith-cdd check --repair QZT.cdd » en reprend tout ce qui peut l'être\n";
+  const std::string formerKept = " ; le catalogue d'avant est gardé comme version 1";
+  const Case cases[] = {
+      {{"whole", {"restore", "QZT.cdd", "1"}, 0, restored + formerKept + repair, ""},
+       kAfterTheDamage,
+       kDamagedOriginal,
+       true},
+      {{"no catalogue in place any more", {"restore", "QZT.cdd", "1"}, 0, restored + repair, ""},
+       "",
+       kDamagedOriginal,
+       false},
+      {{"in place already",
+        {"restore", "QZT.cdd", "1"},
+        0,
+        "QZT.cdd : la version 1 du 02/01/2027 10:00:00 (original endommagé) était déjà le "
+        "catalogue, tel quel\n",
+        ""},
+       kDamagedOriginal,
+       kDamagedOriginal,
+       false},
+      {{"--cd",
+        {"restore", "QZT.cdd", "1", "--cd", "1"},
+        0,
+        "1 CD repris de la version 1 du 02/01/2027 10:00:00 : Abbey Road ; le catalogue en compte "
+        "3" +
+            formerKept + "\n",
+        "est endommagée : seul ce que le programme en lit est repris"},
+       kAfterTheDamage,
+       DataFileBytes(NamedCds({"Abbey Road", "Nouveau", "Abbey Road"})),
+       true},
+  };
+  TestClock clock(kNow);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.run.label);
+    ScratchFolder folder;
+    History history = kDamagedHistory;
+    history.now = c.now;
+    LayOut(history);
+    ExpectCddCase(c.run);
+    EXPECT_TRUE(ReadFileBytes("QZT.cdd") == c.after) << "the catalogue";
+    EXPECT_EQ(FolderNames(kVersions).size(), history.versions.size() + c.versionKept);
+    if (c.versionKept) {
+      EXPECT_TRUE(ReadFileBytes(InVersions(kMadeNow)) == c.now);
+    }
+    EXPECT_TRUE(ReadFileBytes(InVersions(history.versions[0].first)) == kDamagedOriginal)
+        << "the original stays among the versions";
+  }
+}
+
 // --cd adds the CDs named, by their number in the version or their name, to the catalogue.
 TEST(CddRestore, SomeCdsOfAVersionAreAddedToTheCatalogue) {
   const std::vector<CdRecord> now = NamedCds({"Abbey Road", "Kind of Blue", "Études"});

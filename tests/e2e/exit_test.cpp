@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 
+#include "cdd_run.h"
 #include "scenario.h"
 #include "test_support.h"
 
@@ -489,6 +490,7 @@ struct DamageCase {
   int rescued;     // the whole CDs after them, which korvalith-cdd check --repair takes back
   bool catalogue;  // false: no catalogue at all
   Change change;
+  bool versionsBlocked;  // a file where the folder of versions goes
 };
 
 std::string Quoted(const std::string &text) { return "\xab " + text + " \xbb"; }
@@ -512,6 +514,19 @@ std::string DamagedBox(int taken, int rescued, const std::string &fullPath) {
          fullPath + "\"";
 }
 
+// The exit's box once the damaged file gave way to the session's CDs, its original kept as
+// the version at fullVersion.
+std::string OriginalKeptBox(const std::string &fullVersion, const std::string &fullPath) {
+  return "Le fichier du catalogue \xab QZT.cdd \xbb, endommag\xe9, a \xe9t\xe9 remplac\xe9 par les "
+         "CD de cette session : une copie exacte en a \xe9t\xe9 gard\xe9"
+         "e d'abord, parmi ses versions :\n" +
+         fullVersion +
+         "\n\nPour le remettre en place tel qu'il \xe9tait, tapez, Korvalith ferm\xe9, dans une "
+         "invite de commandes :\nkorvalith-cdd restore \"" +
+         fullPath +
+         "\" 1\n(\xab korvalith-cdd versions \xbb le liste comme l'original endommag\xe9.)";
+}
+
 const char kForeignBox[] =
     "Le fichier \xab QZT.cdd \xbb n'est pas un fichier de catalogue de Korvalith : aucun CD n'en a "
     "\xe9t\xe9 lu.\n\nIl ne sera pas remplac\xe9 : les CD ajout\xe9s pendant cette session seront "
@@ -519,11 +534,14 @@ const char kForeignBox[] =
     "lui.";
 
 // A data file that Korvalith wrote, then damaged, is told once at the start, with what was read
-// and the command that takes back the rest; it is never replaced by the smaller table: closed
-// unchanged it stays as it is, with nothing beside it, and the CDs of a changed session go to a
-// recovery file beside it, which the last box names by its full path. A file that is no
-// catalogue at all shows nothing and stays as well.
-TEST(E2eClose, DamagedDataFileIsToldAndNeverReplacedByLess) {
+// and the command that takes back the rest; it is never replaced by the smaller table before
+// its original is kept: closed unchanged it stays as it is, with nothing beside it; the CDs of a
+// changed session take its place once it is kept, byte for byte, as the version that
+// korvalith-cdd lists as the damaged original and whose restore brings it back as it was, which
+// the last box names with that command; when no version can be written they go to a recovery
+// file beside it, which the last box names by its full path. A file that is no catalogue at all
+// shows nothing and stays as well.
+TEST(E2eClose, DamagedDataFileIsToldAndReplacedOnlyOnceItsOriginalIsKept) {
   const std::string nine = CatalogueFileBytes(NumberedCds(9));
   const std::string seven = CatalogueFileBytes(NumberedCds(7));
   const std::string headerZeroed = std::string(FILE_HEADER_SIZE, '\0') + nine.substr(16);
@@ -533,17 +551,19 @@ TEST(E2eClose, DamagedDataFileIsToldAndNeverReplacedByLess) {
   const std::string random = RandomBytes(20000);
   // clang-format off
   const DamageCase cases[] = {
-      {"header zeroed, the CDs after it whole", headerZeroed,           0,   9, true,  Change::None},
-      {"header zeroed, a CD added",             headerZeroed,           0,   9, true,  Change::Add},
-      {"count set to 2 of 9",                   WithCount(nine, 2),     2,   7, true,  Change::None},
-      {"count set to 2 of 9, one deleted",      WithCount(nine, 2),     2,   7, true,  Change::DeleteFirst},
-      {"count set to -5",                       WithCount(nine, -5),    0,   9, true,  Change::Add},
-      {"cut inside the fourth of seven CDs",    cutInTheFourth,         3,   0, true,  Change::None},
-      {"cut inside the fourth, a CD added",     cutInTheFourth,         3,   0, true,  Change::Add},
-      {"count 1000 in a file of 320 CDs",       large,                  300, 0, true,  Change::None},
-      {"count 1000, one deleted",               large,                  300, 0, true,  Change::DeleteFirst},
-      {"random bytes",                          random,                 0,   0, false, Change::None},
-      {"random bytes, a CD added",              random,                 0,   0, false, Change::Add},
+      {"header zeroed, the CDs after it whole", headerZeroed,           0,   9, true,  Change::None,        false},
+      {"header zeroed, a CD added",             headerZeroed,           0,   9, true,  Change::Add,         false},
+      {"count set to 2 of 9",                   WithCount(nine, 2),     2,   7, true,  Change::None,        false},
+      {"count set to 2 of 9, one deleted",      WithCount(nine, 2),     2,   7, true,  Change::DeleteFirst, false},
+      {"count set to 2 of 9, no versions",      WithCount(nine, 2),     2,   7, true,  Change::DeleteFirst, true},
+      {"count set to -5",                       WithCount(nine, -5),    0,   9, true,  Change::Add,         false},
+      {"cut inside the fourth of seven CDs",    cutInTheFourth,         3,   0, true,  Change::None,        false},
+      {"cut inside the fourth, a CD added",     cutInTheFourth,         3,   0, true,  Change::Add,         false},
+      {"cut inside the fourth, no versions",    cutInTheFourth,         3,   0, true,  Change::Add,         true},
+      {"count 1000 in a file of 320 CDs",       large,                  300, 0, true,  Change::None,        false},
+      {"count 1000, one deleted",               large,                  300, 0, true,  Change::DeleteFirst, false},
+      {"random bytes",                          random,                 0,   0, false, Change::None,        false},
+      {"random bytes, a CD added",              random,                 0,   0, false, Change::Add,         false},
   };
   // clang-format on
   for (const DamageCase &c : cases) {
@@ -551,7 +571,12 @@ TEST(E2eClose, DamagedDataFileIsToldAndNeverReplacedByLess) {
     ScratchFolder folder;
     WriteSettings(40, 30, "QZT.cdd");
     ASSERT_TRUE(WriteFileBytes("QZT.cdd", c.bytes));
+    if (c.versionsBlocked) {
+      ASSERT_TRUE(WriteFileBytes("QZT.cdd versions", "not a folder"));
+    }
     const std::string fullPath = CurrentFolder() + "\\QZT.cdd";
+    // The version is named by the run's clock.
+    TestClock clock("2027-01-02T10:00:00");
     ProgramRun run;
     ASSERT_TRUE(StartReadingItsBoxes(run));
     ASSERT_EQ(1u, run.messages().size()) << "told once, at the start";
@@ -568,18 +593,54 @@ TEST(E2eClose, DamagedDataFileIsToldAndNeverReplacedByLess) {
       session.erase(session.begin());
     }
     ASSERT_TRUE(run.Close(MessageBoxes::Dismiss));
-    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), c.bytes)) << "the file in place";
     EXPECT_TRUE(SettingsFileHolds(40, 30, "QZT.cdd"));
     if (c.change == Change::None) {
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), c.bytes)) << "the file in place";
       EXPECT_EQ(1u, run.messages().size()) << "nothing told at the exit";
       EXPECT_EQ("QZT.cdd QZT.ini", ListCurrentFolder());
       continue;
     }
     ASSERT_EQ(2u, run.messages().size());
-    EXPECT_TRUE(TellsWhereAndHowToOpen(run.messages()[1], CurrentFolder() + "\\QZT-recupere.cdd"));
-    EXPECT_NE(std::string::npos, run.messages()[1].text.find(Quoted("QZT.cdd")));
-    EXPECT_TRUE(CatalogueFileHolds("QZT-recupere.cdd", session));
-    EXPECT_EQ("QZT-recupere.cdd QZT.cdd QZT.ini", ListCurrentFolder());
+    if (!c.catalogue || c.versionsBlocked) {
+      EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), c.bytes)) << "the file in place";
+      EXPECT_TRUE(
+          TellsWhereAndHowToOpen(run.messages()[1], CurrentFolder() + "\\QZT-recupere.cdd"));
+      EXPECT_NE(std::string::npos, run.messages()[1].text.find(Quoted("QZT.cdd")));
+      EXPECT_TRUE(CatalogueFileHolds("QZT-recupere.cdd", session));
+      EXPECT_EQ(c.versionsBlocked ? "QZT-recupere.cdd QZT.cdd QZT.cdd versions QZT.ini"
+                                  : "QZT-recupere.cdd QZT.cdd QZT.ini",
+                ListCurrentFolder());
+      continue;
+    }
+    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd", session));
+    EXPECT_EQ("QZT.cdd QZT.cdd versions QZT.ini", ListCurrentFolder());
+    const char original[] = "QZT-20270102-100000-endommage.cdd";
+    EXPECT_EQ(FolderNames("QZT.cdd versions"), std::vector<std::string>{original});
+    EXPECT_TRUE(OnlyVersionHolds(c.bytes));
+    EXPECT_EQ(
+        Printable(OriginalKeptBox(CurrentFolder() + "\\QZT.cdd versions\\" + original, fullPath)),
+        Printable(run.messages()[1].text));
+    EXPECT_TRUE(run.messages()[1].hasIcon);
+    EXPECT_FALSE(run.messages()[1].hasOwner);
+
+    CddResult listed = RunCdd({"versions", "QZT.cdd"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(AsUtf8Text(listed.out)
+                  .find("\n1  02/01/2027 10:00:00  " + std::to_string(c.taken) +
+                        " CD, original endommagé  "),
+              std::string::npos)
+        << AsUtf8Text(listed.out);
+    CddResult restored;
+    {
+      TestClock later("2027-01-02T10:05:00");
+      restored = RunCdd({"restore", "QZT.cdd", "1"});
+    }
+    EXPECT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_EQ("", BytesMismatch(ReadFileBytes("QZT.cdd"), c.bytes)) << "restored as it was";
+    EXPECT_EQ(FolderNames("QZT.cdd versions"),
+              (std::vector<std::string>{original, "QZT-20270102-100500.cdd"}))
+        << "the session's catalogue kept in its turn";
+    EXPECT_TRUE(CatalogueFileHolds("QZT.cdd versions\\QZT-20270102-100500.cdd", session));
   }
 }
 

@@ -123,6 +123,17 @@ std::string RecoveredBesideDamaged(const std::string &saved) {
          "nouveau fichier :\n" +
          saved + "\n\n" + NextStart(saved, "QZT.cdd");
 }
+// `version` and `dataFile` are full paths.
+std::string DamagedOriginalKept(const std::string &version, const std::string &dataFile) {
+  return "Le fichier du catalogue \xab QZT.cdd \xbb, endommag\xe9, a \xe9t\xe9 remplac\xe9 par les "
+         "CD de cette session : une copie exacte en a \xe9t\xe9 gard\xe9"
+         "e d'abord, parmi ses versions :\n" +
+         version +
+         "\n\nPour le remettre en place tel qu'il \xe9tait, tapez, Korvalith ferm\xe9, dans une "
+         "invite de commandes :\nkorvalith-cdd restore \"" +
+         dataFile +
+         "\" 1\n(\xab korvalith-cdd versions \xbb le liste comme l'original endommag\xe9.)";
+}
 std::string SavedElsewhere(const std::string &name, const std::string &dataFile) {
   return "Les CD de cette session ont \xe9t\xe9 enregistr\xe9s dans le fichier :\n" + name +
          "\n\n" + NextStart(name, dataFile);
@@ -160,6 +171,7 @@ LPCSTR IconOf(const std::string &text) {
     return IDI_INFORMATION;
   }
   if (text.find("rien n'est perdu") != std::string::npos) return IDI_INFORMATION;
+  if (text.find(" a \xe9t\xe9 remplac\xe9 par les CD") != std::string::npos) return IDI_INFORMATION;
   return IDI_ERROR;
 }
 
@@ -461,17 +473,22 @@ std::string NumberedRecoveryName(int number) {
   return number == 1 ? "QZT-recupere.cdd" : "QZT-recupere-" + std::to_string(number) + ".cdd";
 }
 
-// A data file that exists but could not be read, or is damaged (its original not kept), is
-// never replaced; at exit the CDs of the run go to a new file beside it, made under a name
-// that is free at that moment, whatever was made meanwhile and however many recovery files
+// A data file that exists but could not be read, or is damaged and its original could not be
+// kept, is never replaced; at exit the CDs of the run go to a new file beside it, made under a
+// name that is free at that moment, whatever was made meanwhile and however many recovery files
 // there are; and a folder that takes no file leaves the user the Save As dialog. A damaged
-// file that still holds the whole table is left as it is, with no file beside it.
+// file that still holds the whole table is left as it is, with no file beside it. A damaged file
+// whose CDs changed is replaced by the table once its original is kept, byte for byte, as the
+// one version marked as such, whatever the tries of the save; the last box says where it is and
+// how to put it back.
 TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
   ScratchFolder elsewhereFolder;
   const std::string chosen = elsewhereFolder.path() + "\\recuperes.cdd";
   const std::string dated = "dated";
-  enum Fault { NONE, WRITE_ONCE, NO_FILE };  // NO_FILE: the folder takes no new file
-  enum Kept { FOLDER, LOCKED, DAMAGED };     // a folder; held without sharing; damaged
+  // NO_FILE: the folder takes no new file; REPLACE_ONCE: the data file's first replacement
+  enum Fault { NONE, WRITE_ONCE, NO_FILE, REPLACE_ONCE };
+  // A folder; held without sharing; damaged; damaged, a file where its versions' folder goes.
+  enum Kept { FOLDER, LOCKED, DAMAGED, DAMAGED_NO_VERSIONS };
   struct Case {
     const char *row;
     Kept kept;
@@ -481,10 +498,13 @@ TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
     std::string madeMeanwhile;  // made by another program while the first box shows
     bool choosesTheFileInPlaceFirst;
     std::vector<int> answers;
-    std::string recoveryName;        // "": none, "dated": the name with the date and time
-    std::vector<std::string> boxes;  // kRecoveredBox: the box that names the recovery file
+    std::string recoveryName;  // "": none, "dated": the name with the date and time
+    // kRecoveredBox: the box that names the recovery file; kOriginalKeptBox: the one that names
+    // the damaged original's version, after the table replaced it
+    std::vector<std::string> boxes;
   };
   const std::string kRecoveredBox = "(the recovered box)";
+  const std::string kOriginalKeptBox = "(the original kept box)";
   const std::string kKeptChosen = "(the file in place refused)";
   const std::vector<CdRecord> one = {NamedRecord("New", 1)};
   const std::vector<CdRecord> kAsLoaded = {NamedRecord("(as loaded)", 0)};
@@ -493,30 +513,38 @@ TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
   const std::string accessFailed = Failed(kRecoveryFailed, kAccessDenied, kCancelOffers);
   const std::string damagedAccessFailed =
       Failed(kRecoveryBesideDamagedFailed, kAccessDenied, kCancelOffers);
+  const std::string replaceFailed = Failed(DataFileFailed("QZT.cdd"), kInUse, kCancelOffers);
   const std::string savedElsewhere = SavedElsewhere(chosen, "QZT.cdd");
   // The folder takes no file: the dialog proposes one in Documents.
   const std::string proposed = Dialog("QZT-recupere.cdd");
   // clang-format off
   const Case cases[] = {
-    // row                                     kept     session    taken fault   meanwhile           in place first answers                                    recovery file          boxes
-    {"a folder of that name",                  FOLDER,  one,       0,  NONE,       "",                 false, {},                                          "QZT-recupere.cdd",    {kRecoveredBox}},
-    {"a file locked by another",               LOCKED,  two,       0,  NONE,       "",                 false, {},                                          "QZT-recupere.cdd",    {kRecoveredBox}},
-    {"an earlier recovery file there",         LOCKED,  one,       1,  NONE,       "",                 false, {},                                          "QZT-recupere-2.cdd",  {kRecoveredBox}},
-    {"all numbered names but the last taken",  LOCKED,  one,       98, NONE,       "",                 false, {},                                          "QZT-recupere-99.cdd", {kRecoveredBox}},
-    {"every numbered name taken",              LOCKED,  one,       99, NONE,       "",                 false, {},                                          dated,                 {kRecoveredBox}},
-    {"a name taken while the user decides",    LOCKED,  one,       0,  WRITE_ONCE, "QZT-recupere.cdd", false, {IDRETRY},                                   "QZT-recupere-2.cdd",  {failedOffers, kRecoveredBox}},
-    {"no file in the folder: saved elsewhere", LOCKED,  one,       0,  NO_FILE,    "",                 false, {IDCANCEL, IDYES, IDOK},                     "",                    {accessFailed, kQuestion, proposed, savedElsewhere}},
-    {"no file in the folder: not elsewhere",   LOCKED,  one,       0,  NO_FILE,    "",                 false, {IDCANCEL, IDNO},                            "",                    {accessFailed, kQuestion}},
-    {"the unread file chosen is refused",      LOCKED,  one,       0,  NO_FILE,    "",                 true,  {IDCANCEL, IDYES, IDOK, IDYES, IDOK, IDOK}, "",                    {accessFailed, kQuestion, proposed, kSystemBox, kKeptChosen, proposed, savedElsewhere}},
-    {"no CD in the table",                     LOCKED,  {},        0,  NONE,       "",                 false, {},                                          "",                    {}},
-    {"damaged, CDs changed",                   DAMAGED, two,       0,  NONE,       "",                 false, {},                                          "QZT-recupere.cdd",    {kRecoveredBox}},
-    {"damaged, an earlier recovery file there", DAMAGED, one,      1,  NONE,       "",                 false, {},                                          "QZT-recupere-2.cdd",  {kRecoveredBox}},
-    {"damaged, nothing changed",               DAMAGED, kAsLoaded, 0,  NONE,       "",                 false, {},                                          "",                    {}},
-    {"damaged, every CD deleted",              DAMAGED, {},        0,  NONE,       "",                 false, {},                                          "",                    {}},
-    {"damaged, the damaged file chosen",       DAMAGED, one,       0,  NO_FILE,    "",                 true,  {IDCANCEL, IDYES, IDOK, IDYES, IDOK, IDOK}, "",                    {damagedAccessFailed, kQuestion, proposed, kSystemBox, kKeptChosen, proposed, savedElsewhere}},
+    // row                                            kept                 session    taken fault         meanwhile           in place first answers                                     recovery file          boxes
+    {"a folder of that name",                       FOLDER,              one,       0,  NONE,         "",                 false, {},                                         "QZT-recupere.cdd",    {kRecoveredBox}},
+    {"a file locked by another",                    LOCKED,              two,       0,  NONE,         "",                 false, {},                                         "QZT-recupere.cdd",    {kRecoveredBox}},
+    {"an earlier recovery file there",              LOCKED,              one,       1,  NONE,         "",                 false, {},                                         "QZT-recupere-2.cdd",  {kRecoveredBox}},
+    {"all numbered names but the last taken",       LOCKED,              one,       98, NONE,         "",                 false, {},                                         "QZT-recupere-99.cdd", {kRecoveredBox}},
+    {"every numbered name taken",                   LOCKED,              one,       99, NONE,         "",                 false, {},                                         dated,                 {kRecoveredBox}},
+    {"a name taken while the user decides",         LOCKED,              one,       0,  WRITE_ONCE,   "QZT-recupere.cdd", false, {IDRETRY},                                  "QZT-recupere-2.cdd",  {failedOffers, kRecoveredBox}},
+    {"no file in the folder: saved elsewhere",      LOCKED,              one,       0,  NO_FILE,      "",                 false, {IDCANCEL, IDYES, IDOK},                    "",                    {accessFailed, kQuestion, proposed, savedElsewhere}},
+    {"no file in the folder: not elsewhere",        LOCKED,              one,       0,  NO_FILE,      "",                 false, {IDCANCEL, IDNO},                           "",                    {accessFailed, kQuestion}},
+    {"the unread file chosen is refused",           LOCKED,              one,       0,  NO_FILE,      "",                 true,  {IDCANCEL, IDYES, IDOK, IDYES, IDOK, IDOK}, "",                    {accessFailed, kQuestion, proposed, kSystemBox, kKeptChosen, proposed, savedElsewhere}},
+    {"no CD in the table",                          LOCKED,              {},        0,  NONE,         "",                 false, {},                                         "",                    {}},
+    {"damaged, CDs changed",                        DAMAGED,             two,       0,  NONE,         "",                 false, {},                                         "",                    {kOriginalKeptBox}},
+    {"damaged, an earlier recovery file there",     DAMAGED,             one,       1,  NONE,         "",                 false, {},                                         "",                    {kOriginalKeptBox}},
+    {"damaged, the replacement tried again",        DAMAGED,             one,       0,  REPLACE_ONCE, "",                 false, {IDRETRY},                                  "",                    {replaceFailed, kOriginalKeptBox}},
+    {"damaged, nothing changed",                    DAMAGED,             kAsLoaded, 0,  NONE,         "",                 false, {},                                         "",                    {}},
+    {"damaged, every CD deleted",                   DAMAGED,             {},        0,  NONE,         "",                 false, {},                                         "",                    {kOriginalKeptBox}},
+    {"damaged, no versions",                        DAMAGED_NO_VERSIONS, two,       0,  NONE,         "",                 false, {},                                         "QZT-recupere.cdd",    {kRecoveredBox}},
+    {"damaged, no versions, a recovery file there", DAMAGED_NO_VERSIONS, one,       1,  NONE,         "",                 false, {},                                         "QZT-recupere-2.cdd",  {kRecoveredBox}},
+    {"damaged, the original's copy not written",    DAMAGED,             one,       0,  WRITE_ONCE,   "",                 false, {},                                         "QZT-recupere.cdd",    {kRecoveredBox}},
+    {"damaged, no versions, no CD",                 DAMAGED_NO_VERSIONS, {},        0,  NONE,         "",                 false, {},                                         "",                    {}},
+    {"damaged, the damaged file chosen",            DAMAGED,             one,       0,  NO_FILE,      "",                 true,  {IDCANCEL, IDYES, IDOK, IDYES, IDOK, IDOK}, "",                    {damagedAccessFailed, kQuestion, proposed, kSystemBox, kKeptChosen, proposed, savedElsewhere}},
   };
   // clang-format on
   const std::regex datedName("QZT-recupere-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\\.cdd");
+  const std::regex originalName("QZT-[0-9]{8}-[0-9]{6}-endommage\\.cdd");
+  const char kVersions[] = "QZT.cdd versions";
   const std::string oldBytes = DataFileBytes({NamedRecord("Old", 0)});
   // Two CDs, of which the header counts one.
   std::string damagedBytes = DataFileBytes({NamedRecord("Old", 0), NamedRecord("Lost", 1)});
@@ -530,8 +558,9 @@ TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
       HANDLE lock = INVALID_HANDLE_VALUE;
       if (c.kept == FOLDER) {
         CreateDirectoryA("QZT.cdd", NULL);
-      } else if (c.kept == DAMAGED) {
+      } else if (c.kept == DAMAGED || c.kept == DAMAGED_NO_VERSIONS) {
         WriteFileBytes("QZT.cdd", damagedBytes);
+        if (c.kept == DAMAGED_NO_VERSIONS) WriteFileBytes(kVersions, "not a folder");
       } else {
         WriteFileBytes("QZT.cdd", oldBytes);
         lock = CreateFileA("QZT.cdd", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
@@ -540,7 +569,8 @@ TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
       for (int n = 1; n <= c.numberedTaken; n++) WriteFileBytes(NumberedRecoveryName(n), "earlier");
       WriteFileBytes("QZT.ini", settings);
       StartProgramHere();
-      EXPECT_EQ(dataFileUnread, c.kept != DAMAGED);
+      const bool damaged = c.kept == DAMAGED || c.kept == DAMAGED_NO_VERSIONS;
+      EXPECT_EQ(dataFileUnread, !damaged);
       EXPECT_EQ(startBoxes_.size(), 1u);
       std::vector<CdRecord> session = c.session;
       if (session.size() == 1 && std::string(session[0].name) == kAsLoaded[0].name) {
@@ -549,6 +579,8 @@ TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
         PutRecords(c.session);
       }
       if (c.fault == WRITE_ONCE) FailFileStepAfter(FILE_STEP_WRITE, 0);
+      // The version takes its name first.
+      if (c.fault == REPLACE_ONCE) FailFileStepAfter(FILE_STEP_REPLACE, 1);
       if (c.fault == NO_FILE) {
         FailFileStepFromNowOn(FILE_STEP_OPEN, FILE_FAILURE_ACCESS_DENIED);
       }
@@ -572,22 +604,40 @@ TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
         }
         EXPECT_NE(recoveryName, dated) << "no file with the date in its name";
       }
+      // The damaged file gave way to the table once its original was kept, the one version.
+      const bool replaced = !c.boxes.empty() && c.boxes.back() == kOriginalKeptBox;
+      std::vector<std::string> versions;
+      if (replaced) {
+        versions = FolderNames(kVersions);
+        ASSERT_EQ(versions.size(), 1u);
+        EXPECT_TRUE(std::regex_match(versions[0], originalName)) << versions[0];
+        EXPECT_EQ(ReadFileBytes(std::string(kVersions) + "\\" + versions[0]), damagedBytes);
+      }
       std::vector<std::string> expectedBoxes = c.boxes;
       const std::string recoveryPath = CurrentFolder() + "\\" + recoveryName;
       for (std::string &text : expectedBoxes) {
         if (text == kRecoveredBox) {
-          text = c.kept == DAMAGED ? RecoveredBesideDamaged(recoveryPath) : Recovered(recoveryPath);
+          text = damaged ? RecoveredBesideDamaged(recoveryPath) : Recovered(recoveryPath);
         }
         if (text == kKeptChosen) {
-          text = c.kept == DAMAGED ? DamagedChosen(chosenFiles[0]) : UnreadChosen(chosenFiles[0]);
+          text = damaged ? DamagedChosen(chosenFiles[0]) : UnreadChosen(chosenFiles[0]);
+        }
+        if (text == kOriginalKeptBox) {
+          text = DamagedOriginalKept(CurrentFolder() + "\\" + kVersions + "\\" + versions[0],
+                                     CurrentFolder() + "\\QZT.cdd");
         }
       }
       ExpectBoxes(boxes, expectedBoxes);
       if (c.kept == FOLDER) {
         EXPECT_EQ(GetFileAttributesA("QZT.cdd") & FILE_ATTRIBUTE_DIRECTORY,
                   static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+      } else if (replaced) {
+        EXPECT_EQ(ReadFileBytes("QZT.cdd"), DataFileBytes(session));
       } else {
-        EXPECT_EQ(ReadFileBytes("QZT.cdd"), c.kept == DAMAGED ? damagedBytes : oldBytes);
+        EXPECT_EQ(ReadFileBytes("QZT.cdd"), damaged ? damagedBytes : oldBytes);
+      }
+      if (c.kept == DAMAGED_NO_VERSIONS) {
+        EXPECT_EQ(ReadFileBytes(kVersions), "not a folder");
       }
       bool elsewhere = !c.boxes.empty() && c.boxes.back() == SavedElsewhere(chosen, "QZT.cdd");
       if (c.fault == NO_FILE && !elsewhere) {
@@ -602,12 +652,14 @@ TEST_F(ShellExitSave, UnreadDataFileIsNeverReplacedAndTheSessionsCdsAreKept) {
       if (!c.madeMeanwhile.empty()) {
         EXPECT_EQ(ReadFileBytes(c.madeMeanwhile), "meanwhile");
       }
-      size_t expectedCount = 2 + c.numberedTaken + !c.madeMeanwhile.empty();
+      // The folder of versions, or the file in its place.
+      size_t expectedCount = 2 + c.numberedTaken + !c.madeMeanwhile.empty() +
+                             (replaced || c.kept == DAMAGED_NO_VERSIONS);
       if (!recoveryName.empty()) {
         EXPECT_EQ(ReadFileBytes(recoveryName), DataFileBytes(session));
         expectedCount++;
       }
-      EXPECT_EQ(names.size(), expectedCount) << "only the recovery file is new";
+      EXPECT_EQ(names.size(), expectedCount) << "only the recovery file or the versions are new";
       EXPECT_EQ(PathExists(chosen), elsewhere);
       if (elsewhere) {
         EXPECT_EQ(ReadFileBytes(chosen), DataFileBytes(session));
