@@ -236,11 +236,9 @@ std::vector<std::string> CommandLine(FuzzInput *in) {
                                          "--bogus",
                                          "--repair=oui"};
   static const char *const kValues[] = {
-      "tab",          ";",          ",",          "utf-8",    "cp1252",
-      "latin9",       "2026-12-21", "2024-02-30", "30",       "0",
-      "9999999",      "Jazz",       "Rock",       "blue",     "\xc3\x89tudes",
-      "Noe\xcc\x88l", "'",          "-12-",       "",         "-",
-      "absent.cdd",   "1",          "2",          "QZT.cdd@1"};
+      "tab", ";",    ",",       "utf-8", "cp1252",     "latin9", "2026-12-21", "2024-02-30",
+      "30",  "0",    "9999999", "Jazz",  "Rock",       "blue",   "Études",     "Noe\u0308l",
+      "'",   "-12-", "",        "-",     "absent.cdd", "1",      "2",          "QZT.cdd@1"};
   std::vector<std::string> words = {"korvalith-cdd"};
   size_t count = TakeByte(in) % 8;
   if (count > 0) words.push_back(kCommands[TakeByte(in) % (sizeof kCommands / sizeof *kCommands)]);

@@ -264,7 +264,7 @@ bool OracleRead(const std::string &csv, const DiscogsChoice &choice, OracleColle
       continue;
     }
     CdRecord record;
-    std::string name = Joined(ArtistWithoutNumbers(cell(1)), " \xe2\x80\x93 ", cell(2));
+    std::string name = Joined(ArtistWithoutNumbers(cell(1)), " – ", cell(2));
     if (PutTexts(
             {{RECORD_TEXT_NAME, name},
              {RECORD_TEXT_DESCRIPTION, Joined(Known(cell(0), "none"), ", ", Known(cell(5), "0"))},

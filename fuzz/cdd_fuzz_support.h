@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "cp1252_text.h"
 #include "fuzz_support.h"
 #include "record_texts.h"
 
@@ -107,42 +108,44 @@ inline bool IsStrictUtf8(const std::string &bytes, bool controls) {
   return true;
 }
 
-// Texts in Windows-1252 that a catalogue's texts are made of.
+// Texts that a catalogue's texts are made of, written in UTF-8 and given in Windows-1252, which
+// has a byte for each of their characters (the bytes that Windows leaves without a letter
+// among them).
 inline std::string FuzzText(unsigned choice) {
   static const char *const kTexts[] = {
       "",
       "Abbey Road",
       "Kind of Blue",
-      "\xc9tudes",
-      "\x8cuvres compl\xe8tes",
+      "Études",
+      "Œuvres complètes",
       "Paul",
       "paul ",
       "Marie",
-      "Zo\xe9",
+      "Zoé",
       "12/03/2024",
       "1/2/24",
-      "1er f\xe9vrier 2025",
+      "1er février 2025",
       "2026-12-21",
       "31/02/2024",
       "=SOMME(A1)",
       "-5",
-      "'d\xe9j\xe0 marqu\xe9",
+      "'déjà marqué",
       "dit \"bonjour\"",
       "a;b,c\td",
       "ligne 1\r\nligne 2",
       "\rseul",
-      "\x81\x8d\x8f\x90\x9d",
+      "\u0081\u008d\u008f\u0090\u009d",
       "\x1b[2J",
       "Jazz",
       "CD, Album",
-      "Stra\337e",
+      "Straße",
       "<script>alert(1)</script>",
       "&amp; \"'<>",
-      "No\xebl",
+      "Noël",
   };
   const unsigned count = sizeof kTexts / sizeof kTexts[0];
   if (choice % (count + 1) == count) return std::string(CD_TEXT_MAX - 1, 'x');
-  return kTexts[choice % (count + 1)];
+  return OwnTextToCp1252(kTexts[choice % (count + 1)]);
 }
 
 // `count` CDs whose texts and ownership follow from a seed, as the program writes them.
