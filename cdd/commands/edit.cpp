@@ -15,13 +15,8 @@ int RunEdit(const Invocation &invocation) {
   }
   DataFile file;
   std::vector<CdRecord> records;
-  if (int failed = ReadCatalogueToEdit(invocation.arguments[0], false, &file, &records)) {
-    return failed;
-  }
   size_t index = 0;
-  if (int failed = ChooseCd(records, invocation.arguments[1], kNothingChanged, &index)) {
-    return failed;
-  }
+  if (int failed = ReadCdToEdit(invocation, &file, &records, &index)) return failed;
   CdRecord before = records[index];
   if (int failed = SetFields(invocation.fields, kNothingChanged, &records[index])) return failed;
   std::string labels = ChangedLabels(before, records[index]);

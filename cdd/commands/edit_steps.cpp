@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "commands/cd_choice.h"
 #include "program_arguments.h"
 #include "record_texts.h"
 #include "text/listing_rows.h"
@@ -24,6 +25,14 @@ int ReadCatalogueToEdit(const std::string &path, bool mayBeMissing, DataFile *fi
   }
   *records = file->judgement.taken;
   return 0;
+}
+
+int ReadCdToEdit(const Invocation &invocation, DataFile *file, std::vector<CdRecord> *records,
+                 size_t *index) {
+  if (int failed = ReadCatalogueToEdit(invocation.arguments[0], false, file, records)) {
+    return failed;
+  }
+  return ChooseCd(*records, invocation.arguments[1], kNothingChanged, index);
 }
 
 int LoanDay(const Invocation &invocation, std::string *day) {

@@ -17,6 +17,12 @@
 int ReadCatalogueToEdit(const std::string &path, bool mayBeMissing, DataFile *file,
                         std::vector<CdRecord> *records);
 
+// For a command of the form "FICHIER CD ...": the catalogue to edit (ReadCatalogueToEdit, which
+// must be there) and the place in *records of the CD that the second argument names
+// (ChooseCd). 0, else the exit code after the message.
+int ReadCdToEdit(const Invocation &invocation, DataFile *file, std::vector<CdRecord> *records,
+                 size_t *index);
+
 // The day of a loan as the record keeps it, "21/12/2026": --date read as a loan date is typed
 // (ReadLoanDate), today without it. 0, else the exit code after the message.
 int LoanDay(const Invocation &invocation, std::string *day);

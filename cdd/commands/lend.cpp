@@ -34,13 +34,8 @@ int RunLend(const Invocation &invocation) {
   if (int failed = LoanDay(invocation, &day)) return failed;
   DataFile file;
   std::vector<CdRecord> records;
-  if (int failed = ReadCatalogueToEdit(invocation.arguments[0], false, &file, &records)) {
-    return failed;
-  }
   size_t index = 0;
-  if (int failed = ChooseCd(records, invocation.arguments[1], kNothingChanged, &index)) {
-    return failed;
-  }
+  if (int failed = ReadCdToEdit(invocation, &file, &records, &index)) return failed;
   if (int failed = RefuseToLend(records, index, invocation.today)) return failed;
   std::vector<FieldSetting> loan = {{RECORD_TEXT_BORROWER_NAME, invocation.to, "--to"},
                                     {RECORD_TEXT_DATE_LENT, day, "--date"}};

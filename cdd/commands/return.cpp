@@ -50,13 +50,8 @@ void EndLoan(CdRecord *record) {
 int RunReturn(const Invocation &invocation) {
   DataFile file;
   std::vector<CdRecord> records;
-  if (int failed = ReadCatalogueToEdit(invocation.arguments[0], false, &file, &records)) {
-    return failed;
-  }
   size_t index = 0;
-  if (int failed = ChooseCd(records, invocation.arguments[1], kNothingChanged, &index)) {
-    return failed;
-  }
+  if (int failed = ReadCdToEdit(invocation, &file, &records, &index)) return failed;
   if (int failed = RefuseToReturn(records, index, invocation.remove)) return failed;
   std::string done =
       "CD " + NumberAndName(records, index) + " " + LoanEnded(records[index], invocation.today);
