@@ -5,7 +5,6 @@
 #include "files/data_file_access.h"
 #include "files/failure_cause.h"
 #include "files/file_names.h"
-#include "files/input_files.h"
 #include "platform.h"
 #include "text/standard_streams.h"
 

@@ -6,7 +6,6 @@
 
 #include "data_file_judgement.h"
 #include "failure.h"
-#include "file_ops.h"
 #include "files/input_files.h"
 #include "record_texts.h"
 #include "text/listing_rows.h"
